@@ -1,0 +1,5 @@
+#include "RegisterAuthoringWindows.h"
+
+void RegisterAuthoringWindows()
+{
+}

@@ -1,0 +1,179 @@
+#include "Database.h"
+
+#include "AppError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
+
+namespace {
+
+int g_busyTimeoutMs = 5000;
+
+QHash<QString, QString> &openConnections()
+{
+    static QHash<QString, QString> names; // absolute path -> connection name
+    return names;
+}
+
+void exec(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        Database::raise(q.lastError(), sql);
+}
+
+QString schemaText()
+{
+    // The schema lives in a static library's resources, which need registering.
+    initSchemaResource();
+    QFile f(QStringLiteral(":/dayhoc/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không đọc được lược đồ cơ sở dữ liệu"));
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+namespace Database {
+
+void setBusyTimeoutMs(int ms)
+{
+    g_busyTimeoutMs = ms;
+    closeAll();
+}
+
+void raise(const QSqlError &error, const QString &what)
+{
+    const QString text = error.text();
+    const QString native = error.nativeErrorCode();
+    const int code = native.toInt();
+    int number = ErrorNumber::DatabaseError;
+    QString description;
+    if (text.contains(QLatin1String("no such table"))) {
+        number = ErrorNumber::TableNotFound;
+        description = QStringLiteral("Không tìm thấy bảng: %1").arg(error.databaseText());
+    } else if (text.contains(QLatin1String("no such column")) || text.contains(QLatin1String("has no column"))) {
+        number = ErrorNumber::FieldNotFound;
+        description = QStringLiteral("Không tìm thấy cột: %1").arg(error.databaseText());
+    } else if ((code & 0xff) == 5 || (code & 0xff) == 6) {
+        number = ErrorNumber::DatabaseLocked;
+        description = QStringLiteral("Cơ sở dữ liệu đang bị chương trình khác khoá; hãy thử lại sau");
+    } else if ((code & 0xff) == 8) {
+        number = ErrorNumber::ReadOnlyDatabase;
+        description = QStringLiteral("Không ghi được: tệp cơ sở dữ liệu chỉ cho phép đọc");
+    } else if ((code & 0xff) == 13) {
+        description = QStringLiteral("Không ghi được: đĩa đã đầy");
+    } else if ((code & 0xff) == 11 || (code & 0xff) == 26) {
+        description = QStringLiteral("Tệp cơ sở dữ liệu bị hỏng hoặc không phải cơ sở dữ liệu");
+    } else {
+        description = QStringLiteral("Lỗi cơ sở dữ liệu: %1").arg(text);
+    }
+    Q_UNUSED(what);
+    throw AppError(number, description);
+}
+
+QSqlDatabase connection(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString path = info.absoluteFilePath();
+    if (!info.isFile())
+        throw AppError(ErrorNumber::DatabaseNotFound,
+                       QStringLiteral("Không tìm thấy tệp cơ sở dữ liệu '%1'").arg(path));
+
+    auto &names = openConnections();
+    if (auto it = names.constFind(path); it != names.cend()) {
+        QSqlDatabase db = QSqlDatabase::database(*it, false);
+        if (db.isOpen())
+            return db;
+    }
+
+    const QString name = QStringLiteral("dayhoc:%1").arg(path);
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    // mode=rw: a missing file is an error, never a new empty database.
+    db.setDatabaseName(QUrl::fromLocalFile(path).toString() + QStringLiteral("?mode=rw"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs));
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        throw AppError(ErrorNumber::DatabaseNotFound,
+                       QStringLiteral("Không mở được tệp cơ sở dữ liệu '%1': %2").arg(path, e.text()));
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        const QSqlError e = q.lastError();
+        db.close();
+        raise(e, QStringLiteral("PRAGMA user_version"));
+    }
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (version > SchemaVersion) {
+        db.close();
+        throw AppError(ErrorNumber::NewerDatabase,
+                       QStringLiteral("Tệp '%1' được tạo bởi phiên bản mới hơn của chương trình").arg(path));
+    }
+    // A confirmed write must survive a crash or a power cut.
+    exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
+    names.insert(path, name);
+    return db;
+}
+
+void closeAll()
+{
+    auto &names = openConnections();
+    for (const QString &name : std::as_const(names)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    names.clear();
+}
+
+void createFile(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Tệp '%1' đã có; không ghi đè").arg(path));
+    const QString name = QStringLiteral("dayhoc-create:%1").arg(path);
+    auto build = [&] {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            raise(db.lastError(), path);
+        db.transaction();
+        QString script;
+        for (const QString &line : schemaText().split(QLatin1Char('\n'))) {
+            if (!line.trimmed().startsWith(QLatin1String("--")))
+                script += line + QLatin1Char('\n');
+        }
+        for (const QString &statement : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!statement.trimmed().isEmpty())
+                exec(db, statement);
+        }
+        exec(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+        if (!db.commit())
+            raise(db.lastError(), QStringLiteral("COMMIT"));
+        db.close();
+    };
+    try {
+        build();
+    } catch (...) {
+        QSqlDatabase::removeDatabase(name);
+        QFile::remove(path);
+        throw;
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace Database

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlError;
+
+// The database file: an SQLite file opened read-write, never created. Each file
+// gets one shared connection, opened on first use.
+namespace Database {
+
+constexpr int SchemaVersion = 1;
+
+// The connection for a database file named relative to the current directory
+// (the program's folder) or by full path. Throws AppError when the file is
+// missing, cannot be opened, or was written by a newer program.
+QSqlDatabase connection(const QString &fileName);
+
+// Closes every open connection (tests, and before a file is replaced).
+void closeAll();
+
+// How long a write waits for a lock held by another program before it fails.
+void setBusyTimeoutMs(int ms);
+
+// The program's error for an engine failure.
+[[noreturn]] void raise(const QSqlError &error, const QString &what);
+
+// Creates a new database file with the full schema in one transaction.
+// Refuses to touch an existing file.
+void createFile(const QString &path);
+
+} // namespace Database

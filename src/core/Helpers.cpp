@@ -1,0 +1,46 @@
+#include "Helpers.h"
+
+#include "AppError.h"
+#include "RecordCursor.h"
+#include "Twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+QString FileNameOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('\\'));
+    if (slash < 0)
+        return QString();
+    return path.mid(slash + 1);
+}
+
+void CenterForm(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize s = screen->size();
+    const int screenW = Twips::fromPixels(s.width());
+    const int screenH = Twips::fromPixels(s.height());
+    const int w = Twips::fromPixels(window->frameGeometry().width());
+    const int h = Twips::fromPixels(window->frameGeometry().height());
+    const int left = int(std::floor((screenW - w) / 2.0));
+    const int top = int(std::floor((screenH - h) / 2.0));
+    window->move(Twips::toPixels(left), Twips::toPixels(top));
+}
+
+qint16 NextCode(RecordCursor &cursor, const Query &source, int position, bool bindFirst)
+{
+    if (bindFirst)
+        BindRecordSource(cursor, source);
+    if (cursor.recordCount() == 0)
+        return 1;
+    cursor.moveLast();
+    const double next = cursor.number(position) + 1;
+    if (next > 32767)
+        throw AppError(ErrorNumber::Overflow, QStringLiteral("Tràn số: mã mới vượt quá 32767"));
+    return qint16(next);
+}

@@ -1,0 +1,50 @@
+#include "HoverCaption.h"
+
+#include "Twips.h"
+
+#include <QLabel>
+#include <QWidget>
+
+void ShowHoverCaption(QWidget *window, const QString &labelName, const QString &text, int left, int top,
+                      int xMouse, int yMouse, int maxX, int maxY)
+{
+    if (!window)
+        return;
+    QLabel *label = window->findChild<QLabel *>(labelName);
+    if (!label)
+        return;
+    constexpr int edge = 50;
+    if (!(edge < xMouse && xMouse < maxX && edge < yMouse && yMouse < maxY)) {
+        label->hide();
+        return;
+    }
+    label->setText(text);
+    label->adjustSize();
+    const int width = label->width();
+    label->setGeometry(Twips::toPixels(left), Twips::toPixels(top), width, Twips::toPixels(255));
+    label->raise();
+    label->show();
+}
+
+void HideHoverCaption(QWidget *window, const QString &labelName)
+{
+    if (!window)
+        return;
+    if (QLabel *label = window->findChild<QLabel *>(labelName))
+        label->hide();
+}
+
+void MouseMove2(QWidget *FrmName, const QString &TextName, int LeftBoottom, int TopBoottom, int XMouse, int YMouse)
+{
+    ShowHoverCaption(FrmName, QStringLiteral("Label7"), TextName, LeftBoottom, TopBoottom, XMouse, YMouse, 325, 325);
+}
+
+void MouseMove1(QWidget *FrmName, const QString &TextName, int LeftBoottom, int TopBoottom, int XMouse, int YMouse)
+{
+    ShowHoverCaption(FrmName, QStringLiteral("Label7"), TextName, LeftBoottom, TopBoottom, XMouse, YMouse, 325, 325);
+}
+
+void MoveMouse(QWidget *FrmName, const QString &TextName, int LeftBoottom, int TopBoottom, int XMouse, int YMouse)
+{
+    ShowHoverCaption(FrmName, QStringLiteral("Label6"), TextName, LeftBoottom, TopBoottom, XMouse, YMouse, 325, 325);
+}

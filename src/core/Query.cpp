@@ -1,0 +1,52 @@
+#include "Query.h"
+
+#include "AppError.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Table and column names come from the program, never from a user; refuse
+// anything that is not a plain identifier so that a slip can never turn into SQL.
+const QString &checkedName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch())
+        throw AppError(ErrorNumber::FieldNotFound, QStringLiteral("Tên bảng hoặc cột không hợp lệ: %1").arg(name));
+    return name;
+}
+
+} // namespace
+
+Query Query::wholeTable(const QString &table)
+{
+    Query q;
+    q.table = checkedName(table);
+    return q;
+}
+
+Query Query::matching(const QString &table, std::initializer_list<std::pair<QString, QVariant>> terms,
+                      const QString &columns)
+{
+    Query q = wholeTable(table);
+    q.columns = columns;
+    QStringList parts;
+    for (const auto &[column, value] : terms) {
+        parts << QStringLiteral("%1.%2 = ?").arg(table, checkedName(column));
+        q.values << value;
+    }
+    q.condition = parts.join(QStringLiteral(" AND "));
+    return q;
+}
+
+QString Query::selectText() const
+{
+    QString sql = QStringLiteral("SELECT %1.rowid, %2 FROM %1")
+                      .arg(table, columns.isEmpty() ? table + QStringLiteral(".*") : columns);
+    if (!joins.isEmpty())
+        sql += QLatin1Char(' ') + joins;
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    sql += QStringLiteral(" ORDER BY %1.rowid").arg(table);
+    return sql;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Query.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+// An open row set over one table or selection of the database, with a current
+// row: the record binding every window reads and writes through. Rows come in
+// stored order; texts are decoded from TCVN3 when read and encoded when written,
+// so callers work in Unicode. Every failure throws AppError.
+class RecordCursor {
+public:
+    RecordCursor() = default;
+    RecordCursor(const RecordCursor &) = delete;
+    RecordCursor &operator=(const RecordCursor &) = delete;
+
+    // Opens the source on the database file; the first row becomes current.
+    void bind(const QString &databaseName, const Query &source);
+    // Runs the source again; the first row becomes current.
+    void refresh();
+    void close();
+    bool isOpen() const { return m_open; }
+    const Query &source() const { return m_source; }
+
+    bool atEOF() const;
+    bool atBOF() const;
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+
+    // Moves to the first (next) row where every term holds; noMatch() tells
+    // whether one was found (the current row stays where it was if not).
+    void findFirst(const Criteria &criteria);
+    void findNext(const Criteria &criteria);
+    bool noMatch() const { return m_noMatch; }
+
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    void deleteRow();
+
+    // Non-zero exactly when the set has rows.
+    int recordCount() const;
+    int fieldCount() const;
+    QString fieldName(int position) const;
+
+    // A Null column reads as a null QVariant; texts come decoded.
+    QVariant field(int position) const;
+    QString text(int position) const; // Null reads as ""
+    qint32 integer(int position) const;
+    double number(int position) const;
+    bool yes(int position) const; // non-zero is true
+    bool isNull(int position) const;
+
+    // Writes into the row being added or edited. An empty text is written as
+    // Null, a bool as -1 or 0, as older files hold them.
+    void setField(int position, const QVariant &value);
+
+private:
+    struct Row {
+        qint64 rowid = 0;
+        QVariantList values;
+    };
+    enum class EditMode { None, Adding, Editing };
+
+    void requireOpen() const;
+    const Row &currentRow() const;
+    int checkedPosition(int position) const;
+    int columnOf(const QString &name) const;
+    bool matches(const Row &row, const QList<QPair<int, QVariant>> &terms) const;
+    QList<QPair<int, QVariant>> prepare(const Criteria &criteria) const;
+    void findFrom(qsizetype start, const Criteria &criteria);
+
+    QString m_databaseName;
+    Query m_source;
+    bool m_open = false;
+    QStringList m_columns;
+    std::vector<Row> m_rows;
+    qsizetype m_position = 0; // -1 = BOF, size = EOF
+    bool m_currentDeleted = false;
+    bool m_noMatch = false;
+    EditMode m_editMode = EditMode::None;
+    QVariantList m_buffer;
+    std::vector<bool> m_dirty;
+};
+
+// Points a cursor at the database named by AppState.DatabaseName and the given
+// source, and opens it.
+void BindRecordSource(RecordCursor &cursor, const Query &source);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The few installation settings a school may set, read from "dayhoc.ini" in the
+// program's folder. None is needed to run.
+namespace Settings {
+
+// Whom users should contact about an error they cannot handle; empty by default.
+QString contactLine();
+
+} // namespace Settings

@@ -1,0 +1,5 @@
+#include "RegisterFeedbackWindows.h"
+
+void RegisterFeedbackWindows()
+{
+}

@@ -1,0 +1,5 @@
+#include "RegisterGradesWindows.h"
+
+void RegisterGradesWindows()
+{
+}

@@ -1,0 +1,5 @@
+#include "RegisterStudyWindows.h"
+
+void RegisterStudyWindows()
+{
+}

@@ -1,0 +1,43 @@
+#include "Fonts.h"
+#include "ToolCommands.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void usage()
+{
+    std::fputs("usage: dayhoc-tool tcvn3 decode|encode   (standard input to standard output)\n"
+               "       dayhoc-tool makedb DATA_DIR PROGRAM_DIR   (demo database and pictures, only where missing)\n",
+               stderr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.isEmpty()) {
+        usage();
+        return 2;
+    }
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("tcvn3"))
+        return RunTcvn3Command(args);
+    if (command == QLatin1String("makedb")) {
+        // Drawing the demo pictures needs fonts, not a screen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        InstallFontSubstitutions();
+        return RunMakeDatabaseCommand(args);
+    }
+    usage();
+    return 2;
+}
