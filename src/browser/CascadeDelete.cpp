@@ -1,0 +1,7 @@
+#include "CascadeDelete.h"
+
+#include "FrmMain.h"
+
+void DeleteSelectedNode(FrmMain &)
+{
+}

@@ -1,0 +1,11 @@
+#include "NodeEditor.h"
+
+#include "FrmMain.h"
+
+void NewNode(FrmMain &)
+{
+}
+
+void EditNode(FrmMain &)
+{
+}
