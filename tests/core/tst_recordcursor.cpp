@@ -1,0 +1,317 @@
+#include "AppError.h"
+#include "AppState.h"
+#include "Database.h"
+#include "RecordCursor.h"
+#include "Tcvn3.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+QStringList names(RecordCursor &c, int position)
+{
+    QStringList out;
+    for (c.moveFirst(); !c.atEOF(); c.moveNext())
+        out << c.text(position);
+    return out;
+}
+
+void addSubject(RecordCursor &c, int code, const QVariant &name)
+{
+    c.addNew();
+    c.setField(0, code);
+    c.setField(1, name);
+    c.update();
+}
+
+int errorNumberOf(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const AppError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestRecordCursor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emptySetIsAtBothEnds()
+    {
+        TempDatabase db;
+        RecordCursor c;
+        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        QVERIFY(c.atEOF());
+        QVERIFY(c.atBOF());
+        QCOMPARE(c.recordCount(), 0);
+        QCOMPARE(c.fieldCount(), 7);
+        QCOMPARE(errorNumberOf([&] { c.text(1); }), ErrorNumber::NoCurrentRecord);
+    }
+
+    void keepsStoredOrderAfterDeletesAndAdds()
+    {
+        TempDatabase db;
+        RecordCursor c;
+        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        for (int i = 1; i <= 4; ++i)
+            addSubject(c, i, QStringLiteral("Môn %1").arg(i));
+        c.refresh();
+        c.findFirst({{QStringLiteral("Ma_mon"), 2}});
+        QVERIFY(!c.noMatch());
+        c.deleteRow();
+        addSubject(c, 9, QStringLiteral("Môn 9"));
+        addSubject(c, 5, QStringLiteral("Môn 5"));
+        // A row added through the cursor comes last, before and after a refresh.
+        QCOMPARE(names(c, 1), QStringList({"Môn 1", "Môn 3", "Môn 4", "Môn 9", "Môn 5"}));
+        c.refresh();
+        QCOMPARE(names(c, 1), QStringList({"Môn 1", "Môn 3", "Môn 4", "Môn 9", "Môn 5"}));
+        c.moveLast();
+        QCOMPARE(c.integer(0), 5);
+        c.movePrevious();
+        QCOMPARE(c.integer(0), 9);
+    }
+
+    void deletingEveryRowOfASelection()
+    {
+        TempDatabase db;
+        for (int i = 1; i <= 5; ++i)
+            db.insert(QStringLiteral("Chuong_bai"), {i % 2 + 1, i, QStringLiteral("Chương %1").arg(i)});
+        RecordCursor c;
+        BindRecordSource(c, Query::matching(QStringLiteral("Chuong_bai"), {{QStringLiteral("Ma_mon"), 2}}));
+        QCOMPARE(c.recordCount(), 3);
+        while (!c.atEOF()) {
+            c.deleteRow();
+            QCOMPARE(errorNumberOf([&] { c.text(2); }), ErrorNumber::RecordDeleted);
+            c.moveNext();
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Chuong_bai")).toInt(), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Chuong_bai WHERE Ma_mon = 2")).toInt(), 0);
+    }
+
+    void nullAndEmptyTexts()
+    {
+        TempDatabase db;
+        RecordCursor c;
+        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        c.addNew();
+        c.setField(0, 1);
+        c.setField(1, QStringLiteral("Toán"));
+        c.setField(2, QString());
+        c.setField(3, true);
+        c.setField(6, QStringLiteral(""));
+        c.update();
+        // Empty texts are written as Null; true as -1, as older files hold it.
+        QVERIFY(db.scalar(QStringLiteral("SELECT So_do IS NULL AND Muc_dich IS NULL FROM Mon")).toBool());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Ly_thuyet FROM Mon")).toInt(), -1);
+        c.refresh();
+        QVERIFY(c.isNull(2));
+        QCOMPARE(c.text(2), QString());
+        QCOMPARE(c.text(6), QString());
+        QVERIFY(c.yes(3));
+        QVERIFY(!c.yes(5));
+    }
+
+    void textsAreStoredInTcvn3()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Dạy học")});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Ten_mon FROM Mon")).toString(), QString::fromLatin1("D\xB9y h\xE4" "c"));
+        RecordCursor c;
+        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        QCOMPARE(c.text(1), QStringLiteral("Dạy học"));
+    }
+
+    void criteriaAreValues_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("apostrophe") << QStringLiteral("Bài của O'Neil");
+        QTest::newRow("double quote") << QStringLiteral("Chương \"mở\"");
+        QTest::newRow("percent and underscore") << QStringLiteral("100% _ đúng");
+        QTest::newRow("backslash") << QStringLiteral("C:\\Thư mục\\");
+        QTest::newRow("sql") << QStringLiteral("x' OR '1'='1");
+    }
+
+    void criteriaAreValues()
+    {
+        QFETCH(QString, name);
+        TempDatabase db;
+        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Khác")});
+        db.insert(QStringLiteral("Mon"), {2, name});
+        db.insert(QStringLiteral("Mon"), {3, name + QStringLiteral("x")});
+        RecordCursor c;
+        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        c.findFirst({{QStringLiteral("Ten_mon"), name}});
+        QVERIFY(!c.noMatch());
+        QCOMPARE(c.integer(0), 2);
+        c.findNext({{QStringLiteral("Ten_mon"), name}});
+        QVERIFY(c.noMatch());
+
+        RecordCursor selected;
+        BindRecordSource(selected, Query::matching(QStringLiteral("Mon"), {{QStringLiteral("Ten_mon"), name}}));
+        QCOMPARE(selected.recordCount(), 1);
+        QCOMPARE(selected.integer(0), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Mon")).toInt(), 3);
+    }
+
+    void findMatchesTheFirstInStoredOrder()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Chuong_bai"), {1, 5, QStringLiteral("Cùng tên")});
+        db.insert(QStringLiteral("Chuong_bai"), {1, 3, QStringLiteral("Cùng tên")});
+        RecordCursor c;
+        BindRecordSource(c, Query::matching(QStringLiteral("Chuong_bai"), {{QStringLiteral("Ma_mon"), 1}}));
+        c.findFirst({{QStringLiteral("Ten_chuong_bai"), QStringLiteral("Cùng tên")}, {QStringLiteral("Ma_mon"), 1}});
+        QCOMPARE(c.integer(1), 5);
+        c.findFirst({{QStringLiteral("Ten_chuong_bai"), QStringLiteral("cùng tên")}});
+        QVERIFY(c.noMatch());
+        QCOMPARE(c.integer(1), 5); // the current row stays where it was
+    }
+
+    void editWritesOnlyTheCurrentRow()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("A"), QStringLiteral("a.bmp")});
+        db.insert(QStringLiteral("Mon"), {2, QStringLiteral("B"), QStringLiteral("b.bmp")});
+        RecordCursor c;
+        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        c.moveNext();
+        c.edit();
+        c.setField(1, QStringLiteral("Bê"));
+        c.update();
+        QCOMPARE(c.text(1), QStringLiteral("Bê"));
+        QCOMPARE(c.text(2), QStringLiteral("b.bmp"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Ten_mon FROM Mon WHERE Ma_mon = 1")).toString(), QStringLiteral("A"));
+        QCOMPARE(errorNumberOf([&] { c.update(); }), ErrorNumber::UpdateWithoutEdit);
+    }
+
+    void selectedColumnsOnly()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Noi_dung"), {1, 2, 3, 4, QStringLiteral("Liều"), QVariant(), QStringLiteral("{\\rtf1 dài}")});
+        RecordCursor c;
+        BindRecordSource(c, Query::matching(QStringLiteral("Noi_dung"), {{QStringLiteral("Ma_mon"), 1}},
+                                            QStringLiteral("Ma_lieu, Ten_lieu")));
+        QCOMPARE(c.fieldCount(), 2);
+        QCOMPARE(c.integer(0), 4);
+        QCOMPARE(c.text(1), QStringLiteral("Liều"));
+        QCOMPARE(errorNumberOf([&] { c.text(2); }), ErrorNumber::FieldNotFound);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing table") << "Khong_co" << "" << int(ErrorNumber::TableNotFound);
+        QTest::newRow("missing column") << "Mon" << "Khong_co" << int(ErrorNumber::FieldNotFound);
+    }
+
+    void failures()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, columns);
+        QFETCH(int, number);
+        TempDatabase db;
+        RecordCursor c;
+        Query q = Query::wholeTable(table);
+        q.columns = columns;
+        QCOMPARE(errorNumberOf([&] { BindRecordSource(c, q); }), number);
+        QVERIFY(!c.isOpen());
+        QCOMPARE(errorNumberOf([&] { c.atEOF(); }), ErrorNumber::NotOpen);
+    }
+
+    void missingFileIsAnErrorAndCreatesNothing()
+    {
+        TempDatabase db;
+        RecordCursor c;
+        AppState.DatabaseName = QStringLiteral("Khac.mdb");
+        QCOMPARE(errorNumberOf([&] { BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon"))); }),
+                 ErrorNumber::DatabaseNotFound);
+        QVERIFY(!QFile::exists(QStringLiteral("Khac.mdb")));
+        QCOMPARE(QDir(db.folder()).entryList(QDir::Files), QStringList{"Database.mdb"});
+    }
+
+    void lockedFileIsAnError()
+    {
+        TempDatabase db;
+        Database::setBusyTimeoutMs(100);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(db.path());
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            RecordCursor c;
+            QCOMPARE(errorNumberOf([&] { BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon"))); }),
+                     ErrorNumber::DatabaseLocked);
+            lock.exec(QStringLiteral("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        Database::setBusyTimeoutMs(5000);
+    }
+
+    void newerFileIsRefused()
+    {
+        TempDatabase db;
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion + 1));
+        Database::closeAll();
+        RecordCursor c;
+        QCOMPARE(errorNumberOf([&] { BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon"))); }),
+                 ErrorNumber::NewerDatabase);
+    }
+
+    void programNamesOnly()
+    {
+        QCOMPARE(errorNumberOf([] { Query::wholeTable(QStringLiteral("Mon; DROP TABLE Mon")); }),
+                 ErrorNumber::FieldNotFound);
+        QCOMPARE(errorNumberOf([] { Query::matching(QStringLiteral("Mon"), {{QStringLiteral("x=1 OR 1"), 1}}); }),
+                 ErrorNumber::FieldNotFound);
+    }
+
+    void schemaHasEveryTableInOrder_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("Mon") << "Mon" << QStringList{"Ma_mon", "Ten_mon", "So_do", "Ly_thuyet", "Mat_khau_mon", "Bieu_tuong", "Muc_dich"};
+        QTest::newRow("Chuong_bai") << "Chuong_bai" << QStringList{"Ma_mon", "Ma_chuong_bai", "Ten_chuong_bai", "So_do", "Muc_dich"};
+        QTest::newRow("Muc") << "Muc" << QStringList{"Ma_mon", "Ma_chuong_bai", "Ma_muc", "Ten_muc", "So_do", "Muc_dich"};
+        QTest::newRow("Noi_dung") << "Noi_dung" << QStringList{"Ma_mon", "Ma_chuong_bai", "Ma_muc", "Ma_lieu", "Ten_lieu", "Hinh_anh", "Van_ban", "Diem_dat", "He_so"};
+        QTest::newRow("QLHeThong") << "QlHeThong" << QStringList{"Mat_khau_he_thong"};
+        QTest::newRow("Chon_dung_135") << "Chon_dung_135" << QStringList{"Ma_mon", "Ma_chuong_bai", "Ma_muc", "Ma_lieu", "Thu_tu_de", "Cau_hoi", "Dap_an", "Hinh", "Cau_dung", "Diem", "Su_dung"};
+        QTest::newRow("Ghep_doi_34") << "Ghep_doi_34" << QStringList{"Ma_mon", "Ma_chuong_bai", "Ma_muc", "Ma_lieu", "Thu_tu_de", "Hinh_1", "Hinh_2", "Hinh_3", "Loi_1", "Loi_2", "Loi_3", "Loi_4", "Diem_cap_1", "Diem_cap_2", "Diem_cap_3", "Su_dung"};
+        QTest::newRow("Ghep_doi_45") << "Ghep_doi_45" << QStringList{"Ma_mon", "Ma_chuong_bai", "Ma_muc", "Ma_lieu", "Thu_tu_de", "Hinh_1", "Hinh_2", "Hinh_3", "Hinh_4", "Loi_1", "Loi_2", "Loi_3", "Loi_4", "Loi_5", "Diem_cap_1", "Diem_cap_2", "Diem_cap_3", "Diem_cap_4", "Su_dung"};
+        QTest::newRow("Diem_mon_hoc") << "Diem_mon_hoc" << QStringList{"Ma_hoc_sinh", "Ma_mon", "Du_phong", "Ket_qua"};
+        QTest::newRow("Hoc_sinh") << "Hoc_sinh" << QStringList{"Ma_hoc_sinh", "Ten_hoc_sinh", "Lop", "Khoa_hoc", "Gioi_tinh", "Nam_nhap_hoc"};
+        QTest::newRow("Diem_TG") << "Diem_TG" << QStringList{"Ma_hoc_sinh", "Ten_hoc_sinh", "Diem_he_so_1", "Diem_he_so_2", "Diem_trung_binh", "Diem_thi", "Diem_tong_ket", "Ten_mon", "Lop"};
+        QTest::newRow("TT_Nguoc") << "TT_Nguoc" << QStringList{"Ma_mon", "Ma_hoc_sinh", "Yeu_cau"};
+    }
+
+    void schemaHasEveryTableInOrder()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        TempDatabase db;
+        RecordCursor c;
+        BindRecordSource(c, Query::wholeTable(table));
+        QStringList have;
+        for (int i = 0; i < c.fieldCount(); ++i)
+            have << c.fieldName(i);
+        QCOMPARE(have, columns);
+        // The system password table holds its one row from the start.
+        if (table == QLatin1String("QlHeThong"))
+            QCOMPARE(c.recordCount(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordCursor)
+#include "tst_recordcursor.moc"
