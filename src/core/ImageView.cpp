@@ -1,0 +1,94 @@
+#include "ImageView.h"
+
+#include "AppError.h"
+#include "Twips.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+
+ImageView::ImageView(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+void ImageView::setImage(const QString &fileName)
+{
+    m_fileName = fileName;
+}
+
+QImage ImageView::loadPicture(const QString &fileName)
+{
+    const QString path = QFileInfo(fileName).isAbsolute() ? fileName : QDir::current().filePath(fileName);
+    const QFileInfo info(path);
+    if (fileName.isEmpty() || !info.exists() || !info.isFile())
+        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không tìm thấy tệp"));
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        throw AppError(ErrorNumber::InvalidPicture, QStringLiteral("Hình không hợp lệ"));
+    return picture;
+}
+
+void ImageView::display()
+{
+    m_picture = loadPicture(m_fileName);
+    update();
+}
+
+void ImageView::clearDisplay()
+{
+    m_picture = QImage();
+    update();
+}
+
+QRect ImageView::pictureRect() const
+{
+    if (m_picture.isNull())
+        return {};
+    QSize size = m_picture.size();
+    if (size.width() > width() || size.height() > height())
+        size = size.scaled(this->size(), Qt::KeepAspectRatio);
+    return {QPoint(0, 0), size};
+}
+
+void ImageView::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(pictureRect(), m_picture);
+}
+
+void ImageView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked();
+}
+
+void ImageView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    emit mouseMoved(event->buttons(), event->modifiers(), Twips::fromPixels(p.x()), Twips::fromPixels(p.y()));
+}
+
+int ImageView::leftTwips() const { return Twips::fromPixels(x()); }
+int ImageView::topTwips() const { return Twips::fromPixels(y()); }
+int ImageView::widthTwips() const { return Twips::fromPixels(width()); }
+int ImageView::heightTwips() const { return Twips::fromPixels(height()); }
+void ImageView::setLeftTwips(int twips) { move(Twips::toPixels(twips), y()); }
+void ImageView::setTopTwips(int twips) { move(x(), Twips::toPixels(twips)); }
+void ImageView::setWidthTwips(int twips) { resize(Twips::toPixels(twips), height()); }
+void ImageView::setHeightTwips(int twips) { resize(width(), Twips::toPixels(twips)); }
+void ImageView::placeTwips(int left, int top, int width, int height) { Twips::place(this, left, top, width, height); }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTextCharFormat>
+#include <QWidget>
+
+class QTextDocument;
+class QTextEdit;
+
+// The rich-text box: shows and edits frame texts, questions, answers, phrases,
+// purposes and requests. Its content travels as one RTF document (textRTF),
+// which is what the database rows hold.
+class RichTextBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit RichTextBox(QWidget *parent = nullptr);
+
+    QTextEdit *editor() const { return m_editor; }
+    QTextDocument *document() const;
+
+    // The whole content as RTF, 7-bit ASCII. Setting a text that is not RTF
+    // shows it as plain text.
+    QString textRTF() const;
+    void setTextRTF(const QString &rtf);
+
+    // The content as plain text; setting "" empties the box.
+    QString text() const;
+    void setText(const QString &text);
+
+    // Read-only display.
+    bool locked() const;
+    void setLocked(bool locked);
+
+    // The format of the selection (or of the typing position). Reading one of
+    // them while the selection mixes several values throws AppError.
+    QString SelFontName() const;
+    void setSelFontName(const QString &name);
+    bool SelBold() const;
+    void setSelBold(bool on);
+    bool SelItalic() const;
+    void setSelItalic(bool on);
+    bool SelStrikethru() const;
+    void setSelStrikethru(bool on);
+    bool SelUnderline() const;
+    void setSelUnderline(bool on);
+    double SelFontSize() const;
+    void setSelFontSize(double points);
+    QColor SelColor() const;
+    void setSelColor(const QColor &color);
+
+    // Automatic drag mode: pressing the mouse drags the box itself.
+    bool dragAutomatic() const { return m_dragAutomatic; }
+    void setDragAutomatic(bool on) { m_dragAutomatic = on; }
+
+    // Place and size in twips.
+    int leftTwips() const;
+    int topTwips() const;
+    int widthTwips() const;
+    int heightTwips() const;
+    void setLeftTwips(int twips);
+    void setTopTwips(int twips);
+    void setWidthTwips(int twips);
+    void setHeightTwips(int twips);
+    void placeTwips(int left, int top, int width, int height);
+
+signals:
+    void clicked();
+    // Button, modifier keys and the point in twips inside the box.
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int xTwips, int yTwips);
+    // A dragged control was released over this box.
+    void dragDropped(QWidget *source);
+    void changed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    template <class T, class Get>
+    T uniformFormat(Get get, const char *property) const;
+    void mergeFormat(const QTextCharFormat &format);
+
+    QTextEdit *m_editor;
+    bool m_dragAutomatic = false;
+    bool m_pressed = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+// Rich texts are kept as RTF documents: the frames, questions, answers, phrases
+// and requests that teachers wrote, many of them years ago by an older rich-text
+// control in .VnTime fonts with TCVN3 bytes. The reader shows whatever it can of
+// any input and never fails; the writer emits pure 7-bit ASCII that older
+// programs still read.
+namespace Rtf {
+
+// True when the text is an RTF document (starts with "{\rtf"); any other text is plain.
+bool isRtf(const QString &text);
+bool isRtf(const QByteArray &bytes);
+
+// Replaces the document's content by the RTF (or plain) text.
+void read(const QByteArray &rtf, QTextDocument *document);
+void read(const QString &rtf, QTextDocument *document);
+
+// The text alone, paragraphs separated by '\n'; much faster than a full read.
+QString plainText(const QByteArray &rtf);
+QString plainText(const QString &rtf);
+
+// The document as RichEdit-style RTF, 7-bit ASCII only.
+QByteArray write(const QTextDocument &document);
+QString writeString(const QTextDocument &document);
+
+// The bytes of an RTF text held in a QString. Characters up to U+00FF are their
+// own byte; a letter above is the TCVN3 reading of a raw byte, so it goes back
+// to that byte.
+QByteArray bytesOf(const QString &rtf);
+
+} // namespace Rtf
