@@ -7,11 +7,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 QString FileNameOf(const QString &path)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('\\'));
+    // Paths chosen on this system use '/', those of older databases '\\'.
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     if (slash < 0)
         return QString();
     return path.mid(slash + 1);

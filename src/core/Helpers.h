@@ -7,7 +7,8 @@
 class QWidget;
 class RecordCursor;
 
-// The part of a stored path after its last backslash; "" when there is none.
+// The part of a stored path after its last backslash or slash; "" when there is
+// none or the path ends with one.
 QString FileNameOf(const QString &path);
 
 // Places a window in the middle of the screen.
