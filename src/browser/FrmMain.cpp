@@ -1,17 +1,182 @@
 #include "FrmMain.h"
 
 #include "AppState.h"
+#include "CascadeDelete.h"
 #include "ErrorTrap.h"
+#include "Frm_ChangePassWord.h"
+#include "Frm_MCML.h"
+#include "Frm_MatKhau.h"
+#include "Frm_ShowMucDich.h"
 #include "FrmLogo.h"
 #include "Helpers.h"
 #include "HoverCaption.h"
+#include "ImageView.h"
+#include "Messages.h"
+#include "NodeEditor.h"
+#include "RichTextBox.h"
+#include "ToolStripIcons.h"
 #include "Twips.h"
 #include "Windows.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QStatusBar>
 #include <QToolButton>
+
+namespace {
+
+using ToolStripIcons::Picture;
+
+const QString statusPrefix = QStringLiteral("Bạn đang chọn:             ");
+const QString pathSeparator = QStringLiteral(" \\ ");
+
+// The picture buttons of the tool strip: design place in twips, caption and
+// where the caption shows, relative to the button's left and top.
+struct ButtonDesign {
+    QToolButton *FrmMain::*member;
+    const char *name;
+    Picture picture;
+    int left;
+    int top;
+    const char16_t *caption;
+    int captionLeft;
+    int captionTop;
+};
+
+constexpr int buttonTop = 360;
+constexpr int buttonSide = 375;
+
+const ButtonDesign buttonDesigns[] = {
+    {&FrmMain::SSC_KeySystem, "SSC_KeySystem", Picture::Key, 240, buttonTop, u" Truy nhập hệ thống & tạo môn mới ",
+     -70, 400},
+    {&FrmMain::SSC_New, "SSC_New", Picture::New, 5100, buttonTop, u"Tạo mới: Môn-Chương-Mục-Liều ", 375, 400},
+    {&FrmMain::SSC_Sua, "SSC_Sua", Picture::Edit, 5550, buttonTop, u"Sửa: Môn-Chương-Mục-Liều ", 375, 400},
+    {&FrmMain::SSC_Delete, "SSC_Delete", Picture::Delete, 6000, buttonTop, u"Xoá: Môn-Chương-Mục-Liều ", -300, 400},
+    {&FrmMain::SSC_MatKhau, "SSC_MatKhau", Picture::Lock, 6570, buttonTop, u"Thiết lập mật khẩu môn - Hệ thống",
+     -1400, 400},
+    {&FrmMain::SSC_NhapHS, "SSC_NhapHS", Picture::Students, 7020, buttonTop, u"Nhập học sinh ", -375, 400},
+    {&FrmMain::Diem, "Diem", Picture::Grades, 7470, buttonTop, u"Bảng điểm - In bảng điểm ", -1475, 400},
+    {&FrmMain::SSC_Exit, "SSC_Exit", Picture::Exit, 8040, buttonTop, u" Thoát hệ thống ", 400, 0},
+};
+
+// The four lists, one level each.
+constexpr int listLefts[] = {210, 2550, 4860, 7200};
+constexpr int listTop = 2160;
+constexpr int listWidth = 2205;
+constexpr int listHeight = 3765;
+
+const char16_t *const listTitles[] = {u"Danh sách môn học", u"Danh sách Chương (bài)", u"Danh sách mục",
+                                      u"Danh sách liều"};
+
+constexpr int toolStripHeight = 1305;
+
+QLabel *captionLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFrameShape(QFrame::Box);
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
+    label->setPalette(pal);
+    label->hide();
+    return label;
+}
+
+QFrame *separator(QWidget *parent, int left)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    Twips::place(line, left, 60, 30, toolStripHeight - 120);
+    return line;
+}
+
+// The rows a list shows and the column holding their names.
+struct LevelSource {
+    Query query;
+    QString nameColumn;
+};
+
+LevelSource levelSource(int level)
+{
+    switch (level) {
+    case 1:
+        return {Query::wholeTable(AppState.TableMon), QStringLiteral("Ten_mon")};
+    case 2:
+        return {Query::matching(AppState.TableChuongBai, {{QStringLiteral("Ma_mon"), AppState.Ma_mon}}),
+                QStringLiteral("Ten_chuong_bai")};
+    case 3:
+        return {Query::matching(AppState.TableMuc, {{QStringLiteral("Ma_mon"), AppState.Ma_mon},
+                                                    {QStringLiteral("Ma_chuong_bai"), AppState.Ma_chuong_bai}}),
+                QStringLiteral("Ten_muc")};
+    case 4:
+        return {Query::matching(AppState.TableNoiDung, {{QStringLiteral("Ma_mon"), AppState.Ma_mon},
+                                                        {QStringLiteral("Ma_chuong_bai"), AppState.Ma_chuong_bai},
+                                                        {QStringLiteral("Ma_muc"), AppState.Ma_muc}}),
+                QStringLiteral("Ten_lieu")};
+    default:
+        throw AppError(ErrorNumber::FieldNotFound, QStringLiteral("Không có danh sách mức %1").arg(level));
+    }
+}
+
+// The column a lookup's selector gives, per level.
+QString lookupColumn(int level, int kind)
+{
+    switch (level) {
+    case 1:
+        switch (kind) {
+        case 0:
+            return QStringLiteral("So_do");
+        case 1:
+            return QStringLiteral("Ma_mon");
+        case 2:
+            return QStringLiteral("Ly_thuyet");
+        case 3:
+            return QStringLiteral("Mat_khau_mon");
+        case 5:
+            return QStringLiteral("Bieu_tuong");
+        case 6:
+            return QStringLiteral("Muc_dich");
+        }
+        break;
+    case 2:
+    case 3:
+        switch (kind) {
+        case 1:
+            return level == 2 ? QStringLiteral("Ma_chuong_bai") : QStringLiteral("Ma_muc");
+        case 2:
+            return QStringLiteral("So_do");
+        case 3:
+            return QStringLiteral("Muc_dich");
+        }
+        break;
+    case 4:
+        switch (kind) {
+        case 1:
+            return QStringLiteral("Ma_lieu");
+        case 2:
+            return QStringLiteral("Ten_lieu");
+        }
+        break;
+    }
+    throw AppError(ErrorNumber::FieldNotFound, QStringLiteral("Không có cột thứ %1 cho mức %2").arg(kind).arg(level));
+}
+
+QString currentText(const QListWidget *list)
+{
+    const QListWidgetItem *item = list->currentItem();
+    return item ? item->text() : QString();
+}
+
+} // namespace
 
 FrmMain::FrmMain(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
@@ -22,18 +187,147 @@ FrmMain::FrmMain(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(pal);
+    setMouseTracking(true);
     Twips::resize(this, 9600, 7200);
 
-    SSC_Exit = new QToolButton(this);
-    SSC_Exit->setObjectName(QStringLiteral("SSC_Exit"));
-    Twips::place(SSC_Exit, 9000, 120, 375, 375);
-    connect(SSC_Exit, &QToolButton::clicked, this, [this] { Trap([this] { SSC_Exit_Click(); }); });
+    buildToolStrip();
+    buildLists();
 
-    List_Mon = new QListWidget(this);
-    List_Mon->setObjectName(QStringLiteral("List_Mon"));
-    Twips::place(List_Mon, 210, 1900, 2205, 3765);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
 
     Trap([this] { load(); });
+}
+
+void FrmMain::buildToolStrip()
+{
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameShape(QFrame::Panel);
+    Picture1->setFrameShadow(QFrame::Raised);
+    Picture1->setAutoFillBackground(true);
+    Picture1->setMouseTracking(true);
+    Picture1->installEventFilter(this);
+    Twips::place(Picture1, 0, 0, 9600, toolStripHeight);
+
+    for (const ButtonDesign &d : buttonDesigns) {
+        auto *button = new QToolButton(Picture1);
+        button->setObjectName(QLatin1String(d.name));
+        button->setIcon(ToolStripIcons::icon(d.picture));
+        button->setIconSize(Twips::size(buttonSide - 90, buttonSide - 90));
+        button->setAutoRaise(false);
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        Twips::place(button, d.left, d.top, buttonSide, buttonSide);
+        this->*d.member = button;
+    }
+    SSC_XemYC = new QToolButton(Picture1);
+    SSC_XemYC->setObjectName(QStringLiteral("SSC_XemYC"));
+    SSC_XemYC->setIcon(ToolStripIcons::icon(Picture::Requests));
+    Twips::place(SSC_XemYC, 8520, buttonTop, buttonSide, buttonSide);
+    SSC_XemYC->hide();
+
+    separator(Picture1, 780);
+    auto *modeTitle = new QLabel(QStringLiteral("Cách làm việc"), Picture1);
+    modeTitle->setObjectName(QStringLiteral("Label1"));
+    Twips::place(modeTitle, 900, 120, 1500, 255);
+    Opt_Soanbai = new QRadioButton(QStringLiteral("Soạn bài"), Picture1);
+    Opt_Soanbai->setObjectName(QStringLiteral("Opt_Soanbai"));
+    Twips::place(Opt_Soanbai, 900, 420, 1500, 285);
+    Opt_HocTap = new QRadioButton(QStringLiteral("Học tập"), Picture1);
+    Opt_HocTap->setObjectName(QStringLiteral("Opt_HocTap"));
+    Twips::place(Opt_HocTap, 900, 780, 1500, 285);
+
+    separator(Picture1, 2520);
+    auto *levelPanel = new QWidget(Picture1);
+    levelPanel->setObjectName(QStringLiteral("Frame1"));
+    Twips::place(levelPanel, 2640, 60, 2280, toolStripHeight - 120);
+    m_levelOptions = new QButtonGroup(this);
+    const std::pair<QRadioButton *FrmMain::*, const char16_t *> levels[] = {
+        {&FrmMain::Opt_Mon, u"Môn"}, {&FrmMain::Opt_Chuong, u"Chương hoặc bài"}, {&FrmMain::Opt_Muc, u"Mục"},
+        {&FrmMain::Opt_Lieu, u"Liều"}};
+    const char *levelNames[] = {"Opt_Mon", "Opt_Chuong", "Opt_Muc", "Opt_Lieu"};
+    for (int i = 0; i < 4; ++i) {
+        auto *option = new QRadioButton(QString::fromUtf16(levels[i].second), levelPanel);
+        option->setObjectName(QLatin1String(levelNames[i]));
+        Twips::place(option, 60, 30 + 270 * i, 2160, 255);
+        m_levelOptions->addButton(option);
+        this->*levels[i].first = option;
+    }
+
+    separator(Picture1, 4980);
+    separator(Picture1, 6465);
+    separator(Picture1, 7935);
+
+    Label7 = captionLabel(Picture1, "Label7");
+
+    connect(Opt_HocTap, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Trap([this] { Opt_HocTap_Click(); });
+    });
+    connect(Opt_Soanbai, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Trap([this] { Opt_Soanbai_Click(); });
+    });
+    connect(SSC_KeySystem, &QToolButton::clicked, this, [this] { Trap([this] { SSC_KeySystem_Click(); }); });
+    connect(SSC_New, &QToolButton::clicked, this, [this] { Trap([this] { SSC_New_Click(); }); });
+    connect(SSC_Sua, &QToolButton::clicked, this, [this] { Trap([this] { SSC_Sua_Click(); }); });
+    connect(SSC_Delete, &QToolButton::clicked, this, [this] { Trap([this] { SSC_Delete_Click(); }); });
+    connect(SSC_MatKhau, &QToolButton::clicked, this, [this] { Trap([this] { SSC_MatKhau_Click(); }); });
+    connect(SSC_NhapHS, &QToolButton::clicked, this, [this] { Trap([this] { SSC_NhapHS_Click(); }); });
+    connect(Diem, &QToolButton::clicked, this, [this] { Trap([this] { Diem_Click(); }); });
+    connect(SSC_Exit, &QToolButton::clicked, this, [this] { Trap([this] { SSC_Exit_Click(); }); });
+    connect(SSC_XemYC, &QToolButton::clicked, this, [this] { Trap([this] { SSC_XemYC_Click(); }); });
+}
+
+void FrmMain::buildLists()
+{
+    Check1 = new QCheckBox(QStringLiteral("Hiện/ẩn biểu tượng môn"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Twips::place(Check1, 210, 1440, 2700, 285);
+    Check2 = new QCheckBox(QStringLiteral("Hiện/ẩn mục đích "), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Twips::place(Check2, 3000, 1440, 2400, 285);
+    Check = new QCheckBox(QStringLiteral("Hiện/ẩn các sơ đồ "), this);
+    Check->setObjectName(QStringLiteral("Check"));
+    Twips::place(Check, 5500, 1440, 2400, 285);
+
+    QListWidget **lists[] = {&List_Mon, &List_Chuong, &List_Muc, &List_Lieu};
+    const char *names[] = {"List_Mon", "List_Chuong", "List_Muc", "List_Lieu"};
+    for (int i = 0; i < 4; ++i) {
+        auto *title = new QLabel(QString::fromUtf16(listTitles[i]), this);
+        title->setObjectName(QStringLiteral("Label%1").arg(i + 2));
+        Twips::place(title, listLefts[i], listTop - 300, listWidth, 255);
+
+        auto *list = new QListWidget(this);
+        list->setObjectName(QLatin1String(names[i]));
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        QPalette pal = list->palette();
+        pal.setColor(QPalette::Base, QColor(0x80, 0x80, 0x80));
+        pal.setColor(QPalette::Text, Qt::white);
+        list->setPalette(pal);
+        list->viewport()->setMouseTracking(true);
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+        Twips::place(list, listLefts[i], listTop, listWidth, listHeight);
+        *lists[i] = list;
+
+        const int level = i + 1;
+        connect(list, &QListWidget::clicked, this, [this, level] {
+            m_keyboardMove = false;
+            Trap([&] { listClick(level); });
+        });
+        // A selection moved with the keyboard acts as a click.
+        connect(list, &QListWidget::currentRowChanged, this, [this, level](int row) {
+            if (!m_keyboardMove || row < 0)
+                return;
+            m_keyboardMove = false;
+            Trap([&] { listClick(level); });
+        });
+        connect(list, &QListWidget::doubleClicked, this, [this, level] { Trap([&] { listDblClick(level); }); });
+    }
+    Label6 = captionLabel(this, "Label6");
 }
 
 void FrmMain::load()
@@ -55,25 +349,638 @@ void FrmMain::load()
 
 void FrmMain::InitMainWindow()
 {
-    Trap([this] { FillHierarchyList(1); });
+    Trap([this] {
+        Opt_HocTap->setChecked(true);
+        for (QRadioButton *option : {Opt_Mon, Opt_Chuong, Opt_Muc, Opt_Lieu})
+            option->setEnabled(false);
+        for (QListWidget *list : {List_Chuong, List_Muc, List_Lieu})
+            list->setEnabled(false);
+        for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS})
+            button->setEnabled(false);
+        for (QCheckBox *box : {Check, Check1, Check2})
+            box->setChecked(true);
+        FillHierarchyList(1);
+    });
+}
+
+QString FrmMain::placeholder(int level)
+{
+    switch (level) {
+    case 1:
+        return QStringLiteral("Chưa có môn học nào");
+    case 2:
+        return QStringLiteral("Chưa có chương nào");
+    case 3:
+        return QStringLiteral("Chưa có mục nào");
+    case 4:
+        return QStringLiteral("Chưa có liều nào");
+    default:
+        return QString();
+    }
+}
+
+QListWidget *FrmMain::listOf(int level) const
+{
+    switch (level) {
+    case 1:
+        return List_Mon;
+    case 2:
+        return List_Chuong;
+    case 3:
+        return List_Muc;
+    case 4:
+        return List_Lieu;
+    default:
+        return nullptr;
+    }
 }
 
 void FrmMain::FillHierarchyList(int level)
 {
-    if (level != 1)
+    QListWidget *list = listOf(level);
+    if (!list)
         return;
-    AppState.Sql = Query::wholeTable(AppState.TableMon);
-    AppState.Sql.columns = QStringLiteral("Ten_mon");
-    BindRecordSource(Data_MaMon, AppState.Sql);
-    int added = 0;
-    while (!Data_MaMon.atEOF()) {
-        List_Mon->addItem(Data_MaMon.text(0));
-        ++added;
-        Data_MaMon.moveNext();
+    const LevelSource source = levelSource(level);
+    AppState.Sql = source.query;
+    AppState.Sql.columns = source.nameColumn;
+    RecordCursor &cursor = level == 1 ? Data_MaMon : level == 2 ? Data_Chuong : level == 3 ? Data_Muc : Data_Lieu;
+    BindRecordSource(cursor, AppState.Sql);
+    QStringList names;
+    names.reserve(cursor.recordCount());
+    while (!cursor.atEOF()) {
+        names << cursor.text(0);
+        cursor.moveNext();
     }
-    if (added == 0)
-        List_Mon->addItem(QStringLiteral("Chưa có môn học nào"));
-    Data_MaMon.close();
+    cursor.close();
+    if (names.isEmpty())
+        names << placeholder(level);
+    list->addItems(names);
+}
+
+void FrmMain::AddListItem(int level, const QString &name)
+{
+    QListWidget *list = listOf(level);
+    if (!list)
+        return;
+    if (list->count() > 0 && list->item(0)->text() == placeholder(level))
+        list->clear();
+    list->addItem(name);
+}
+
+void FrmMain::ClearHierarchyList(int level)
+{
+    if (QListWidget *list = listOf(level))
+        list->clear();
+}
+
+QVariant FrmMain::LookupField(int level, const QString &name, int kind)
+{
+    const QString column = lookupColumn(level, kind);
+    LevelSource source = levelSource(level);
+    const bool nameOnly = column == source.nameColumn;
+    source.query.columns = nameOnly ? source.nameColumn : source.nameColumn + QStringLiteral(", ") + column;
+    AppState.Sql = source.query;
+    RecordCursor &cursor = level == 1 ? Data_MaMon : level == 2 ? Data_Chuong : level == 3 ? Data_Muc : Data_Lieu;
+    BindRecordSource(cursor, AppState.Sql);
+    cursor.findFirst({{source.nameColumn, name}});
+    QVariant value;
+    if (!cursor.noMatch()) {
+        const int position = nameOnly ? 0 : 1;
+        if (level == 1 && kind == 2)
+            value = cursor.yes(position);
+        else if (level == 1 && (kind == 5 || kind == 6))
+            value = cursor.text(position);
+        else
+            value = cursor.field(position);
+    }
+    cursor.close();
+    return value;
+}
+
+QVariant FrmMain::SubjectField(const QString &name, int kind)
+{
+    QVariant value;
+    Trap([&] { value = LookupField(1, name, kind); });
+    return value;
+}
+
+QVariant FrmMain::ChapterField(const QString &name, int kind)
+{
+    QVariant value;
+    Trap([&] { value = LookupField(2, name, kind); });
+    return value;
+}
+
+QVariant FrmMain::SectionField(const QString &name, int kind)
+{
+    QVariant value;
+    Trap([&] { value = LookupField(3, name, kind); });
+    return value;
+}
+
+QVariant FrmMain::FrameField(const QString &name, int kind)
+{
+    QVariant value;
+    Trap([&] { value = LookupField(4, name, kind); });
+    return value;
+}
+
+QString FrmMain::statusText() const
+{
+    return StatusBar1->currentMessage();
+}
+
+void FrmMain::setStatusText(const QString &text)
+{
+    if (text.isEmpty())
+        StatusBar1->clearMessage();
+    else
+        StatusBar1->showMessage(text);
+}
+
+void FrmMain::selectOption(QRadioButton *option)
+{
+    option->setEnabled(true);
+    option->setChecked(true);
+}
+
+void FrmMain::unselectOption(QRadioButton *option)
+{
+    // An exclusive group keeps one option checked; lift that while unchecking.
+    m_levelOptions->setExclusive(false);
+    option->setChecked(false);
+    m_levelOptions->setExclusive(true);
+}
+
+void FrmMain::HideDel()
+{
+    for (QRadioButton *option : {Opt_Mon, Opt_Chuong, Opt_Muc, Opt_Lieu}) {
+        unselectOption(option);
+        option->setEnabled(false);
+    }
+    for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau})
+        button->setEnabled(false);
+}
+
+void FrmMain::LockAuthoring()
+{
+    for (QRadioButton *option : {Opt_Chuong, Opt_Muc, Opt_Lieu}) {
+        unselectOption(option);
+        option->setEnabled(false);
+    }
+    for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS})
+        button->setEnabled(false);
+    for (int level = 2; level <= 4; ++level) {
+        ClearHierarchyList(level);
+        listOf(level)->setEnabled(false);
+    }
+}
+
+void FrmMain::GrantSystemRights()
+{
+    selectOption(Opt_Mon);
+    for (QRadioButton *option : {Opt_Chuong, Opt_Muc, Opt_Lieu})
+        option->setEnabled(false);
+    for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS})
+        button->setEnabled(true);
+}
+
+void FrmMain::GrantSubjectRights()
+{
+    Opt_Mon->setEnabled(false);
+    selectOption(Opt_Chuong);
+    Opt_Muc->setEnabled(false);
+    Opt_Lieu->setEnabled(false);
+    for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC})
+        button->setEnabled(true);
+    List_Chuong->setEnabled(true);
+    ClearHierarchyList(2);
+    List_Lieu->setEnabled(true);
+    FillHierarchyList(2);
+}
+
+void FrmMain::Opt_HocTap_Click()
+{
+    AppState.AuthoringMode = 0;
+    setStatusText(QString());
+    for (QRadioButton *option : {Opt_Mon, Opt_Chuong, Opt_Muc, Opt_Lieu}) {
+        option->setEnabled(false);
+        unselectOption(option);
+    }
+    for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS})
+        button->setEnabled(false);
+    for (int level = 2; level <= 4; ++level) {
+        ClearHierarchyList(level);
+        listOf(level)->setEnabled(false);
+    }
+}
+
+void FrmMain::Opt_Soanbai_Click()
+{
+    AppState.AuthoringMode = 1;
+    setStatusText(QString());
+    for (int level = 2; level <= 4; ++level) {
+        ClearHierarchyList(level);
+        listOf(level)->setEnabled(false);
+    }
+}
+
+void FrmMain::askPassword(int kind, const QString &prompt)
+{
+    auto *dialog = Windows::get<Frm_MatKhau>();
+    dialog->setMainWindow(this);
+    dialog->Label1->setText(prompt);
+    dialog->Text_Password->setText(QString());
+    AppState.PasswordKind = qint16(kind);
+    Modal::show(dialog);
+}
+
+void FrmMain::SSC_KeySystem_Click()
+{
+    HideHoverCaption(this, QStringLiteral("Label7"));
+    if (!Opt_Soanbai->isChecked())
+        return;
+    for (int level = 2; level <= 4; ++level)
+        ClearHierarchyList(level);
+    askPassword(0, QStringLiteral("Bạn hãy cho biết mật khẩu hệ thống"));
+}
+
+void FrmMain::SSC_New_Click()
+{
+    HideHoverCaption(this, QStringLiteral("Label7"));
+    NewNode(*this);
+}
+
+void FrmMain::SSC_Sua_Click()
+{
+    HideHoverCaption(this, QStringLiteral("Label7"));
+    EditNode(*this);
+}
+
+void FrmMain::SSC_Delete_Click()
+{
+    HideHoverCaption(this, QStringLiteral("Label7"));
+    DeleteSelectedNode(*this);
+}
+
+void FrmMain::SSC_MatKhau_Click()
+{
+    HideHoverCaption(this, QStringLiteral("Label7"));
+    Modal::show(Windows::get<Frm_ChangePassWord>());
+}
+
+void FrmMain::SSC_NhapHS_Click()
+{
+    HideHoverCaption(this, QStringLiteral("Label7"));
+    Modal::show(Windows::touch(QStringLiteral("FrmNhap_HS")));
+}
+
+void FrmMain::Diem_Click()
+{
+    HideHoverCaption(this, QStringLiteral("Label7"));
+    Modal::show(Windows::touch(QStringLiteral("BangDiem")));
+}
+
+void FrmMain::SSC_XemYC_Click()
+{
+    HideHoverCaption(this, QStringLiteral("Label7"));
+    Modal::show(Windows::touch(QStringLiteral("Frm_CopyData")));
+}
+
+void FrmMain::SSC_Exit_Click()
+{
+    HideHoverCaption(this, QStringLiteral("Label7"));
+    QCoreApplication::exit(0);
+}
+
+void FrmMain::listClick(int level)
+{
+    switch (level) {
+    case 1:
+        List_Mon_Click();
+        break;
+    case 2:
+        List_Chuong_Click();
+        break;
+    case 3:
+        List_Muc_Click();
+        break;
+    case 4:
+        List_Lieu_Click();
+        break;
+    }
+}
+
+void FrmMain::listDblClick(int level)
+{
+    switch (level) {
+    case 1:
+        List_Mon_DblClick();
+        break;
+    case 2:
+        List_Chuong_DblClick();
+        break;
+    case 3:
+        List_Muc_DblClick();
+        break;
+    case 4:
+        List_Lieu_DblClick();
+        break;
+    }
+}
+
+void FrmMain::hideCaptions()
+{
+    Label6->hide();
+    Label7->hide();
+}
+
+void FrmMain::List_Mon_Click()
+{
+    hideCaptions();
+    const QString name = currentText(List_Mon);
+    if (name.isEmpty() || name == placeholder(1) || !Opt_Soanbai->isChecked())
+        return;
+    AppState.Ma_mon = 0;
+    AppState.Ma_chuong_bai = 0;
+    AppState.Ma_muc = 0;
+    AppState.Ma_lieu = 0;
+    for (QRadioButton *option : {Opt_Mon, Opt_Chuong, Opt_Muc, Opt_Lieu}) {
+        option->setEnabled(false);
+        unselectOption(option);
+    }
+    SSC_NhapHS->setEnabled(false);
+    for (int level = 2; level <= 4; ++level)
+        ClearHierarchyList(level);
+    askPassword(1, QStringLiteral("Bạn hãy vào mật khẩu của môn"));
+}
+
+void FrmMain::List_Chuong_Click()
+{
+    hideCaptions();
+    AppState.SelectedLevel = 2;
+    const QString name = currentText(List_Chuong);
+    if (!Opt_Soanbai->isChecked() || name.isEmpty() || name == placeholder(2))
+        return;
+    AppState.Ma_chuong_bai = qint16(ChapterField(name, 1).toInt());
+    if (AppState.TheorySubject == -1) {
+        List_Muc->setEnabled(true);
+        ClearHierarchyList(3);
+        ClearHierarchyList(4);
+        List_Lieu->setEnabled(true);
+        FillHierarchyList(3);
+        selectOption(Opt_Muc);
+        Opt_Lieu->setEnabled(false);
+    } else {
+        List_Lieu->setEnabled(true);
+        ClearHierarchyList(4);
+        FillHierarchyList(4);
+        selectOption(Opt_Lieu);
+    }
+    Opt_Chuong->setEnabled(false);
+}
+
+void FrmMain::List_Muc_Click()
+{
+    AppState.SelectedLevel = 3;
+    hideCaptions();
+    const QString name = currentText(List_Muc);
+    if (!Opt_Soanbai->isChecked() || name.isEmpty() || name == placeholder(3))
+        return;
+    AppState.Ma_muc = qint16(SectionField(name, 1).toInt());
+    Opt_Muc->setEnabled(false);
+    List_Lieu->setEnabled(true);
+    selectOption(Opt_Lieu);
+    ClearHierarchyList(4);
+    FillHierarchyList(4);
+}
+
+void FrmMain::List_Lieu_Click()
+{
+    AppState.SelectedLevel = 4;
+    hideCaptions();
+    if (!Opt_Soanbai->isChecked())
+        return;
+    // No level option selected tells the node editor that a frame is selected.
+    for (QRadioButton *option : {Opt_Mon, Opt_Chuong, Opt_Muc, Opt_Lieu}) {
+        option->setEnabled(false);
+        unselectOption(option);
+    }
+    const QString name = currentText(List_Lieu);
+    if (name.isEmpty() || name == placeholder(4))
+        return;
+    AppState.Ma_lieu = qint16(FrameField(name, 1).toInt());
+}
+
+void FrmMain::showPurpose(const QString &caption, const QString &purpose, const QString &none,
+                          const QString &noneTitle)
+{
+    if (purpose.isEmpty()) {
+        Messages::notice(none, noneTitle);
+        return;
+    }
+    auto *viewer = Windows::get<Frm_ShowMucDich>();
+    viewer->setWindowTitle(caption);
+    viewer->RTB_MucDich->setTextRTF(purpose);
+    Modal::show(viewer);
+}
+
+void FrmMain::showDiagram(const QString &caption, const QString &file, const QString &shownName)
+{
+    auto *viewer = Windows::get<Frm_MCML>();
+    viewer->setWindowTitle(caption);
+    const int error = TrapPicture(shownName, [&] {
+        viewer->IEd_MCML->setImage(file);
+        viewer->IEd_MCML->display();
+    });
+    if (error != ErrorNumber::FileNotFound)
+        Modal::show(viewer);
+    else
+        viewer->close();
+}
+
+void FrmMain::List_Mon_DblClick()
+{
+    hideCaptions();
+    const QString name = currentText(List_Mon);
+    if (name.isEmpty() || name == placeholder(1))
+        return;
+    AppState.Ma_mon = 0;
+    AppState.Ma_chuong_bai = 0;
+    AppState.Ma_muc = 0;
+    AppState.Ma_lieu = 0;
+    AppState.Ten_mon = name;
+    AppState.Ten_chuong_bai.clear();
+    AppState.Ten_muc.clear();
+    AppState.Ten_lieu.clear();
+    setStatusText(statusPrefix + name);
+    if (!Opt_HocTap->isChecked())
+        return;
+    for (int level = 2; level <= 4; ++level)
+        ClearHierarchyList(level);
+    Modal::show(Windows::touch(QStringLiteral("Frm_KTMaHS")));
+}
+
+void FrmMain::List_Chuong_DblClick()
+{
+    hideCaptions();
+    const QString name = currentText(List_Chuong);
+    AppState.Ten_chuong_bai = name;
+    setStatusText(statusPrefix + AppState.Ten_mon + pathSeparator + name);
+    if (!Opt_HocTap->isChecked() || name.isEmpty() || name == placeholder(2))
+        return;
+    AppState.Ma_chuong_bai = qint16(ChapterField(name, 1).toInt());
+    if (Check2->isChecked())
+        showPurpose(QStringLiteral("Mục đích chương"), ChapterField(name, 3).toString(),
+                    QStringLiteral("Chương này chưa có mục đích chương hãy chọn OK để tiếp tục !"),
+                    QStringLiteral("Chưa có mục đích chương"));
+    if (Check->isChecked()) {
+        const QString diagram = ChapterField(name, 2).toString();
+        if (diagram.isEmpty())
+            Messages::notice(QStringLiteral("Chương này chưa có sơ đồ hãy chọn OK để tiếp tục !"),
+                             QStringLiteral("Chưa có sơ đồ chương bài"));
+        else
+            showDiagram(QStringLiteral("Sơ đồ chương"), FileNameOf(diagram), FileNameOf(diagram).trimmed());
+    }
+    ClearHierarchyList(3);
+    ClearHierarchyList(4);
+    if (AppState.TheorySubject == -1) {
+        List_Muc->setEnabled(true);
+        FillHierarchyList(3);
+    } else {
+        List_Lieu->setEnabled(true);
+        FillHierarchyList(4);
+    }
+}
+
+void FrmMain::List_Muc_DblClick()
+{
+    hideCaptions();
+    const QString name = currentText(List_Muc);
+    AppState.Ten_muc = name;
+    setStatusText(statusPrefix + AppState.Ten_mon + pathSeparator + AppState.Ten_chuong_bai + pathSeparator + name);
+    if (!Opt_HocTap->isChecked() || name.isEmpty() || name == placeholder(3))
+        return;
+    AppState.Ma_muc = qint16(SectionField(name, 1).toInt());
+    if (Check2->isChecked())
+        showPurpose(QStringLiteral("Mục đích mục"), SectionField(name, 3).toString(),
+                    QStringLiteral("Mục này chưa có mục đích hãy chọn OK để tiếp tục !"),
+                    QStringLiteral("Chưa có mục đích mục"));
+    if (Check->isChecked()) {
+        const QString diagram = SectionField(name, 2).toString();
+        if (diagram.isEmpty())
+            Messages::notice(QStringLiteral("Mục này chưa có sơ đồ hãy chọn OK để tiếp tục !"),
+                             QStringLiteral("Chưa có sơ đồ mục"));
+        else
+            showDiagram(QStringLiteral("Sơ đồ mục"), FileNameOf(diagram), FileNameOf(diagram).trimmed());
+    }
+    List_Lieu->setEnabled(true);
+    ClearHierarchyList(4);
+    FillHierarchyList(4);
+}
+
+void FrmMain::List_Lieu_DblClick()
+{
+    hideCaptions();
+    const QString name = currentText(List_Lieu);
+    AppState.Ten_lieu = name;
+    setStatusText(statusPrefix + AppState.Ten_mon + pathSeparator + AppState.Ten_chuong_bai + pathSeparator
+                  + AppState.Ten_muc + pathSeparator + name);
+    if (!Opt_HocTap->isChecked() || name.isEmpty() || name == placeholder(4))
+        return;
+    AppState.Ma_lieu = qint16(FrameField(name, 1).toInt());
+    if (Check->isChecked())
+        showDiagram(QStringLiteral("Sơ đồ liều"), QStringLiteral("Sodolieu.bmp"), QStringLiteral(" sodolieu.bmp "));
+    // The workspace is reached first, so that a workspace that cannot open
+    // leaves the main window where it was.
+    QWidget *workspace = Windows::touch(QStringLiteral("MDISoanBai"));
+    showMinimized();
+    workspace->setWindowTitle(statusText());
+    workspace->show();
+}
+
+void FrmMain::MoveTextList(const QString &TextName, int LeftBoottom, int TopBoottom, int XMouse, int YMouse)
+{
+    ShowHoverCaption(this, QStringLiteral("Label6"), TextName, LeftBoottom, TopBoottom, XMouse, YMouse, 1955, 3705);
+}
+
+void FrmMain::buttonMouseMove(QToolButton *button, const QPoint &pos)
+{
+    for (const ButtonDesign &d : buttonDesigns) {
+        if (this->*d.member != button)
+            continue;
+        MouseMove2(this, QString::fromUtf16(d.caption), d.left + d.captionLeft, d.top + d.captionTop,
+                   Twips::fromPixels(pos.x()), Twips::fromPixels(pos.y()));
+        return;
+    }
+}
+
+void FrmMain::listMouseMove(QListWidget *list, const QPoint &pos)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    for (int level = 1; level <= 4; ++level) {
+        if (listOf(level) != list)
+            continue;
+        MoveTextList(selected.first()->text(), listLefts[level - 1], listTop + listHeight + 50,
+                     Twips::fromPixels(pos.x()), Twips::fromPixels(pos.y()));
+        return;
+    }
+}
+
+bool FrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (auto *button = qobject_cast<QToolButton *>(watched)) {
+            Trap([&] { buttonMouseMove(button, pos); });
+        } else if (watched == Picture1) {
+            // Moves over a button reach the strip too; only the strip itself hides the caption.
+            if (!qobject_cast<QToolButton *>(Picture1->childAt(pos)))
+                Label7->hide();
+        } else if (auto *viewport = qobject_cast<QWidget *>(watched)) {
+            if (auto *list = qobject_cast<QListWidget *>(viewport->parentWidget()); list && list->viewport() == viewport)
+                Trap([&] { listMouseMove(list, viewport->mapTo(list, pos)); });
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        m_keyboardMove = false;
+        break;
+    case QEvent::KeyPress:
+        if (qobject_cast<QListWidget *>(watched))
+            m_keyboardMove = true;
+        break;
+    case QEvent::KeyRelease:
+        if (qobject_cast<QListWidget *>(watched))
+            m_keyboardMove = false;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmMain::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget *over = childAt(event->position().toPoint());
+    const bool overList = over && (over == List_Mon || over == List_Chuong || over == List_Muc || over == List_Lieu
+                                   || List_Mon->isAncestorOf(over) || List_Chuong->isAncestorOf(over)
+                                   || List_Muc->isAncestorOf(over) || List_Lieu->isAncestorOf(over));
+    const bool overStrip = over && (over == Picture1 || Picture1->isAncestorOf(over));
+    if (!overList && !overStrip)
+        hideCaptions();
+    QWidget::mouseMoveEvent(event);
+}
+
+void FrmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Picture1->setGeometry(0, 0, width(), Twips::toPixels(toolStripHeight));
+    const int barHeight = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
 }
 
 void FrmMain::changeEvent(QEvent *event)
@@ -91,10 +998,4 @@ void FrmMain::closeEvent(QCloseEvent *event)
 {
     // The program ends only through the exit button.
     event->ignore();
-}
-
-void FrmMain::SSC_Exit_Click()
-{
-    HideHoverCaption(this, QStringLiteral("Label7"));
-    QCoreApplication::exit(0);
 }

@@ -26,7 +26,7 @@ public:
     {
         QString own = outer == Outer::Trim ? text.trimmed() : text;
         m_bytes = Tcvn3::encode(own);
-        wipe(own);
+        WipeText(own);
     }
     ~SecretBytes() { sodium_memzero(m_bytes.data(), size_t(m_bytes.size())); }
     SecretBytes(const SecretBytes &) = delete;
@@ -36,11 +36,6 @@ public:
     size_t size() const { return size_t(m_bytes.size()); }
     bool isEmpty() const { return m_bytes.isEmpty(); }
 
-    static void wipe(QString &text)
-    {
-        if (!text.isEmpty())
-            sodium_memzero(text.data(), size_t(text.size()) * sizeof(QChar));
-    }
 
 private:
     QByteArray m_bytes;
@@ -52,6 +47,12 @@ bool equalBytes(const SecretBytes &a, const SecretBytes &b)
 }
 
 } // namespace
+
+void WipeText(QString &text)
+{
+    if (!text.isEmpty())
+        sodium_memzero(text.data(), size_t(text.size()) * sizeof(QChar));
+}
 
 bool IsPasswordHash(const QString &stored)
 {

@@ -17,3 +17,6 @@ bool PasswordMatches(const QString &typed, const QString &stored);
 
 // Whether a stored value is in the hash form.
 bool IsPasswordHash(const QString &stored);
+
+// Overwrites the characters of a text that held a password.
+void WipeText(QString &text);
