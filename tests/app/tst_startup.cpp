@@ -1,0 +1,107 @@
+#include "AppState.h"
+#include "Database.h"
+#include "FrmLogo.h"
+#include "RegisterBrowserWindows.h"
+#include "Startup.h"
+#include "TestSupport.h"
+#include "Windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QStringList items(QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterBrowserWindows(); }
+
+    void cleanup()
+    {
+        Windows::closeAll();
+        Database::closeAll();
+        AppState = AppStateRecord();
+    }
+
+    void startsInItsOwnFolderFromAnywhere()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
+        db.insert(QStringLiteral("Mon"), {2, QStringLiteral("Thực hành"), QVariant(), false});
+        Database::closeAll();
+        QDir::setCurrent(QStringLiteral("/"));
+        MessageScript script;
+
+        StartProgram(db.folder());
+
+        QCOMPARE(QDir::currentPath(), QDir(db.folder()).absolutePath());
+        QCOMPARE(AppState.AppPath, QDir::toNativeSeparators(db.folder()));
+        QCOMPARE(AppState.DatabaseName, QStringLiteral("Database.mdb"));
+        QCOMPARE(script.count(), 0);
+        QWidget *main = Windows::find(QStringLiteral("FrmMain"));
+        QVERIFY(main);
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->windowTitle(), QStringLiteral("Dạy học chương trình hoá"));
+        QVERIFY(main->windowState() & Qt::WindowMaximized);
+        QCOMPARE(items(main->findChild<QListWidget *>(QStringLiteral("List_Mon"))),
+                 QStringList({"Tin học cơ sở", "Thực hành"}));
+        QVERIFY(!QApplication::overrideCursor());
+
+        // The splash stays until the main window is first active, and is gone for good.
+        QVERIFY(Windows::find<FrmLogo>());
+        QApplication::setActiveWindow(main);
+        QTRY_VERIFY(!Windows::find<FrmLogo>());
+    }
+
+    void missingDatabaseShowsTheErrorBoxAndCreatesNothing()
+    {
+        QTemporaryDir folder;
+        QDir::setCurrent(QStringLiteral("/"));
+        MessageScript script;
+
+        StartProgram(folder.path());
+
+        QWidget *main = Windows::find(QStringLiteral("FrmMain"));
+        QVERIFY(main && main->isVisible());
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.shown.first().title, QStringLiteral("Thông báo lỗi"));
+        QVERIFY(script.shown.first().text.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("Database.mdb")));
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void closeBoxIsRefusedAndExitEndsTheProgram()
+    {
+        TempDatabase db;
+        Database::closeAll();
+        MessageScript script;
+        StartProgram(db.folder());
+        QWidget *main = Windows::find(QStringLiteral("FrmMain"));
+        QVERIFY(!main->close());
+        QVERIFY(main->isVisible());
+
+        auto *exit = main->findChild<QToolButton *>(QStringLiteral("SSC_Exit"));
+        QVERIFY(exit);
+        QTimer::singleShot(0, exit, &QToolButton::click);
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(1); }); // never hang the suite
+        QCOMPARE(QApplication::exec(), 0);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
