@@ -5,3 +5,4 @@
 // Each subcommand of dayhoc-tool takes its own arguments and returns the exit code.
 int RunTcvn3Command(const QStringList &args);
 int RunMakeDatabaseCommand(const QStringList &args);
+int RunRtfCommand(const QStringList &args);

@@ -12,7 +12,8 @@ namespace {
 void usage()
 {
     std::fputs("usage: dayhoc-tool tcvn3 decode|encode   (standard input to standard output)\n"
-               "       dayhoc-tool makedb DATA_DIR PROGRAM_DIR   (demo database and pictures, only where missing)\n",
+               "       dayhoc-tool makedb DATA_DIR PROGRAM_DIR   (demo database and pictures, only where missing)\n"
+               "       dayhoc-tool rtf text|html FILE   (an RTF document as UTF-8 text or as HTML)\n",
                stderr);
 }
 
@@ -37,6 +38,17 @@ int main(int argc, char *argv[])
         QGuiApplication app(argc, argv);
         InstallFontSubstitutions();
         return RunMakeDatabaseCommand(args);
+    }
+    if (command == QLatin1String("rtf")) {
+        // Plain text needs nothing; a document for HTML needs fonts.
+        std::unique_ptr<QGuiApplication> app;
+        if (!args.isEmpty() && args.first() == QLatin1String("html")) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QGuiApplication>(argc, argv);
+            InstallFontSubstitutions();
+        }
+        return RunRtfCommand(args);
     }
     usage();
     return 2;

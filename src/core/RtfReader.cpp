@@ -1,0 +1,1216 @@
+#include "Rtf.h"
+
+#include "RtfCodePages.h"
+#include "RtfPicture.h"
+#include "Tcvn3.h"
+
+#include <QColor>
+#include <QHash>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVariant>
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The reader walks the bytes once, without recursion. Every group pushes a copy
+// of the state; groups nested deeper than kMaxDepth share their parent's state,
+// so hostile nesting costs neither stack nor memory. Destinations that are not
+// shown are skipped by a plain brace count. Text goes to a sink: the plain-text
+// sink appends to a string, the document sink builds a QTextDocument in runs of
+// equal format.
+
+namespace {
+
+constexpr int kMaxDepth = 256;
+constexpr qsizetype kMaxPictureBytes = 48 * 1024 * 1024;
+constexpr qint64 kPixelBudget = 48 * 1000 * 1000;
+constexpr int kMaxBlocks = 100000;
+constexpr int kDefaultSize = 24; // half-points: 12 pt
+
+constexpr std::uint64_t wordKey(std::string_view word)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : word)
+        h = (h ^ std::uint8_t(c)) * 1099511628211ull;
+    return h;
+}
+
+constexpr std::uint64_t operator""_w(const char *s, std::size_t n)
+{
+    return wordKey(std::string_view(s, n));
+}
+
+enum class Destination : std::uint8_t { Text, FontTable, ColorTable, Picture };
+
+struct CharState {
+    int font = -1; // font number; -1 until \f or \deff names one
+    int size = kDefaultSize;
+    int color = 0; // colour table index; 0 is the automatic colour
+    int background = 0;
+    std::int8_t vertical = 0; // 1 superscript, -1 subscript
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+
+    bool operator==(const CharState &) const = default;
+};
+
+struct ParaState {
+    int align = 0; // 0 left, 1 centre, 2 right, 3 justified
+    int left = 0;  // twips
+    int right = 0;
+    int first = 0;
+    int before = 0;
+    int after = 0;
+
+    bool operator==(const ParaState &) const = default;
+};
+
+struct State {
+    CharState ch;
+    ParaState para;
+    Destination destination = Destination::Text;
+    std::uint8_t skipCount = 1; // \uc
+};
+
+enum class FontKind : std::uint8_t { SingleByte, DoubleByte, Tcvn3, Tcvn3Capital };
+
+struct Font {
+    QString name;
+    int charset = -1;
+    int codePage = 0;
+};
+
+// How the \'xx bytes of the current font read.
+struct Decoding {
+    FontKind kind = FontKind::SingleByte;
+    int codePage = 1252;
+    const char16_t *high = nullptr;
+};
+
+struct Tables {
+    std::vector<Font> fonts;
+    QHash<int, int> fontIndex; // font number -> position in fonts
+    std::vector<QColor> colors;
+    int defaultFont = 0;
+    int codePage = 1252;
+};
+
+bool isTcvn3Font(const QString &name)
+{
+    return name.startsWith(QLatin1String(".Vn"), Qt::CaseInsensitive);
+}
+
+bool isCapitalFont(const QString &name)
+{
+    return isTcvn3Font(name) && name.size() > 3 && name.endsWith(QLatin1Char('H'));
+}
+
+int clampTwips(int v)
+{
+    return std::clamp(v, -31680, 31680);
+}
+
+// ---------------------------------------------------------------- sinks
+
+// Joins a combining mark to the letter before it when one character holds both.
+bool compose(QString &text, char16_t mark)
+{
+    if (text.isEmpty())
+        return false;
+    const QString pair = (QString(text.back()) + QChar(mark)).normalized(QString::NormalizationForm_C);
+    if (pair.size() != 1)
+        return false;
+    text.back() = pair[0];
+    return true;
+}
+
+class PlainSink {
+public:
+    explicit PlainSink(qsizetype sizeHint) { m_out.reserve(sizeHint / 2); }
+
+    void format(const CharState &, const Tables &) {}
+    void ascii(const char *s, qsizetype n)
+    {
+        openParagraph();
+        m_out.append(QLatin1StringView(s, n));
+    }
+    void character(char16_t c)
+    {
+        openParagraph();
+        if (c == 0x2028)
+            c = u'\n';
+        else if (c == 0x00A0)
+            c = u' ';
+        m_out.append(QChar(c));
+    }
+    void paragraph(const ParaState &)
+    {
+        openParagraph();
+        m_pending = true;
+    }
+    void picture(const RtfPicture::Source &) {}
+    void uppercaseFrom(qsizetype from)
+    {
+        for (qsizetype i = from; i < m_out.size(); ++i)
+            m_out[i] = m_out[i].toUpper();
+    }
+    qsizetype size() const { return m_out.size(); }
+    bool composeWithLast(char16_t mark) { return compose(m_out, mark); }
+    void finish(const ParaState &) {}
+    QString take() { return std::move(m_out); }
+
+private:
+    void openParagraph()
+    {
+        if (m_pending) {
+            m_out.append(QLatin1Char('\n'));
+            m_pending = false;
+        }
+    }
+
+    QString m_out;
+    bool m_pending = false;
+};
+
+class DocumentSink {
+public:
+    explicit DocumentSink(QTextDocument *document) : m_document(document), m_cursor(document) {}
+
+    void format(const CharState &state, const Tables &tables)
+    {
+        if (m_haveFormat && state == m_state && m_tablesVersion == tables.fonts.size() + tables.colors.size())
+            return;
+        flush();
+        m_state = state;
+        m_haveFormat = true;
+        m_tablesVersion = tables.fonts.size() + tables.colors.size();
+        m_format = charFormat(state, tables);
+    }
+    void ascii(const char *s, qsizetype n)
+    {
+        openParagraph();
+        m_run.append(QLatin1StringView(s, n));
+    }
+    void character(char16_t c)
+    {
+        openParagraph();
+        m_run.append(QChar(c));
+    }
+    void uppercaseFrom(qsizetype from)
+    {
+        for (qsizetype i = from; i < m_run.size(); ++i)
+            m_run[i] = m_run[i].toUpper();
+    }
+    qsizetype size() const { return m_run.size(); }
+    bool composeWithLast(char16_t mark) { return compose(m_run, mark); }
+
+    void paragraph(const ParaState &para)
+    {
+        flush();
+        if (m_blocks >= kMaxBlocks) { // beyond this a paragraph mark becomes a line break
+            character(0x2028);
+            return;
+        }
+        openParagraph();
+        m_cursor.setBlockFormat(blockFormat(para));
+        m_pending = true;
+    }
+
+    void picture(const RtfPicture::Source &source)
+    {
+        openParagraph();
+        flush();
+        QImage image = RtfPicture::decode(source, m_pixelBudget);
+        const QSize size = RtfPicture::displaySize(source, image.size());
+        if (image.isNull())
+            image = RtfPicture::emptyFrame(size, m_pixelBudget);
+        const QString name = QStringLiteral("rtf-picture:%1").arg(++m_pictures);
+        m_document->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(image));
+        QTextImageFormat f;
+        f.merge(m_format);
+        f.setName(name);
+        f.setWidth(size.width());
+        f.setHeight(size.height());
+        m_cursor.insertImage(f);
+    }
+
+    void finish(const ParaState &para)
+    {
+        flush();
+        if (!m_pending)
+            m_cursor.setBlockFormat(blockFormat(para));
+    }
+
+private:
+    void openParagraph()
+    {
+        if (m_pending) {
+            m_cursor.insertBlock(m_cursor.blockFormat(), m_format);
+            ++m_blocks;
+            m_pending = false;
+        }
+    }
+
+    void flush()
+    {
+        if (m_run.isEmpty())
+            return;
+        m_cursor.insertText(m_run, m_format);
+        m_run.clear();
+    }
+
+    static QTextBlockFormat blockFormat(const ParaState &p)
+    {
+        QTextBlockFormat f;
+        static constexpr Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+        f.setAlignment(aligns[p.align]);
+        f.setLeftMargin(p.left / RtfPicture::kTwipsPerPixel);
+        f.setRightMargin(p.right / RtfPicture::kTwipsPerPixel);
+        f.setTextIndent(p.first / RtfPicture::kTwipsPerPixel);
+        f.setTopMargin(p.before / RtfPicture::kTwipsPerPixel);
+        f.setBottomMargin(p.after / RtfPicture::kTwipsPerPixel);
+        return f;
+    }
+
+    static QTextCharFormat charFormat(const CharState &s, const Tables &t)
+    {
+        QTextCharFormat f;
+        const int font = t.fontIndex.value(s.font < 0 ? t.defaultFont : s.font, -1);
+        if (font >= 0 && !t.fonts[font].name.isEmpty())
+            f.setFontFamilies({t.fonts[font].name});
+        f.setFontPointSize(s.size / 2.0);
+        if (s.bold)
+            f.setFontWeight(QFont::Bold);
+        if (s.italic)
+            f.setFontItalic(true);
+        if (s.underline)
+            f.setFontUnderline(true);
+        if (s.strike)
+            f.setFontStrikeOut(true);
+        if (s.vertical)
+            f.setVerticalAlignment(s.vertical > 0 ? QTextCharFormat::AlignSuperScript
+                                                  : QTextCharFormat::AlignSubScript);
+        if (s.color > 0 && size_t(s.color) < t.colors.size() && t.colors[s.color].isValid())
+            f.setForeground(t.colors[s.color]);
+        if (s.background > 0 && size_t(s.background) < t.colors.size() && t.colors[s.background].isValid())
+            f.setBackground(t.colors[s.background]);
+        return f;
+    }
+
+    QTextDocument *m_document;
+    QTextCursor m_cursor;
+    QString m_run;
+    QTextCharFormat m_format;
+    CharState m_state;
+    size_t m_tablesVersion = 0;
+    bool m_haveFormat = false;
+    bool m_pending = false;
+    int m_blocks = 0;
+    int m_pictures = 0;
+    qint64 m_pixelBudget = kPixelBudget;
+};
+
+// ---------------------------------------------------------------- parser
+
+template <class Sink>
+class Parser {
+public:
+    Parser(const QByteArray &input, Sink &sink)
+        : m_p(reinterpret_cast<const unsigned char *>(input.constData())), m_end(m_p + input.size()), m_sink(sink)
+    {
+        m_stack.reserve(32);
+    }
+
+    void run()
+    {
+        while (m_p < m_end) {
+            const unsigned char c = *m_p;
+            if (c == '\\') {
+                ++m_p;
+                controlOrSymbol();
+            } else if (c == '{') {
+                ++m_p;
+                openGroup();
+            } else if (c == '}') {
+                ++m_p;
+                if (!closeGroup())
+                    break;
+            } else if (c == '\r' || c == '\n') {
+                ++m_p;
+            } else if (m_state.destination == Destination::Text && m_skip == 0 && m_lead < 0 && c >= 0x20
+                       && c < 0x80) {
+                plainRun();
+            } else {
+                ++m_p;
+                literal(c);
+            }
+        }
+        // Truncated input: whatever groups are still open end here.
+        while (!m_stack.empty() || m_overflow > 0)
+            closeGroup();
+        if (m_state.destination == Destination::Text) {
+            dropLead();
+            m_sink.finish(m_state.para);
+        }
+    }
+
+private:
+    // ---- groups
+
+    void openGroup()
+    {
+        dropLead();
+        m_skip = 0;
+        m_groupStart = true;
+        if (m_stack.size() >= kMaxDepth) {
+            ++m_overflow;
+            return;
+        }
+        m_stack.push_back(m_state);
+    }
+
+    // False when the document's outermost group has closed.
+    bool closeGroup()
+    {
+        dropLead();
+        m_skip = 0;
+        m_groupStart = false;
+        if (m_overflow > 0) {
+            --m_overflow;
+            return true;
+        }
+        if (m_stack.empty())
+            return false;
+        const State inner = m_state;
+        m_state = m_stack.back();
+        m_stack.pop_back();
+        if (inner.destination == Destination::Picture && m_state.destination != Destination::Picture) {
+            if (m_state.destination == Destination::Text)
+                m_sink.picture(m_picture);
+            m_picture = RtfPicture::Source();
+        }
+        if (m_fontOpen && (m_state.destination != Destination::FontTable || int(m_stack.size()) < m_fontDepth))
+            commitFont();
+        if (inner.destination == Destination::ColorTable && m_state.destination != Destination::ColorTable)
+            m_colorOpen = false;
+        if (!(inner.ch == m_state.ch))
+            m_formatDirty = true;
+        return !m_stack.empty() || m_overflow > 0;
+    }
+
+    // Skips the rest of the current group, minding only braces and \bin data.
+    void skipGroup()
+    {
+        int level = 1;
+        while (m_p < m_end) {
+            const unsigned char c = *m_p++;
+            if (c == '{') {
+                ++level;
+            } else if (c == '}') {
+                if (--level == 0)
+                    break;
+            } else if (c == '\\' && m_p < m_end) {
+                if (m_end - m_p >= 3 && m_p[0] == 'b' && m_p[1] == 'i' && m_p[2] == 'n'
+                    && (m_end - m_p == 3 || !isLetter(m_p[3]))) {
+                    m_p += 3;
+                    const qint64 n = readParameter(nullptr);
+                    skipBinary(n);
+                } else {
+                    ++m_p;
+                }
+            }
+        }
+        closeGroup();
+    }
+
+    // ---- text
+
+    void plainRun()
+    {
+        const unsigned char *start = m_p;
+        while (m_p < m_end) {
+            const unsigned char c = *m_p;
+            if (c < 0x20 || c >= 0x80 || c == '\\' || c == '{' || c == '}')
+                break;
+            ++m_p;
+        }
+        syncFormat();
+        const qsizetype from = m_sink.size();
+        m_sink.ascii(reinterpret_cast<const char *>(start), m_p - start);
+        if (m_decoding.kind == FontKind::Tcvn3Capital)
+            m_sink.uppercaseFrom(from);
+        m_groupStart = false;
+    }
+
+    void literal(unsigned char c)
+    {
+        m_groupStart = false;
+        switch (m_state.destination) {
+        case Destination::Text:
+            if (c == '\t') {
+                emitChar(u'\t');
+            } else if (c >= 0x20 && c != 0x7F) {
+                if (m_skip > 0) {
+                    --m_skip;
+                    return;
+                }
+                byte(c);
+            }
+            return;
+        case Destination::FontTable:
+            if (c == ';')
+                commitFont();
+            else if (c >= 0x20 && m_fontOpen && m_fontName.size() < 256)
+                m_fontName.append(char(c));
+            return;
+        case Destination::ColorTable:
+            if (c == ';')
+                commitColor();
+            return;
+        case Destination::Picture:
+            hexDigit(c);
+            return;
+        }
+    }
+
+    // A byte of text in the current font: TCVN3 for .Vn fonts, else the code page.
+    void byte(unsigned char b)
+    {
+        if (b < 0x20) {
+            if (b == '\t')
+                emitChar(u'\t');
+            return;
+        }
+        syncFormat();
+        switch (m_decoding.kind) {
+        case FontKind::Tcvn3:
+            emitChar(Tcvn3::decodeByte(b));
+            return;
+        case FontKind::Tcvn3Capital:
+            emitChar(QChar::toUpper(Tcvn3::decodeByte(b)));
+            return;
+        case FontKind::SingleByte: {
+            const char16_t c = b < 0x80 ? char16_t(b) : m_decoding.high[b - 0x80];
+            // Code page 1258 writes tone marks as combining characters after the letter.
+            if (c >= 0x0300 && c <= 0x036F && m_sink.composeWithLast(c))
+                return;
+            emitChar(c);
+            return;
+        }
+        case FontKind::DoubleByte:
+            if (m_lead >= 0) {
+                const char pair[2] = {char(m_lead), char(b)};
+                m_lead = -1;
+                const QString s = RtfCodePages::decodeDoubleByte(m_decoding.codePage, QByteArray(pair, 2));
+                for (QChar ch : s)
+                    emitChar(ch.unicode());
+            } else if (RtfCodePages::isLeadByte(m_decoding.codePage, b)) {
+                m_lead = b;
+            } else {
+                emitChar(b < 0x80 ? char16_t(b) : u'?');
+            }
+            return;
+        }
+    }
+
+    // A lead byte whose trail never came reads as '?'.
+    void dropLead()
+    {
+        if (m_lead >= 0) {
+            m_lead = -1;
+            if (m_state.destination == Destination::Text)
+                m_sink.character(u'?');
+        }
+    }
+
+    void emitChar(char16_t c)
+    {
+        if (m_state.destination != Destination::Text)
+            return;
+        syncFormat();
+        m_sink.character(c);
+    }
+
+    void syncFormat()
+    {
+        if (!m_formatDirty)
+            return;
+        m_formatDirty = false;
+        m_sink.format(m_state.ch, m_tables);
+        m_decoding = decodingOf(m_state.ch.font);
+    }
+
+    Decoding decodingOf(int number) const
+    {
+        Decoding d;
+        d.codePage = m_tables.codePage;
+        const int index = m_tables.fontIndex.value(number < 0 ? m_tables.defaultFont : number, -1);
+        if (index >= 0) {
+            const Font &f = m_tables.fonts[index];
+            if (isTcvn3Font(f.name)) {
+                d.kind = isCapitalFont(f.name) ? FontKind::Tcvn3Capital : FontKind::Tcvn3;
+                return d;
+            }
+            if (f.codePage > 0)
+                d.codePage = f.codePage;
+            else if (const int cp = RtfCodePages::codePageOfCharset(f.charset); cp > 0)
+                d.codePage = cp;
+        }
+        if (RtfCodePages::isDoubleByte(d.codePage)) {
+            d.kind = FontKind::DoubleByte;
+        } else {
+            d.kind = FontKind::SingleByte;
+            d.high = RtfCodePages::highBytes(d.codePage);
+        }
+        return d;
+    }
+
+    // ---- control words
+
+    static bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+    // A numeric parameter right at the read position, clamped to 32 bits; absent
+    // gives 0 and leaves *present false. The space that ends it is consumed.
+    qint64 readParameter(bool *present)
+    {
+        bool negative = false;
+        if (m_p < m_end && *m_p == '-' && m_end - m_p > 1 && isDigit(m_p[1])) {
+            negative = true;
+            ++m_p;
+        }
+        qint64 value = 0;
+        bool any = false;
+        while (m_p < m_end && isDigit(*m_p)) {
+            if (value < 100000000000LL)
+                value = value * 10 + (*m_p - '0');
+            any = true;
+            ++m_p;
+        }
+        if (m_p < m_end && *m_p == ' ')
+            ++m_p;
+        if (present)
+            *present = any;
+        value = std::min<qint64>(value, 2147483647LL);
+        return negative ? -value : value;
+    }
+
+    void skipBinary(qint64 n)
+    {
+        if (n <= 0)
+            return;
+        const qint64 left = m_end - m_p;
+        m_p += std::min(n, left);
+    }
+
+    void controlOrSymbol()
+    {
+        if (m_p >= m_end)
+            return;
+        const unsigned char c = *m_p;
+        if (!isLetter(c)) {
+            ++m_p;
+            symbol(c);
+            return;
+        }
+        const unsigned char *start = m_p;
+        while (m_p < m_end && isLetter(*m_p))
+            ++m_p;
+        const std::string_view word(reinterpret_cast<const char *>(start), size_t(m_p - start));
+        bool present = false;
+        const int param = int(readParameter(&present));
+        const bool groupStart = m_groupStart;
+        m_groupStart = false;
+        const bool ignorable = m_ignorable;
+        m_ignorable = false;
+        controlWord(wordKey(word), present, param, groupStart, ignorable);
+    }
+
+    void symbol(unsigned char c)
+    {
+        switch (c) {
+        case '\'': {
+            int value = -1;
+            for (int i = 0; i < 2 && m_p < m_end; ++i) {
+                const int h = hexValue(*m_p);
+                if (h < 0)
+                    break;
+                value = (value < 0 ? 0 : value * 16) + h;
+                ++m_p;
+            }
+            m_groupStart = false;
+            if (value < 0)
+                return;
+            if (m_state.destination == Destination::FontTable) {
+                if (m_fontOpen && m_fontName.size() < 256)
+                    m_fontName.append(char(value));
+                return;
+            }
+            if (m_state.destination != Destination::Text)
+                return;
+            if (m_skip > 0) {
+                --m_skip;
+                return;
+            }
+            byte((unsigned char)value);
+            return;
+        }
+        case '*':
+            m_ignorable = true;
+            return;
+        case '\\':
+        case '{':
+        case '}':
+            literalSymbol(c);
+            return;
+        case '~':
+            special(0x00A0);
+            return;
+        case '_':
+            special(0x2011);
+            return;
+        case '-':
+        case ':':
+        case '|':
+            m_groupStart = false;
+            return;
+        case '\r':
+        case '\n':
+            paragraph();
+            return;
+        case '\t':
+            special(u'\t');
+            return;
+        default:
+            m_groupStart = false;
+            return;
+        }
+    }
+
+    void literalSymbol(unsigned char c)
+    {
+        m_groupStart = false;
+        if (m_state.destination == Destination::Text) {
+            if (m_skip > 0) {
+                --m_skip;
+                return;
+            }
+            dropLead();
+            emitChar(c);
+        } else if (m_state.destination == Destination::FontTable && m_fontOpen) {
+            m_fontName.append(char(c));
+        }
+    }
+
+    void special(char16_t c)
+    {
+        m_groupStart = false;
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        dropLead();
+        emitChar(c);
+    }
+
+    void paragraph()
+    {
+        dropLead();
+        m_skip = 0;
+        if (m_state.destination != Destination::Text)
+            return;
+        syncFormat();
+        m_sink.paragraph(m_state.para);
+    }
+
+    static int hexValue(unsigned char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    void hexDigit(unsigned char c)
+    {
+        const int h = hexValue(c);
+        if (h < 0)
+            return;
+        if (m_nibble < 0) {
+            m_nibble = h;
+            return;
+        }
+        appendPictureByte(char(m_nibble * 16 + h));
+        m_nibble = -1;
+    }
+
+    void appendPictureByte(char b)
+    {
+        if (m_picture.data.size() >= kMaxPictureBytes) {
+            m_picture.truncated = true;
+            return;
+        }
+        m_picture.data.append(b);
+    }
+
+    void beginDestination(Destination d)
+    {
+        m_state.destination = d;
+        if (d == Destination::Picture) {
+            m_picture = RtfPicture::Source();
+            m_nibble = -1;
+        }
+    }
+
+    void setFormat(CharState &ch)
+    {
+        m_state.ch = ch;
+        m_formatDirty = true;
+    }
+
+    void controlWord(std::uint64_t key, bool present, int param, bool groupStart, bool ignorable)
+    {
+        const bool on = !present || param != 0;
+        CharState &ch = m_state.ch;
+        ParaState &para = m_state.para;
+        // A word that names text in the middle of skipped fallback characters counts as one.
+        switch (key) {
+        // ---- document
+        case "rtf"_w: return;
+        case "ansi"_w: m_tables.codePage = 1252; formatChanged(); return;
+        case "mac"_w: m_tables.codePage = 10000; formatChanged(); return;
+        case "pc"_w: m_tables.codePage = 437; formatChanged(); return;
+        case "pca"_w: m_tables.codePage = 850; formatChanged(); return;
+        case "ansicpg"_w:
+            if (param > 0 && param < 65536)
+                m_tables.codePage = param;
+            formatChanged();
+            return;
+        case "deff"_w:
+            m_tables.defaultFont = param;
+            formatChanged();
+            return;
+        case "uc"_w: m_state.skipCount = std::uint8_t(std::clamp(param, 0, 10)); return;
+        case "u"_w: unicode(param); return;
+
+        // ---- destinations
+        case "fonttbl"_w: beginDestination(Destination::FontTable); return;
+        case "colortbl"_w:
+            beginDestination(Destination::ColorTable);
+            m_tables.colors.clear();
+            m_colorOpen = false;
+            return;
+        case "pict"_w: beginDestination(Destination::Picture); return;
+        case "shppict"_w:
+        case "shprslt"_w:
+        case "fldrslt"_w:
+        case "result"_w:
+        case "object"_w:
+        case "field"_w:
+        case "pntext"_w:
+        case "listtext"_w:
+            return;
+        case "info"_w:
+        case "stylesheet"_w:
+        case "header"_w:
+        case "headerl"_w:
+        case "headerr"_w:
+        case "headerf"_w:
+        case "footer"_w:
+        case "footerl"_w:
+        case "footerr"_w:
+        case "footerf"_w:
+        case "footnote"_w:
+        case "annotation"_w:
+        case "fldinst"_w:
+        case "nonshppict"_w:
+        case "objdata"_w:
+        case "objclass"_w:
+        case "objname"_w:
+        case "xe"_w:
+        case "tc"_w:
+        case "txe"_w:
+        case "rxe"_w:
+        case "pn"_w:
+        case "pntxta"_w:
+        case "pntxtb"_w:
+        case "revtbl"_w:
+        case "filetbl"_w:
+        case "listtable"_w:
+        case "listoverridetable"_w:
+        case "template"_w:
+        case "bkmkstart"_w:
+        case "bkmkend"_w:
+        case "private"_w:
+        case "themedata"_w:
+        case "colorschememapping"_w:
+        case "datastore"_w:
+        case "latentstyles"_w:
+        case "rsidtbl"_w:
+        case "generator"_w:
+        case "xmlnstbl"_w:
+        case "mmathPr"_w:
+        case "pgdsctbl"_w:
+        case "author"_w:
+        case "operator"_w:
+        case "title"_w:
+        case "subject"_w:
+        case "comment"_w:
+        case "company"_w:
+        case "doccomm"_w:
+        case "keywords"_w:
+        case "shpinst"_w:
+        case "picprop"_w:
+        case "blipuid"_w:
+            skipGroup();
+            return;
+        case "bin"_w:
+            binary(param);
+            return;
+
+        // ---- character formats
+        case "plain"_w: {
+            CharState fresh;
+            setFormat(fresh);
+            return;
+        }
+        case "f"_w:
+            ch.font = param;
+            m_formatDirty = true;
+            if (m_state.destination == Destination::FontTable)
+                openFont(param);
+            return;
+        case "fcharset"_w:
+            if (m_state.destination == Destination::FontTable)
+                m_font.charset = param;
+            return;
+        case "cpg"_w:
+            if (m_state.destination == Destination::FontTable && param > 0 && param < 65536)
+                m_font.codePage = param;
+            return;
+        case "fs"_w:
+            ch.size = param > 0 ? std::min(param, 3276) : kDefaultSize;
+            m_formatDirty = true;
+            return;
+        case "b"_w: ch.bold = on; m_formatDirty = true; return;
+        case "i"_w: ch.italic = on; m_formatDirty = true; return;
+        case "strike"_w:
+        case "striked"_w:
+            ch.strike = on;
+            m_formatDirty = true;
+            return;
+        case "ul"_w:
+        case "uld"_w:
+        case "uldash"_w:
+        case "uldashd"_w:
+        case "uldashdd"_w:
+        case "uldb"_w:
+        case "ulth"_w:
+        case "ulw"_w:
+        case "ulwave"_w:
+        case "ulhwave"_w:
+        case "ululdbwave"_w:
+        case "ulthd"_w:
+        case "ulthdash"_w:
+        case "ulldash"_w:
+        case "ulthldash"_w:
+        case "ulthdashd"_w:
+        case "ulthdashdd"_w:
+            ch.underline = on;
+            m_formatDirty = true;
+            return;
+        case "ulnone"_w: ch.underline = false; m_formatDirty = true; return;
+        case "cf"_w: ch.color = std::max(0, param); m_formatDirty = true; return;
+        case "cb"_w:
+        case "highlight"_w:
+        case "chcbpat"_w:
+            ch.background = std::max(0, param);
+            m_formatDirty = true;
+            return;
+        case "super"_w: ch.vertical = on ? 1 : 0; m_formatDirty = true; return;
+        case "sub"_w: ch.vertical = on ? -1 : 0; m_formatDirty = true; return;
+        case "nosupersub"_w: ch.vertical = 0; m_formatDirty = true; return;
+        case "up"_w: ch.vertical = param > 0 ? 1 : 0; m_formatDirty = true; return;
+        case "dn"_w: ch.vertical = param > 0 ? -1 : 0; m_formatDirty = true; return;
+
+        // ---- paragraph formats
+        case "pard"_w: para = ParaState(); return;
+        case "ql"_w: para.align = 0; return;
+        case "qc"_w: para.align = 1; return;
+        case "qr"_w: para.align = 2; return;
+        case "qj"_w: para.align = 3; return;
+        case "li"_w:
+        case "lin"_w:
+            para.left = clampTwips(param);
+            return;
+        case "ri"_w:
+        case "rin"_w:
+            para.right = clampTwips(param);
+            return;
+        case "fi"_w: para.first = clampTwips(param); return;
+        case "sb"_w: para.before = std::max(0, clampTwips(param)); return;
+        case "sa"_w: para.after = std::max(0, clampTwips(param)); return;
+
+        // ---- special characters
+        case "par"_w:
+        case "row"_w:
+        case "nestrow"_w:
+        case "page"_w:
+        case "sect"_w:
+        case "column"_w:
+            paragraph();
+            return;
+        case "line"_w:
+        case "softline"_w:
+            special(0x2028);
+            return;
+        case "tab"_w:
+        case "cell"_w:
+        case "nestcell"_w:
+            special(u'\t');
+            return;
+        case "emdash"_w: special(0x2014); return;
+        case "endash"_w: special(0x2013); return;
+        case "emspace"_w: special(0x2003); return;
+        case "enspace"_w: special(0x2002); return;
+        case "qmspace"_w: special(0x2005); return;
+        case "bullet"_w: special(0x2022); return;
+        case "lquote"_w: special(0x2018); return;
+        case "rquote"_w: special(0x2019); return;
+        case "ldblquote"_w: special(0x201C); return;
+        case "rdblquote"_w: special(0x201D); return;
+        case "zwj"_w: special(0x200D); return;
+        case "zwnj"_w: special(0x200C); return;
+
+        // ---- picture properties
+        case "pngblip"_w: m_picture.kind = RtfPicture::Kind::Png; return;
+        case "jpegblip"_w: m_picture.kind = RtfPicture::Kind::Jpeg; return;
+        case "dibitmap"_w: m_picture.kind = RtfPicture::Kind::Dib; return;
+        case "wbitmap"_w: m_picture.kind = RtfPicture::Kind::Bitmap; return;
+        case "wmetafile"_w: m_picture.kind = RtfPicture::Kind::Wmf; return;
+        case "emfblip"_w: m_picture.kind = RtfPicture::Kind::Emf; return;
+        case "macpict"_w:
+        case "pmmetafile"_w:
+            m_picture.kind = RtfPicture::Kind::Mac;
+            return;
+        case "picw"_w: m_picture.width = param; return;
+        case "pich"_w: m_picture.height = param; return;
+        case "picwgoal"_w: m_picture.goalWidth = param; return;
+        case "pichgoal"_w: m_picture.goalHeight = param; return;
+        case "picscalex"_w: m_picture.scaleX = param; return;
+        case "picscaley"_w: m_picture.scaleY = param; return;
+        case "wbmbitspixel"_w: m_picture.bitsPerPixel = param; return;
+        case "wbmwidthbytes"_w: m_picture.widthBytes = param; return;
+
+        // ---- colour table
+        case "red"_w: colorPart(0, param); return;
+        case "green"_w: colorPart(1, param); return;
+        case "blue"_w: colorPart(2, param); return;
+
+        default:
+            // An ignorable destination that this reader does not know is skipped;
+            // any other unknown word is ignored and its text kept.
+            if (ignorable && groupStart)
+                skipGroup();
+            else if (m_skip > 0)
+                --m_skip;
+            return;
+        }
+    }
+
+    void formatChanged() { m_formatDirty = true; }
+
+    void unicode(int param)
+    {
+        const int value = param < 0 ? param + 65536 : param;
+        if (m_state.destination == Destination::FontTable) {
+            if (m_fontOpen)
+                m_fontUnicode.append(QChar(char16_t(std::clamp(value, 0, 0xFFFF))));
+        } else if (m_state.destination == Destination::Text && value >= 0 && value <= 0xFFFF) {
+            dropLead();
+            emitChar(char16_t(value));
+        }
+        m_skip = m_state.skipCount;
+    }
+
+    void binary(int n)
+    {
+        if (n <= 0)
+            return;
+        const qint64 count = std::min<qint64>(n, m_end - m_p);
+        if (m_state.destination == Destination::Picture) {
+            const qsizetype room = kMaxPictureBytes - m_picture.data.size();
+            if (count > room)
+                m_picture.truncated = true;
+            m_picture.data.append(reinterpret_cast<const char *>(m_p), qsizetype(std::min<qint64>(count, room)));
+        }
+        m_p += count;
+    }
+
+    // ---- font table
+
+    void openFont(int number)
+    {
+        commitFont();
+        m_font = Font();
+        m_fontNumber = number;
+        m_fontOpen = true;
+        m_fontDepth = int(m_stack.size());
+    }
+
+    void commitFont()
+    {
+        if (!m_fontOpen)
+            return;
+        m_fontOpen = false;
+        const int cp = m_font.codePage > 0 ? m_font.codePage : RtfCodePages::codePageOfCharset(m_font.charset);
+        const int namePage = cp > 0 ? cp : m_tables.codePage;
+        QString name;
+        if (RtfCodePages::isDoubleByte(namePage)) {
+            name = RtfCodePages::decodeDoubleByte(namePage, m_fontName);
+        } else {
+            const char16_t *high = RtfCodePages::highBytes(namePage);
+            for (char b : m_fontName)
+                name.append(QChar(uchar(b) < 0x80 ? char16_t(uchar(b)) : high[uchar(b) - 0x80]));
+        }
+        if (!m_fontUnicode.isEmpty())
+            name = m_fontUnicode;
+        m_font.name = name.trimmed();
+        m_fontName.clear();
+        m_fontUnicode.clear();
+        const auto found = m_tables.fontIndex.constFind(m_fontNumber);
+        if (found != m_tables.fontIndex.cend()) {
+            m_tables.fonts[found.value()] = m_font;
+        } else if (m_tables.fonts.size() < 4096) {
+            m_tables.fontIndex.insert(m_fontNumber, int(m_tables.fonts.size()));
+            m_tables.fonts.push_back(m_font);
+        }
+        m_formatDirty = true;
+    }
+
+    // ---- colour table
+
+    void colorPart(int part, int value)
+    {
+        if (m_state.destination != Destination::ColorTable)
+            return;
+        m_colorOpen = true;
+        m_color[part] = std::clamp(value, 0, 255);
+    }
+
+    void commitColor()
+    {
+        if (m_tables.colors.size() < 4096)
+            m_tables.colors.push_back(m_colorOpen ? QColor(m_color[0], m_color[1], m_color[2]) : QColor());
+        m_colorOpen = false;
+        m_color[0] = m_color[1] = m_color[2] = 0;
+        m_formatDirty = true;
+    }
+
+    const unsigned char *m_p;
+    const unsigned char *m_end;
+    Sink &m_sink;
+    State m_state;
+    std::vector<State> m_stack;
+    int m_overflow = 0;
+    int m_skip = 0;       // fallback characters still to skip after \uN
+    int m_lead = -1;      // pending lead byte of a double-byte character
+    int m_nibble = -1;    // pending half byte of picture data
+    bool m_groupStart = false;
+    bool m_ignorable = false;
+    bool m_formatDirty = true;
+    Decoding m_decoding;
+    Tables m_tables;
+    Font m_font;
+    int m_fontNumber = 0;
+    bool m_fontOpen = false;
+    int m_fontDepth = 0; // the group depth at which the open font entry began
+    QByteArray m_fontName;
+    QString m_fontUnicode;
+    int m_color[3] = {0, 0, 0};
+    bool m_colorOpen = false;
+    RtfPicture::Source m_picture;
+};
+
+} // namespace
+
+namespace Rtf {
+
+bool isRtf(const QByteArray &bytes)
+{
+    return bytes.startsWith("{\\rtf");
+}
+
+bool isRtf(const QString &text)
+{
+    return text.startsWith(QLatin1String("{\\rtf"));
+}
+
+QByteArray bytesOf(const QString &rtf)
+{
+    QByteArray out(rtf.size(), Qt::Uninitialized);
+    char *dst = out.data();
+    const char16_t *src = reinterpret_cast<const char16_t *>(rtf.constData());
+    for (qsizetype i = 0, n = rtf.size(); i < n; ++i) {
+        const char16_t u = src[i];
+        const int b = u < 0x100 ? int(u) : Tcvn3::encodeChar(u);
+        dst[i] = char(b < 0 ? '?' : b);
+    }
+    return out;
+}
+
+void read(const QByteArray &rtf, QTextDocument *document)
+{
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    document->clear();
+    if (!isRtf(rtf)) {
+        document->setPlainText(QString::fromUtf8(rtf));
+    } else {
+        QTextCursor edit(document);
+        edit.beginEditBlock();
+        DocumentSink sink(document);
+        Parser<DocumentSink>(rtf, sink).run();
+        edit.endEditBlock();
+    }
+    document->setUndoRedoEnabled(undo);
+    document->setModified(false);
+}
+
+void read(const QString &rtf, QTextDocument *document)
+{
+    if (isRtf(rtf)) {
+        read(bytesOf(rtf), document);
+        return;
+    }
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    document->setPlainText(rtf);
+    document->setUndoRedoEnabled(undo);
+    document->setModified(false);
+}
+
+QString plainText(const QByteArray &rtf)
+{
+    if (!isRtf(rtf))
+        return QString::fromUtf8(rtf);
+    PlainSink sink(rtf.size());
+    Parser<PlainSink>(rtf, sink).run();
+    return sink.take();
+}
+
+QString plainText(const QString &rtf)
+{
+    return isRtf(rtf) ? plainText(bytesOf(rtf)) : rtf;
+}
+
+} // namespace Rtf
