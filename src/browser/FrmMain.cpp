@@ -543,6 +543,11 @@ void FrmMain::GrantSystemRights()
         option->setEnabled(false);
     for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS})
         button->setEnabled(true);
+    // Subject-level work shows no lower lists, whatever was open before.
+    for (int level = 2; level <= 4; ++level) {
+        ClearHierarchyList(level);
+        listOf(level)->setEnabled(false);
+    }
 }
 
 void FrmMain::GrantSubjectRights()

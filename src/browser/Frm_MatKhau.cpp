@@ -127,5 +127,12 @@ void Frm_MatKhau::closeEvent(QCloseEvent *event)
             if (m_main)
                 m_main->LockAuthoring();
         });
-    QDialog::closeEvent(event);
+    // Not the dialog's own close step, which would cancel once more.
+    QWidget::closeEvent(event);
+}
+
+void Frm_MatKhau::showEvent(QShowEvent *event)
+{
+    m_answered = false;
+    QDialog::showEvent(event);
 }

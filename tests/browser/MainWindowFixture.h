@@ -112,6 +112,12 @@ inline void doubleClick(QListWidget *list, const QString &text)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
 }
 
+// Lets closed windows go, as the event loop does between two user actions.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Answers the password dialog with a typed text, or cancels it.
 inline void answerPassword(QWidget *dialog, const QString &typed)
 {
@@ -168,6 +174,7 @@ public:
         authoring();
         PasswordAnswers answers({password});
         click(w->List_Mon, subject);
+        settle();
     }
 
     TempDatabase db;
