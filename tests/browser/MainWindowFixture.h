@@ -108,8 +108,11 @@ inline void doubleClick(QListWidget *list, const QString &text)
 {
     const int row = rowOf(list, text);
     QVERIFY2(row >= 0, qPrintable(text));
-    const QRect r = list->visualItemRect(list->item(row));
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    // The sequence a real double-click makes: a click, then the double-click.
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 // Lets closed windows go, as the event loop does between two user actions.
