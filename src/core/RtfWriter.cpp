@@ -230,9 +230,9 @@ private:
         }
     }
 
+    // The font is switched by the text itself, character by character.
     void applyFormat(const RunFormat &r)
     {
-        switchFont(r.font);
         if (r.size != m_current.size)
             word("\\fs", r.size);
         if (r.bold != m_current.bold)
