@@ -1,7 +1,165 @@
 #include "CascadeDelete.h"
 
+#include "AppError.h"
+#include "AppState.h"
+#include "Database.h"
+#include "ErrorTrap.h"
 #include "FrmMain.h"
+#include "ListSelection.h"
+#include "Messages.h"
+#include "Query.h"
+#include "RecordCursor.h"
 
-void DeleteSelectedNode(FrmMain &)
+#include <QListWidget>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace {
+
+CascadeStepHook &stepHook()
 {
+    static CascadeStepHook hook;
+    return hook;
+}
+
+// The rows of a table that carry the node's codes, down to its level.
+Query NodeRows(const QString &table, const NodeCodes &node)
+{
+    switch (node.level) {
+    case 1:
+        return Query::matching(table, {{QStringLiteral("Ma_mon"), node.Ma_mon}});
+    case 2:
+        return Query::matching(table, {{QStringLiteral("Ma_mon"), node.Ma_mon},
+                                       {QStringLiteral("Ma_chuong_bai"), node.Ma_chuong_bai}});
+    case 3:
+        return Query::matching(table, {{QStringLiteral("Ma_mon"), node.Ma_mon},
+                                       {QStringLiteral("Ma_chuong_bai"), node.Ma_chuong_bai},
+                                       {QStringLiteral("Ma_muc"), node.Ma_muc}});
+    default:
+        return Query::matching(table, {{QStringLiteral("Ma_mon"), node.Ma_mon},
+                                       {QStringLiteral("Ma_chuong_bai"), node.Ma_chuong_bai},
+                                       {QStringLiteral("Ma_muc"), node.Ma_muc},
+                                       {QStringLiteral("Ma_lieu"), node.Ma_lieu}});
+    }
+}
+
+} // namespace
+
+QStringList DeleteTables(int level)
+{
+    switch (level) {
+    case 1:
+        return {QStringLiteral("Mon"), QStringLiteral("Muc"), QStringLiteral("Noi_dung"),
+                QStringLiteral("Diem_mon_hoc"), QStringLiteral("Chon_dung_135"), QStringLiteral("Chuong_bai"),
+                QStringLiteral("Ghep_doi_34"), QStringLiteral("Ghep_doi_45")};
+    case 2:
+        return {QStringLiteral("Muc"), QStringLiteral("Noi_dung"), QStringLiteral("Chon_dung_135"),
+                QStringLiteral("Chuong_bai"), QStringLiteral("Ghep_doi_34"), QStringLiteral("Ghep_doi_45")};
+    case 3:
+        return {QStringLiteral("Muc"), QStringLiteral("Noi_dung"), QStringLiteral("Chon_dung_135"),
+                QStringLiteral("Ghep_doi_34"), QStringLiteral("Ghep_doi_45")};
+    case 4:
+        return {QStringLiteral("Noi_dung"), QStringLiteral("Chon_dung_135"), QStringLiteral("Ghep_doi_34"),
+                QStringLiteral("Ghep_doi_45")};
+    default:
+        return {};
+    }
+}
+
+QString DeleteQuestion(int level)
+{
+    switch (level) {
+    case 1:
+        return QStringLiteral("Bạn có chắc chắn xoá môn này không ?");
+    case 2:
+        return QStringLiteral("Bạn có chắc chắn xoá chương này không ?");
+    case 3:
+        return QStringLiteral("Bạn có chắc chắn xoá mục này không ?");
+    case 4:
+        return QStringLiteral("Bạn có chắc chắn xoá liều này không ?");
+    default:
+        return QString();
+    }
+}
+
+void DeleteAll(RecordCursor &DataDel)
+{
+    BindRecordSource(DataDel, AppState.Sql);
+    while (!DataDel.atEOF()) {
+        DataDel.deleteRow();
+        DataDel.moveNext();
+    }
+    DataDel.close();
+}
+
+void DeleteNodeRows(RecordCursor &DataDel, const NodeCodes &node)
+{
+    const QStringList tables = DeleteTables(node.level);
+    if (tables.isEmpty())
+        return;
+    QSqlDatabase db = Database::connection(AppState.DatabaseName);
+    if (!db.transaction())
+        Database::raise(db.lastError(), QStringLiteral("BEGIN"));
+    try {
+        for (const QString &table : tables) {
+            AppState.Sql = NodeRows(table, node);
+            DeleteAll(DataDel);
+            if (stepHook())
+                stepHook()(table);
+        }
+        if (!db.commit())
+            Database::raise(db.lastError(), QStringLiteral("COMMIT"));
+    } catch (...) {
+        DataDel.close();
+        db.rollback();
+        throw;
+    }
+}
+
+void SetCascadeStepHook(CascadeStepHook hook)
+{
+    stepHook() = std::move(hook);
+}
+
+void DeleteSelectedNode(FrmMain &main)
+{
+    Trap([&] {
+        NodeCodes node;
+        node.level = AppState.SelectedLevel;
+        node.Ma_mon = AppState.Ma_mon;
+        node.Ma_chuong_bai = AppState.Ma_chuong_bai;
+        node.Ma_muc = AppState.Ma_muc;
+        node.Ma_lieu = AppState.Ma_lieu;
+        const QString question = DeleteQuestion(node.level);
+        if (question.isEmpty())
+            return;
+        if (!Messages::ask(question, QStringLiteral("Delete"), Messages::Icon::Exclamation))
+            return;
+
+        DeleteNodeRows(main.DataDel, node);
+
+        switch (node.level) {
+        case 1:
+            RemoveSelectedItem(main.List_Mon);
+            main.ClearHierarchyList(2);
+            main.ClearHierarchyList(3);
+            main.ClearHierarchyList(4);
+            main.HideDel();
+            if (main.List_Mon->count() == 0)
+                main.List_Mon->addItem(FrmMain::placeholder(1));
+            break;
+        case 2:
+            RemoveSelectedItem(main.List_Chuong);
+            main.ClearHierarchyList(3);
+            main.ClearHierarchyList(4);
+            break;
+        case 3:
+            RemoveSelectedItem(main.List_Muc);
+            main.ClearHierarchyList(4);
+            break;
+        case 4:
+            RemoveSelectedItem(main.List_Lieu);
+            break;
+        }
+    });
 }

@@ -1,6 +1,40 @@
 #pragma once
 
-class FrmMain;
+#include <QString>
+#include <QStringList>
+#include <functional>
 
-// The delete button: removes the node last selected, with everything under it.
+class FrmMain;
+class RecordCursor;
+
+// The node to delete: its level (1 subject, 2 chapter, 3 section, 4 frame) and
+// the codes from its subject down to it.
+struct NodeCodes {
+    int level = 0;
+    qint16 Ma_mon = 0;
+    qint16 Ma_chuong_bai = 0;
+    qint16 Ma_muc = 0;
+    qint16 Ma_lieu = 0;
+};
+
+// The tables a node's rows are deleted from, in order; empty for any other level.
+QStringList DeleteTables(int level);
+
+// The question asked before deleting a node of a level; "" for any other level.
+QString DeleteQuestion(int level);
+
+// Deletes every row of the record source in AppState.Sql through the cursor.
+void DeleteAll(RecordCursor &DataDel);
+
+// Deletes a node's rows from every table of its level, all or nothing: the whole
+// cascade is one transaction, so a failure half-way leaves every table as it was
+// (rows of a subject's frames and tests never outlive their subject).
+void DeleteNodeRows(RecordCursor &DataDel, const NodeCodes &node);
+
+// Called after each table of a cascade has been cleared (tests make it fail there).
+using CascadeStepHook = std::function<void(const QString &table)>;
+void SetCascadeStepHook(CascadeStepHook hook);
+
+// The delete button: asks, removes the node last selected with everything under
+// it, and takes it out of its list.
 void DeleteSelectedNode(FrmMain &main);
