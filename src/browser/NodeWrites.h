@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Query.h"
+
+#include <QString>
+
+class RecordCursor;
+
+// What the node editor holds for the node when it is confirmed. Empty texts are
+// written as Null; the name is written as typed.
+struct NodeValues {
+    QString name;
+    QString diagramPath;
+    QString iconPath;
+    QString purpose;
+    QString password; // as typed; only subjects have one
+    bool theory = true;
+};
+
+// The rows of a table that new codes are made from (see NextCode): every row of
+// Mon, Chuong_bai and Muc; for frames, those of one section (Ma_muc 0 in a
+// practice subject, whose lessons hold their frames directly).
+Query NewSubjectSource();
+Query NewChapterSource();
+Query NewSectionSource();
+Query NewFrameSource(qint16 Ma_mon, qint16 Ma_chuong_bai, qint16 Ma_muc, bool theorySubject);
+
+// Add one row through a cursor bound to its table. The subject's password is
+// stored in its hash form (Null when blank).
+void WriteNewSubject(RecordCursor &cursor, qint16 Ma_mon, const NodeValues &values);
+void WriteNewChapter(RecordCursor &cursor, qint16 Ma_mon, qint16 Ma_chuong_bai, const NodeValues &values);
+void WriteNewSection(RecordCursor &cursor, qint16 Ma_mon, qint16 Ma_chuong_bai, qint16 Ma_muc,
+                     const NodeValues &values);
+
+// Rewrite the row on which the cursor stands. A subject keeps its password
+// unless a new one is typed; its kind (theory or practice) never changes.
+void WriteSubjectEdit(RecordCursor &cursor, const NodeValues &values);
+void WriteChapterEdit(RecordCursor &cursor, const NodeValues &values);
+void WriteSectionEdit(RecordCursor &cursor, const NodeValues &values);
