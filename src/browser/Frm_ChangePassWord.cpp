@@ -101,7 +101,6 @@ void Frm_ChangePassWord::Command1_Click()
     WipeText(typed);
     if (!matches) {
         Messages::notice(QStringLiteral("Bạn vào mật khẩu sai"), QStringLiteral("Sai Mật khẩu"));
-        Data.close();
         close();
         return;
     }
@@ -128,17 +127,22 @@ void Frm_ChangePassWord::Command3_Click()
     Data.edit();
     Data.setField(passwordColumn, value.isEmpty() ? QVariant() : QVariant(value));
     Data.update();
-    Data.close();
     close();
 }
 
 void Frm_ChangePassWord::Command2_Click()
 {
-    Data.close();
     close();
 }
 
 void Frm_ChangePassWord::reject()
 {
     Trap([this] { Command2_Click(); });
+}
+
+void Frm_ChangePassWord::closeEvent(QCloseEvent *event)
+{
+    // However the dialog closes, nothing more is written.
+    Data.close();
+    QWidget::closeEvent(event);
 }

@@ -26,6 +26,9 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void load();
     void Command1_Click();
