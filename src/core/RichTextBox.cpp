@@ -19,6 +19,8 @@ RichTextBox::RichTextBox(QWidget *parent) : QWidget(parent), m_editor(new QTextE
     layout->addWidget(m_editor);
     m_editor->setObjectName(QStringLiteral("editor"));
     m_editor->setAcceptRichText(true);
+    // Texts are written in the TCVN3 fonts unless the teacher picks another.
+    m_editor->document()->setDefaultFont(QFont(QStringLiteral(".VnTime"), 12));
     // Drops of dragged controls land on the box, not in the text.
     m_editor->setAcceptDrops(false);
     m_editor->viewport()->setAcceptDrops(false);
@@ -123,22 +125,23 @@ void RichTextBox::mergeFormat(const QTextCharFormat &format)
 
 namespace {
 
-QString familyOf(const QTextCharFormat &f)
+QString familyOf(const QTextCharFormat &f, const QFont &base)
 {
     const QStringList families = f.fontFamilies().toStringList();
-    return families.isEmpty() ? f.font().family() : families.first();
+    return families.isEmpty() || families.first().isEmpty() ? base.family() : families.first();
 }
 
-double sizeOf(const QTextCharFormat &f)
+double sizeOf(const QTextCharFormat &f, const QFont &base)
 {
-    return f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : f.font().pointSizeF();
+    return f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0 ? f.fontPointSize() : base.pointSizeF();
 }
 
 } // namespace
 
 QString RichTextBox::SelFontName() const
 {
-    return uniformFormat<QString>(familyOf, "SelFontName");
+    const QFont base = document()->defaultFont();
+    return uniformFormat<QString>([&](const QTextCharFormat &f) { return familyOf(f, base); }, "SelFontName");
 }
 
 void RichTextBox::setSelFontName(const QString &name)
@@ -198,7 +201,8 @@ void RichTextBox::setSelUnderline(bool on)
 
 double RichTextBox::SelFontSize() const
 {
-    return uniformFormat<double>(sizeOf, "SelFontSize");
+    const QFont base = document()->defaultFont();
+    return uniformFormat<double>([&](const QTextCharFormat &f) { return sizeOf(f, base); }, "SelFontSize");
 }
 
 void RichTextBox::setSelFontSize(double points)
