@@ -3,12 +3,35 @@
 #include <QFont>
 #include <QStringList>
 
+namespace {
+
+// The TCVN3 families that schools' documents use, each with its capital font
+// (the same name ending in H).
+constexpr const char *kSerif[] = {".VnTime", ".VnBahamasB", ".VnCentury Schoolbook", ".VnBook-Antiqua",
+                                  ".VnClarendon", ".VnBodoni", ".VnCooper", ".VnGoudy", ".VnSouthern",
+                                  ".VnPresent", ".VnAristote", ".VnMonotype corsiva", ".VnShelley Allegro"};
+constexpr const char *kSans[] = {".VnArial", ".VnHelvetIns", ".VnAvant", ".VnUniverse", ".VnLinus",
+                                 ".VnGothic", ".VnRevue", ".VnStamp", ".VnMemorandum", ".VnFree", ".VnTifani Heavy"};
+constexpr const char *kNarrow[] = {".VnArial Narrow", ".VnUniverse Condensed"};
+constexpr const char *kMono[] = {".VnCourier", ".VnCourier New", ".VnTeknical"};
+
+template <std::size_t N>
+void substitute(const char *const (&names)[N], const QStringList &by)
+{
+    for (const char *name : names) {
+        const QString family = QString::fromLatin1(name);
+        QFont::insertSubstitutions(family, by);
+        QFont::insertSubstitutions(family + QLatin1Char('H'), by);
+    }
+}
+
+} // namespace
+
 void InstallFontSubstitutions()
 {
-    const QStringList serif{QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif")};
-    const QStringList sans{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
-    for (const char *name : {".VnTime", ".VnTimeH", ".VnBahamasB", ".VnBahamasBH", ".VnCentury Schoolbook"})
-        QFont::insertSubstitutions(QString::fromLatin1(name), serif);
-    for (const char *name : {".VnArial", ".VnArialH", ".VnArial Narrow", ".VnArial NarrowH", ".VnHelvetIns"})
-        QFont::insertSubstitutions(QString::fromLatin1(name), sans);
+    substitute(kSerif, {QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif")});
+    substitute(kSans, {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    substitute(kNarrow, {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
+                         QStringLiteral("DejaVu Sans")});
+    substitute(kMono, {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
 }
