@@ -437,21 +437,23 @@ QVariant FrmMain::LookupField(int level, const QString &name, int kind)
 {
     const QString column = lookupColumn(level, kind);
     LevelSource source = levelSource(level);
-    const bool nameOnly = column == source.nameColumn;
-    source.query.columns = nameOnly ? source.nameColumn : source.nameColumn + QStringLiteral(", ") + column;
+    // The name travels as a bound value, so a quote in it is only data; the
+    // first row in stored order with exactly that name is the one.
+    source.query.condition += (source.query.condition.isEmpty() ? QString() : QStringLiteral(" AND "))
+                              + source.query.table + QLatin1Char('.') + source.nameColumn + QStringLiteral(" = ?");
+    source.query.values << name;
+    source.query.columns = column;
     AppState.Sql = source.query;
     RecordCursor &cursor = level == 1 ? Data_MaMon : level == 2 ? Data_Chuong : level == 3 ? Data_Muc : Data_Lieu;
     BindRecordSource(cursor, AppState.Sql);
-    cursor.findFirst({{source.nameColumn, name}});
     QVariant value;
-    if (!cursor.noMatch()) {
-        const int position = nameOnly ? 0 : 1;
+    if (!cursor.atEOF()) {
         if (level == 1 && kind == 2)
-            value = cursor.yes(position);
+            value = cursor.yes(0);
         else if (level == 1 && (kind == 5 || kind == 6))
-            value = cursor.text(position);
+            value = cursor.text(0);
         else
-            value = cursor.field(position);
+            value = cursor.field(0);
     }
     cursor.close();
     return value;

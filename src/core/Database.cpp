@@ -124,6 +124,9 @@ QSqlDatabase connection(const QString &fileName)
     // A confirmed write must survive a crash or a power cut.
     exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
     exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
+    // Lists and lookups scan whole tables whose rows carry long texts; keep
+    // those pages in memory rather than reading them again for every scan.
+    exec(db, QStringLiteral("PRAGMA cache_size=-65536"));
     names.insert(path, name);
     return db;
 }
