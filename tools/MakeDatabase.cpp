@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "Database.h"
+#include "DemoContent.h"
 #include "DemoPictures.h"
 #include "RecordCursor.h"
 #include "ToolCommands.h"
@@ -17,6 +18,7 @@ namespace {
 struct Writer {
     QString file;
     QString pictureFolder;
+    QDir programFolder;
 
     QString picturePath(const QJsonValue &name) const
     {
@@ -66,7 +68,8 @@ void fillDemo(Writer &w, const QJsonObject &demo)
                     ++frameCode;
                     w.add(QStringLiteral("Noi_dung"),
                           {subjectCode, chapterCode, section, frameCode, f.value(QLatin1String("name")).toString(),
-                           QVariant(), QVariant(), f.value(QLatin1String("passMark")).toDouble(),
+                           QVariant(), DemoFrameText(f.value(QLatin1String("content")).toArray(), w.programFolder),
+                           f.value(QLatin1String("passMark")).toDouble(),
                            f.value(QLatin1String("coefficient")).toDouble()});
                 }
             };
@@ -127,7 +130,7 @@ int RunMakeDatabaseCommand(const QStringList &args)
         const QString partial = target + QStringLiteral(".new");
         QFile::remove(partial);
         Database::createFile(partial);
-        Writer w{partial, demo.value(QLatin1String("pictureFolder")).toString()};
+        Writer w{partial, demo.value(QLatin1String("pictureFolder")).toString(), program};
         try {
             fillDemo(w, demo);
         } catch (...) {
