@@ -2,6 +2,7 @@
 
 #include "Twips.h"
 
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -20,6 +21,12 @@ QPointer<QWidget> &dragged()
 {
     static QPointer<QWidget> source;
     return source;
+}
+
+AutoDrag::Driver &driver()
+{
+    static AutoDrag::Driver d;
+    return d;
 }
 
 } // namespace
@@ -45,10 +52,34 @@ QWidget *sourceOf(const QMimeData *data)
 
 void start(QWidget *source)
 {
-    auto *drag = new QDrag(source);
-    drag->setMimeData(dataFor(source));
-    drag->exec(Qt::MoveAction);
+    if (driver()) {
+        dragged() = source;
+        driver()(source);
+    } else {
+        auto *drag = new QDrag(source);
+        drag->setMimeData(dataFor(source));
+        drag->exec(Qt::MoveAction);
+    }
     dragged() = nullptr;
+}
+
+void setDriver(Driver d)
+{
+    driver() = std::move(d);
+}
+
+void drop(QWidget *target, QPoint point)
+{
+    if (!dragged() || !target)
+        return;
+    QMimeData *data = dataFor(dragged());
+    QDragEnterEvent enter(point, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (enter.isAccepted()) {
+        QDropEvent event(QPointF(point), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+    delete data;
 }
 
 DropTarget::DropTarget(QWidget *target) : QObject(target), m_target(target)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <functional>
 
 class QMimeData;
 class QWidget;
@@ -14,6 +15,14 @@ namespace AutoDrag {
 
 // Drags the control until the mouse is released (blocks like a modal loop).
 void start(QWidget *source);
+
+// Tests stand in for the user's hand: with a driver set, start() hands it the
+// dragged control instead of dragging, and the driver drops it with drop().
+using Driver = std::function<void(QWidget *source)>;
+void setDriver(Driver driver);
+// Drops the control being dragged on a target at a point in its pixels, as a
+// release of the mouse there would.
+void drop(QWidget *target, QPoint point);
 
 // The control a drop carries, or nullptr for any other drop.
 QWidget *sourceOf(const QMimeData *data);

@@ -60,6 +60,7 @@ private slots:
     void clickAndMouseDown();
     void dropOfADraggedControl();
     void otherDropsIgnored();
+    void automaticDragMode();
 };
 
 void TestRichTextBox::textRtfRoundTrip()
@@ -265,6 +266,42 @@ void TestRichTextBox::otherDropsIgnored()
     QApplication::sendEvent(&target, &drop);
     QCOMPARE(drops.size(), 0);
     QCOMPARE(target.text(), QString());
+}
+
+void TestRichTextBox::automaticDragMode()
+{
+    QWidget window;
+    auto *phrase = new RichTextBox(&window);
+    auto *other = new RichTextBox(&window);
+    phrase->setGeometry(0, 0, 100, 50);
+    other->setGeometry(0, 60, 100, 50);
+    phrase->setDragAutomatic(true);
+    window.show();
+    QSignalSpy onOther(other, &RichTextBox::dragDropped);
+    QSignalSpy onItself(phrase, &RichTextBox::dragDropped);
+    QSignalSpy downs(phrase, &RichTextBox::mouseDown);
+
+    QWidget *dragged = nullptr;
+    AutoDrag::setDriver([&](QWidget *source) {
+        dragged = source;
+        AutoDrag::drop(other, QPoint(5, 5));
+    });
+    QTest::mousePress(phrase->editor()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(dragged, phrase);
+    QCOMPARE(downs.size(), 1);
+    QCOMPARE(onOther.size(), 1);
+    QCOMPARE(onOther[0][0].value<QWidget *>(), phrase);
+
+    // Released where it was pressed: a drop on the box itself.
+    AutoDrag::setDriver([&](QWidget *) { AutoDrag::drop(phrase, QPoint(10, 10)); });
+    QTest::mousePress(phrase->editor()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(onItself.size(), 1);
+    QCOMPARE(onItself[0][0].value<QWidget *>(), phrase);
+    AutoDrag::setDriver({});
+
+    // Once the drag has ended, nothing is being dragged any more.
+    AutoDrag::drop(other, QPoint(5, 5));
+    QCOMPARE(onOther.size(), 1);
 }
 
 QTEST_MAIN(TestRichTextBox)
