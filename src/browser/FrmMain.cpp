@@ -186,6 +186,9 @@ FrmMain::FrmMain(QWidget *parent)
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    // Disabled captions must stay readable on the grey background.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, QColor(0x70, 0x70, 0x70));
     setPalette(pal);
     setMouseTracking(true);
     Twips::resize(this, 9600, 7200);
