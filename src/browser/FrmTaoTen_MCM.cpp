@@ -267,8 +267,10 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
     case NodeEditMode::NewSubject: {
         BindRecordSource(Data_CSDL, NewSubjectSource());
         const qint16 code = NextCode(Data_CSDL, {}, 0, false);
-        if (IsBlankName(name))
-            return refuseName(mode);
+        if (IsBlankName(name)) {
+            refuseName(mode);
+            return;
+        }
         WriteNewSubject(Data_CSDL, code, values());
         main.AddListItem(1, name);
         Data_CSDL.close();
@@ -278,8 +280,10 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
     case NodeEditMode::NewChapter: {
         BindRecordSource(Data_CSDL, NewChapterSource());
         const qint16 code = NextCode(Data_CSDL, {}, 1, false);
-        if (IsBlankName(name))
-            return refuseName(mode);
+        if (IsBlankName(name)) {
+            refuseName(mode);
+            return;
+        }
         AppState.DiagramPath = Browser->chosenPath();
         WriteNewChapter(Data_CSDL, AppState.Ma_mon, code, values());
         main.AddListItem(2, name);
@@ -290,8 +294,10 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
     case NodeEditMode::NewSection: {
         BindRecordSource(Data_CSDL, NewSectionSource());
         const qint16 code = NextCode(Data_CSDL, {}, 2, false);
-        if (IsBlankName(name))
-            return refuseName(mode);
+        if (IsBlankName(name)) {
+            refuseName(mode);
+            return;
+        }
         AppState.DiagramPath = Browser->chosenPath();
         WriteNewSection(Data_CSDL, AppState.Ma_mon, AppState.Ma_chuong_bai, code, values());
         main.AddListItem(3, name);
@@ -309,24 +315,30 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
         openFrame();
         break;
     case NodeEditMode::EditSubject:
-        if (IsBlankName(name))
-            return refuseName(mode);
+        if (IsBlankName(name)) {
+            refuseName(mode);
+            return;
+        }
         WriteSubjectEdit(main.Data_MaMon, values());
         replaceSelected(main.List_Mon, name);
         main.Data_MaMon.close();
         close();
         break;
     case NodeEditMode::EditChapter:
-        if (IsBlankName(name))
-            return refuseName(mode);
+        if (IsBlankName(name)) {
+            refuseName(mode);
+            return;
+        }
         WriteChapterEdit(main.Data_Chuong, values());
         main.Data_Chuong.close();
         replaceSelected(main.List_Chuong, name);
         close();
         break;
     case NodeEditMode::EditSection:
-        if (IsBlankName(name))
-            return refuseName(mode);
+        if (IsBlankName(name)) {
+            refuseName(mode);
+            return;
+        }
         WriteSectionEdit(main.Data_Muc, values());
         main.Data_Muc.close();
         replaceSelected(main.List_Muc, name);
@@ -340,8 +352,10 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
 void FrmTaoTen_MCM::openFrame()
 {
     AppState.FrameName = Text_name->text();
-    if (IsBlankName(AppState.FrameName))
-        return refuseName(AppState.NodeEditMode);
+    if (IsBlankName(AppState.FrameName)) {
+        refuseName(AppState.NodeEditMode);
+        return;
+    }
     // The workspace is reached first, so that the main window stays as it is
     // when it cannot be opened.
     QWidget *workspace = Windows::touch(QStringLiteral("MDISoanBai"));

@@ -90,7 +90,8 @@ QStringList FolderBrowser::mountedDrives()
     const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
     for (const QStorageInfo &volume : volumes) {
         const QString root = volume.rootPath();
-        if (!root.isEmpty() && !roots.contains(root))
+        // Files mounted on their own (as containers do) are no drives.
+        if (!root.isEmpty() && QFileInfo(root).isDir() && !roots.contains(root))
             roots << root;
     }
     roots.sort();

@@ -298,6 +298,7 @@ private slots:
             QCOMPARE(e->Option2->text(), QStringLiteral("Biểu tượng"));
             QCOMPARE(e->Text_name->text(), name);
             QCOMPARE(e->Text_Matkhau->text(), QString());
+            QCOMPARE(e->Text_Matkhau->echoMode(), QLineEdit::Password);
             QCOMPARE(e->Text_MucDich->toPlainText(), purpose);
             QCOMPARE(e->Check->isChecked(), theoryTicked);
             QCOMPARE(e->Check->text(), TheoryCaption(theoryTicked));
