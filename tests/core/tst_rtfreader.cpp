@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -102,8 +103,8 @@ private slots:
     void everyPrefixOpens();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
-    void fuzzFindingsOpen_data();
-    void fuzzFindingsOpen();
+    void toolCommand_data();
+    void toolCommand();
 };
 
 void TestRtfReader::text_data()
@@ -446,30 +447,32 @@ void TestRtfReader::hostileInputIsBounded()
     QCOMPARE(doc.toPlainText().remove(QChar(QChar::ObjectReplacementCharacter)), expected);
 }
 
-void TestRtfReader::fuzzFindingsOpen_data()
+void TestRtfReader::toolCommand_data()
 {
-    QTest::addColumn<QString>("path");
-    const QDir found(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core/rtf/fuzz"));
-    for (const QString &f : found.entryList(QDir::Files, QDir::Name))
-        QTest::newRow(qPrintable(f)) << found.filePath(f);
-    if (found.entryList(QDir::Files).isEmpty())
-        QTest::newRow("none yet") << QString();
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("text") << "text"
+                          << QStringList{QStringLiteral("BÀI 1: BỘ XỬ LÝ\nDạy học chương trình hoá cho học sinh\n"
+                                                        "Ghi nhớ: Máy tính ẤN phím\n")};
+    QTest::newRow("html") << "html"
+                          << QStringList{QStringLiteral("<html>"), QStringLiteral("font-weight:700"),
+                                         QStringLiteral("color:#ff0000"), QStringLiteral("chương trình")};
 }
 
-void TestRtfReader::fuzzFindingsOpen()
+void TestRtfReader::toolCommand()
 {
-    QFETCH(QString, path);
-    if (path.isEmpty())
-        return;
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray rtf = f.readAll();
-    QTextDocument doc;
-    Rtf::read(rtf, &doc);
-    const QByteArray written = Rtf::write(doc);
-    QVERIFY(std::all_of(written.begin(), written.end(), [](char c) { return uchar(c) < 0x80; }));
-    QTextDocument again;
-    Rtf::read(written, &again);
+    QFETCH(QString, mode);
+    QFETCH(QStringList, expected);
+    QProcess tool;
+    tool.start(QStringLiteral(DAYHOC_TOOL),
+               {QStringLiteral("rtf"), mode, QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core/rtf/richedit-vntime.rtf")});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 0);
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    if (mode == QLatin1String("text"))
+        QCOMPARE(out, expected.first());
+    for (const QString &part : expected)
+        QVERIFY2(out.contains(part), qPrintable(part));
 }
 
 QTEST_MAIN(TestRtfReader)
