@@ -35,7 +35,9 @@ QWidget *find(const QString &name)
     auto it = loaded().find(name);
     if (it == loaded().end())
         return nullptr;
-    if (!*it) {
+    // An accepted close clears delete-on-close and defers the deletion: such a
+    // window is already unloaded, and the next touch must start a fresh one.
+    if (!*it || !(*it)->testAttribute(Qt::WA_DeleteOnClose)) {
         loaded().erase(it);
         return nullptr;
     }
