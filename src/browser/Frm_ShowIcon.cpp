@@ -26,7 +26,7 @@ QImage BackgroundPicture(QSize size)
 } // namespace
 
 Frm_ShowIcon::Frm_ShowIcon(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), ImgShow(new ImageView(this)),
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), ImgShow(new ImageView(this)),
       Command1(new QPushButton(QStringLiteral("Đóng"), this))
 {
     setObjectName(QStringLiteral("Frm_ShowIcon"));

@@ -782,7 +782,6 @@ private:
         const bool on = !present || param != 0;
         CharState &ch = m_state.ch;
         ParaState &para = m_state.para;
-        // A word that names text in the middle of skipped fallback characters counts as one.
         switch (key) {
         // ---- document
         case "rtf"_w: return;
