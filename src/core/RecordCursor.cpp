@@ -67,6 +67,35 @@ void bindValues(QSqlQuery &q, const QVariantList &values)
 
 } // namespace
 
+void RecordCursor::Rows::clear()
+{
+    rowids = {};
+    cells = {};
+    width = 0;
+}
+
+void RecordCursor::Rows::append(qint64 rowid, const QVariantList &values)
+{
+    rowids.push_back(rowid);
+    cells.insert(cells.end(), values.begin(), values.end());
+}
+
+void RecordCursor::Rows::assign(qsizetype row, const QVariantList &values)
+{
+    std::copy(values.begin(), values.end(), cells.begin() + row * width);
+}
+
+QVariantList RecordCursor::Rows::values(qsizetype row) const
+{
+    return QVariantList(cells.begin() + row * width, cells.begin() + (row + 1) * width);
+}
+
+void RecordCursor::Rows::erase(qsizetype row)
+{
+    rowids.erase(rowids.begin() + row);
+    cells.erase(cells.begin() + row * width, cells.begin() + (row + 1) * width);
+}
+
 void RecordCursor::bind(const QString &databaseName, const Query &source)
 {
     close();
@@ -96,13 +125,11 @@ void RecordCursor::refresh()
     const int n = record.count();
     for (int i = 1; i < n; ++i)
         m_columns << record.fieldName(i);
+    m_rows.width = n - 1;
     while (q.next()) {
-        Row row;
-        row.rowid = q.value(0).toLongLong();
-        row.values.reserve(n - 1);
+        m_rows.rowids.push_back(q.value(0).toLongLong());
         for (int i = 1; i < n; ++i)
-            row.values.append(q.value(i));
-        m_rows.push_back(std::move(row));
+            m_rows.cells.push_back(q.value(i));
     }
     if (q.lastError().isValid())
         Database::raise(q.lastError(), sql);
@@ -116,7 +143,6 @@ void RecordCursor::close()
 {
     m_open = false;
     m_rows.clear();
-    m_rows.shrink_to_fit();
     m_columns.clear();
     m_editMode = EditMode::None;
     m_buffer.clear();
@@ -209,14 +235,14 @@ int RecordCursor::columnOf(const QString &name) const
                    QStringLiteral("Không có cột %1 trong bảng %2").arg(name, m_source.table));
 }
 
-const RecordCursor::Row &RecordCursor::currentRow() const
+qsizetype RecordCursor::currentRow() const
 {
     requireOpen();
     if (m_currentDeleted)
         throw AppError(ErrorNumber::RecordDeleted, QStringLiteral("Bản ghi đã bị xoá"));
     if (m_position < 0 || m_position >= qsizetype(m_rows.size()))
         throw AppError(ErrorNumber::NoCurrentRecord, QStringLiteral("Không có bản ghi hiện thời"));
-    return m_rows[size_t(m_position)];
+    return m_position;
 }
 
 QVariant RecordCursor::field(int position) const
@@ -224,7 +250,7 @@ QVariant RecordCursor::field(int position) const
     const int pos = checkedPosition(position);
     if (m_editMode != EditMode::None)
         return fromStoredValue(m_buffer.at(pos));
-    return fromStoredValue(currentRow().values.at(pos));
+    return fromStoredValue(m_rows.cell(currentRow(), pos));
 }
 
 QString RecordCursor::text(int position) const
@@ -262,10 +288,10 @@ QList<QPair<int, QVariant>> RecordCursor::prepare(const Criteria &criteria) cons
     return terms;
 }
 
-bool RecordCursor::matches(const Row &row, const QList<QPair<int, QVariant>> &terms) const
+bool RecordCursor::matches(qsizetype row, const QList<QPair<int, QVariant>> &terms) const
 {
     for (const auto &[pos, wanted] : terms) {
-        const QVariant &have = row.values.at(pos);
+        const QVariant &have = m_rows.cell(row, pos);
         if (have.isNull() || wanted.isNull())
             return false;
         if (isNumber(wanted)) {
@@ -285,7 +311,7 @@ void RecordCursor::findFrom(qsizetype start, const Criteria &criteria)
     requireOpen();
     const auto terms = prepare(criteria);
     for (qsizetype i = std::max<qsizetype>(start, 0); i < qsizetype(m_rows.size()); ++i) {
-        if (matches(m_rows[size_t(i)], terms)) {
+        if (matches(i, terms)) {
             m_position = i;
             m_currentDeleted = false;
             m_noMatch = false;
@@ -317,10 +343,10 @@ void RecordCursor::addNew()
 
 void RecordCursor::edit()
 {
-    const Row &row = currentRow();
+    const qsizetype row = currentRow();
     if (!m_source.joins.isEmpty())
         throw AppError(ErrorNumber::ReadOnlyDatabase, QStringLiteral("Không ghi được vào một bảng ghép"));
-    m_buffer = row.values;
+    m_buffer = m_rows.values(row);
     m_dirty.assign(size_t(m_columns.size()), false);
     m_editMode = EditMode::Editing;
 }
@@ -370,7 +396,7 @@ void RecordCursor::update()
         for (const QString &n : names)
             sets << n + QStringLiteral("=?");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(m_source.table, sets.join(QLatin1Char(',')));
-        values << currentRow().rowid;
+        values << m_rows.rowids[size_t(currentRow())];
     }
     if (!q.prepare(sql))
         Database::raise(q.lastError(), sql);
@@ -379,19 +405,16 @@ void RecordCursor::update()
     if (!q.exec())
         Database::raise(q.lastError(), sql);
     if (m_editMode == EditMode::Adding) {
-        Row row;
-        row.rowid = q.lastInsertId().toLongLong();
-        row.values = m_buffer;
-        m_rows.push_back(std::move(row));
+        m_rows.append(q.lastInsertId().toLongLong(), m_buffer);
     } else {
-        m_rows[size_t(m_position)].values = m_buffer;
+        m_rows.assign(m_position, m_buffer);
     }
     cancelUpdate();
 }
 
 void RecordCursor::deleteRow()
 {
-    const Row &row = currentRow();
+    const qsizetype row = currentRow();
     if (!m_source.joins.isEmpty())
         throw AppError(ErrorNumber::ReadOnlyDatabase, QStringLiteral("Không xoá được trong một bảng ghép"));
     QSqlDatabase db = Database::connection(m_databaseName);
@@ -399,10 +422,10 @@ void RecordCursor::deleteRow()
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_source.table);
     if (!q.prepare(sql))
         Database::raise(q.lastError(), sql);
-    q.addBindValue(row.rowid);
+    q.addBindValue(m_rows.rowids[size_t(row)]);
     if (!q.exec())
         Database::raise(q.lastError(), sql);
-    m_rows.erase(m_rows.begin() + m_position);
+    m_rows.erase(row);
     // The next MoveNext lands on the row that followed the deleted one.
     --m_position;
     m_currentDeleted = true;

@@ -62,17 +62,29 @@ public:
     void setField(int position, const QVariant &value);
 
 private:
-    struct Row {
-        qint64 rowid = 0;
-        QVariantList values;
+    // The rows of the set in one flat block: a cursor over a large table makes
+    // no allocation per row beyond its texts.
+    struct Rows {
+        qsizetype width = 0;
+        std::vector<qint64> rowids;
+        std::vector<QVariant> cells;
+
+        qsizetype size() const { return qsizetype(rowids.size()); }
+        bool empty() const { return rowids.empty(); }
+        const QVariant &cell(qsizetype row, int column) const { return cells[size_t(row * width + column)]; }
+        void clear();
+        void append(qint64 rowid, const QVariantList &values);
+        void assign(qsizetype row, const QVariantList &values);
+        QVariantList values(qsizetype row) const;
+        void erase(qsizetype row);
     };
     enum class EditMode { None, Adding, Editing };
 
     void requireOpen() const;
-    const Row &currentRow() const;
+    qsizetype currentRow() const;
     int checkedPosition(int position) const;
     int columnOf(const QString &name) const;
-    bool matches(const Row &row, const QList<QPair<int, QVariant>> &terms) const;
+    bool matches(qsizetype row, const QList<QPair<int, QVariant>> &terms) const;
     QList<QPair<int, QVariant>> prepare(const Criteria &criteria) const;
     void findFrom(qsizetype start, const Criteria &criteria);
 
@@ -80,7 +92,7 @@ private:
     Query m_source;
     bool m_open = false;
     QStringList m_columns;
-    std::vector<Row> m_rows;
+    Rows m_rows;
     qsizetype m_position = 0; // -1 = BOF, size = EOF
     bool m_currentDeleted = false;
     bool m_noMatch = false;
