@@ -387,7 +387,7 @@ void TestRtfReader::stringFormRereadsTcvn3Letters()
 void TestRtfReader::realWorldDocumentsOpen_data()
 {
     QTest::addColumn<QString>("path");
-    const QDir corpus(QStringLiteral(DAYHOC_SHARED_DIR "/testdata/rtf-corpus"));
+    const QDir corpus(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core/rtf-corpus"));
     const QStringList files = corpus.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
     QVERIFY(!files.isEmpty());
     for (const QString &f : files)
