@@ -52,19 +52,21 @@ void setBusyTimeoutMs(int ms)
     closeAll();
 }
 
-void raise(const QSqlError &error, const QString &what)
+void raise(const QSqlError &error, const QString &)
 {
-    const QString text = error.text();
-    const QString native = error.nativeErrorCode();
-    const int code = native.toInt();
+    raise(error.nativeErrorCode().toInt(), error.databaseText().isEmpty() ? error.text() : error.databaseText());
+}
+
+void raise(int code, const QString &text)
+{
     int number = ErrorNumber::DatabaseError;
     QString description;
     if (text.contains(QLatin1String("no such table"))) {
         number = ErrorNumber::TableNotFound;
-        description = QStringLiteral("Không tìm thấy bảng: %1").arg(error.databaseText());
+        description = QStringLiteral("Không tìm thấy bảng: %1").arg(text);
     } else if (text.contains(QLatin1String("no such column")) || text.contains(QLatin1String("has no column"))) {
         number = ErrorNumber::FieldNotFound;
-        description = QStringLiteral("Không tìm thấy cột: %1").arg(error.databaseText());
+        description = QStringLiteral("Không tìm thấy cột: %1").arg(text);
     } else if ((code & 0xff) == 5 || (code & 0xff) == 6) {
         number = ErrorNumber::DatabaseLocked;
         description = QStringLiteral("Cơ sở dữ liệu đang bị chương trình khác khoá; hãy thử lại sau");
@@ -78,7 +80,6 @@ void raise(const QSqlError &error, const QString &what)
     } else {
         description = QStringLiteral("Lỗi cơ sở dữ liệu: %1").arg(text);
     }
-    Q_UNUSED(what);
     throw AppError(number, description);
 }
 

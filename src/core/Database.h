@@ -22,8 +22,10 @@ void closeAll();
 // How long a write waits for a lock held by another program before it fails.
 void setBusyTimeoutMs(int ms);
 
-// The program's error for an engine failure.
+// The program's error for an engine failure (the second form takes SQLite's own
+// result code and message).
 [[noreturn]] void raise(const QSqlError &error, const QString &what);
+[[noreturn]] void raise(int sqliteCode, const QString &message);
 
 // Creates a new database file with the full schema in one transaction.
 // Refuses to touch an existing file.

@@ -5,12 +5,17 @@
 #include "Database.h"
 #include "Tcvn3.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
+
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 
+// Inside the cursor a stored text is its TCVN3 bytes (a QByteArray), so a row
+// costs one small allocation per text and a text is decoded only when read.
 QVariant toStoredValue(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -18,7 +23,7 @@ QVariant toStoredValue(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QString: {
         const QString s = value.toString();
-        return s.isEmpty() ? QVariant() : QVariant(Tcvn3::toStored(s));
+        return s.isEmpty() ? QVariant() : QVariant(Tcvn3::encode(s));
     }
     case QMetaType::Bool:
         return QVariant(value.toBool() ? -1 : 0);
@@ -31,9 +36,73 @@ QVariant fromStoredValue(const QVariant &raw)
 {
     if (raw.isNull())
         return QVariant();
-    if (raw.typeId() == QMetaType::QString)
-        return Tcvn3::fromStored(raw.toString());
+    if (raw.typeId() == QMetaType::QByteArray)
+        return Tcvn3::decode(raw.toByteArray());
     return raw;
+}
+
+// SQLite holds a stored text as the UTF-8 of its bytes' Latin-1 reading.
+QByteArray storedBytes(const unsigned char *utf8, int size)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    char *dst = out.data();
+    int n = 0;
+    for (int i = 0; i < size;) {
+        const unsigned char c = utf8[i];
+        if (c < 0x80) {
+            dst[n++] = char(c);
+            ++i;
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < size) {
+            dst[n++] = char(((c & 0x03) << 6) | (utf8[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            // A character beyond Latin-1 has no TCVN3 byte, as the codec writes it.
+            dst[n++] = '?';
+            ++i;
+            while (i < size && (utf8[i] & 0xC0) == 0x80)
+                ++i;
+        }
+    }
+    out.truncate(n);
+    return out;
+}
+
+// What the engine is given for a stored value: texts as their Latin-1 reading.
+QVariant engineValue(const QVariant &stored)
+{
+    if (stored.typeId() == QMetaType::QByteArray)
+        return QString::fromLatin1(stored.toByteArray());
+    return stored;
+}
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.data());
+    throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Trình điều khiển cơ sở dữ liệu không phải SQLite"));
+}
+
+[[noreturn]] void raiseFrom(sqlite3 *db)
+{
+    Database::raise(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+void bindEngineValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &stored)
+{
+    int rc;
+    if (!stored.isValid() || stored.isNull()) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else if (stored.typeId() == QMetaType::QByteArray) {
+        const QByteArray utf8 = QString::fromLatin1(stored.toByteArray()).toUtf8();
+        rc = sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    } else if (stored.typeId() == QMetaType::Double || stored.typeId() == QMetaType::Float) {
+        rc = sqlite3_bind_double(stmt, index, stored.toDouble());
+    } else {
+        rc = sqlite3_bind_int64(stmt, index, stored.toLongLong());
+    }
+    if (rc != SQLITE_OK)
+        raiseFrom(db);
 }
 
 bool isNumber(const QVariant &v)
@@ -57,12 +126,6 @@ bool isNumber(const QVariant &v)
 AppError notOpen()
 {
     return AppError(ErrorNumber::NotOpen, QStringLiteral("Bảng dữ liệu chưa được mở"));
-}
-
-void bindValues(QSqlQuery &q, const QVariantList &values)
-{
-    for (const QVariant &v : values)
-        q.addBindValue(toStoredValue(v));
 }
 
 } // namespace
@@ -112,27 +175,46 @@ void RecordCursor::refresh()
     m_rows.clear();
     m_columns.clear();
     m_editMode = EditMode::None;
-    QSqlDatabase db = Database::connection(m_databaseName);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    const QString sql = m_source.selectText();
-    if (!q.prepare(sql))
-        Database::raise(q.lastError(), sql);
-    bindValues(q, m_source.values);
-    if (!q.exec())
-        Database::raise(q.lastError(), sql);
-    const QSqlRecord record = q.record();
-    const int n = record.count();
+    // Reading goes straight to SQLite through the connection's handle: a list of
+    // thousands of names fills within one frame of the screen.
+    sqlite3 *db = handleOf(Database::connection(m_databaseName));
+    const QByteArray sql = m_source.selectText().toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
+        raiseFrom(db);
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> stmt(raw, sqlite3_finalize);
+    for (int i = 0; i < m_source.values.size(); ++i)
+        bindEngineValue(db, raw, i + 1, toStoredValue(m_source.values.at(i)));
+    const int n = sqlite3_column_count(raw);
     for (int i = 1; i < n; ++i)
-        m_columns << record.fieldName(i);
+        m_columns << QString::fromUtf8(sqlite3_column_name(raw, i));
     m_rows.width = n - 1;
-    while (q.next()) {
-        m_rows.rowids.push_back(q.value(0).toLongLong());
-        for (int i = 1; i < n; ++i)
-            m_rows.cells.push_back(q.value(i));
+    for (;;) {
+        const int rc = sqlite3_step(raw);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            raiseFrom(db);
+        m_rows.rowids.push_back(sqlite3_column_int64(raw, 0));
+        for (int i = 1; i < n; ++i) {
+            switch (sqlite3_column_type(raw, i)) {
+            case SQLITE_NULL:
+                m_rows.cells.emplace_back();
+                break;
+            case SQLITE_INTEGER:
+                m_rows.cells.emplace_back(qlonglong(sqlite3_column_int64(raw, i)));
+                break;
+            case SQLITE_FLOAT:
+                m_rows.cells.emplace_back(sqlite3_column_double(raw, i));
+                break;
+            default: {
+                const unsigned char *text = sqlite3_column_text(raw, i);
+                m_rows.cells.emplace_back(storedBytes(text, sqlite3_column_bytes(raw, i)));
+                break;
+            }
+            }
+        }
     }
-    if (q.lastError().isValid())
-        Database::raise(q.lastError(), sql);
     m_open = true;
     m_position = 0;
     m_currentDeleted = false;
@@ -299,7 +381,7 @@ bool RecordCursor::matches(qsizetype row, const QList<QPair<int, QVariant>> &ter
             const double h = have.toDouble(&ok);
             if (!ok || h != wanted.toDouble())
                 return false;
-        } else if (have.toString() != wanted.toString()) {
+        } else if (have.toByteArray() != wanted.toByteArray()) {
             return false;
         }
     }
@@ -401,7 +483,7 @@ void RecordCursor::update()
     if (!q.prepare(sql))
         Database::raise(q.lastError(), sql);
     for (const QVariant &v : values)
-        q.addBindValue(v);
+        q.addBindValue(engineValue(v));
     if (!q.exec())
         Database::raise(q.lastError(), sql);
     if (m_editMode == EditMode::Adding) {

@@ -125,9 +125,13 @@ private slots:
         TempDatabase db;
         db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Dạy học")});
         QCOMPARE(db.scalar(QStringLiteral("SELECT Ten_mon FROM Mon")).toString(), QString::fromLatin1("D\xB9y h\xE4" "c"));
+        // A text another program wrote beyond the Latin-1 readings still reads.
+        db.exec(QStringLiteral("INSERT INTO Mon (Ma_mon, Ten_mon) VALUES (2, ?)"), {QStringLiteral("Gi\u00B8 \u20AC5")});
         RecordCursor c;
         BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
         QCOMPARE(c.text(1), QStringLiteral("Dạy học"));
+        c.moveNext();
+        QCOMPARE(c.text(1), QStringLiteral("Giá ?5"));
     }
 
     void criteriaAreValues_data()
