@@ -1,5 +1,6 @@
 // Speed of the database boundary: the TCVN3 codec and the record cursor.
 #include "AppState.h"
+#include "BenchTiming.h"
 #include "Database.h"
 #include "RecordCursor.h"
 #include "Tcvn3.h"
@@ -14,19 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-template <class F>
-double bestSeconds(int runs, F &&f)
-{
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
 
 QString vietnameseText(qsizetype size)
 {

@@ -2,6 +2,7 @@
 // each click, on a curriculum of 5,000 subjects, 5,000 chapters in one subject
 // and 5,000 frames in one section. Goal: under 16 ms each.
 #include "AppState.h"
+#include "BenchTiming.h"
 #include "Database.h"
 #include "FrmMain.h"
 #include "Tcvn3.h"
@@ -25,14 +26,7 @@ constexpr int count = 5000;
 template <class F>
 double bestMs(int runs, F &&f)
 {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return bestSeconds(runs, std::forward<F>(f)) * 1e3;
 }
 
 // A purpose or content text of some size, as real rows carry them.
