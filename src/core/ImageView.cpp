@@ -83,12 +83,3 @@ void ImageView::mouseMoveEvent(QMouseEvent *event)
     emit mouseMoved(event->buttons(), event->modifiers(), Twips::fromPixels(p.x()), Twips::fromPixels(p.y()));
 }
 
-int ImageView::leftTwips() const { return Twips::fromPixels(x()); }
-int ImageView::topTwips() const { return Twips::fromPixels(y()); }
-int ImageView::widthTwips() const { return Twips::fromPixels(width()); }
-int ImageView::heightTwips() const { return Twips::fromPixels(height()); }
-void ImageView::setLeftTwips(int twips) { move(Twips::toPixels(twips), y()); }
-void ImageView::setTopTwips(int twips) { move(x(), Twips::toPixels(twips)); }
-void ImageView::setWidthTwips(int twips) { resize(Twips::toPixels(twips), height()); }
-void ImageView::setHeightTwips(int twips) { resize(width(), Twips::toPixels(twips)); }
-void ImageView::placeTwips(int left, int top, int width, int height) { Twips::place(this, left, top, width, height); }

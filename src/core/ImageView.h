@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TwipsPlacement.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -7,7 +9,7 @@
 // The image view: shows the .bmp pictures of frames, tests, diagrams and icons.
 // A picture larger than the view is scaled down to fit, keeping its proportions;
 // a smaller one is shown at its own size.
-class ImageView : public QWidget {
+class ImageView : public QWidget, public TwipsPlacement<ImageView> {
     Q_OBJECT
 public:
     explicit ImageView(QWidget *parent = nullptr);
@@ -28,15 +30,6 @@ public:
     // Where the picture is drawn inside the view, in pixels.
     QRect pictureRect() const;
 
-    int leftTwips() const;
-    int topTwips() const;
-    int widthTwips() const;
-    int heightTwips() const;
-    void setLeftTwips(int twips);
-    void setTopTwips(int twips);
-    void setWidthTwips(int twips);
-    void setHeightTwips(int twips);
-    void placeTwips(int left, int top, int width, int height);
 
     // Reads a picture file, throwing the errors of display().
     static QImage loadPicture(const QString &path);

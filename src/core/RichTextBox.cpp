@@ -262,12 +262,3 @@ bool RichTextBox::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-int RichTextBox::leftTwips() const { return Twips::fromPixels(x()); }
-int RichTextBox::topTwips() const { return Twips::fromPixels(y()); }
-int RichTextBox::widthTwips() const { return Twips::fromPixels(width()); }
-int RichTextBox::heightTwips() const { return Twips::fromPixels(height()); }
-void RichTextBox::setLeftTwips(int twips) { move(Twips::toPixels(twips), y()); }
-void RichTextBox::setTopTwips(int twips) { move(x(), Twips::toPixels(twips)); }
-void RichTextBox::setWidthTwips(int twips) { resize(Twips::toPixels(twips), height()); }
-void RichTextBox::setHeightTwips(int twips) { resize(width(), Twips::toPixels(twips)); }
-void RichTextBox::placeTwips(int left, int top, int width, int height) { Twips::place(this, left, top, width, height); }

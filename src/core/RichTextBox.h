@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TwipsPlacement.h"
+
 #include <QColor>
 #include <QString>
 #include <QTextCharFormat>
@@ -11,7 +13,7 @@ class QTextEdit;
 // The rich-text box: shows and edits frame texts, questions, answers, phrases,
 // purposes and requests. Its content travels as one RTF document (textRTF),
 // which is what the database rows hold.
-class RichTextBox : public QWidget {
+class RichTextBox : public QWidget, public TwipsPlacement<RichTextBox> {
     Q_OBJECT
 public:
     explicit RichTextBox(QWidget *parent = nullptr);
@@ -53,16 +55,6 @@ public:
     bool dragAutomatic() const { return m_dragAutomatic; }
     void setDragAutomatic(bool on) { m_dragAutomatic = on; }
 
-    // Place and size in twips.
-    int leftTwips() const;
-    int topTwips() const;
-    int widthTwips() const;
-    int heightTwips() const;
-    void setLeftTwips(int twips);
-    void setTopTwips(int twips);
-    void setWidthTwips(int twips);
-    void setHeightTwips(int twips);
-    void placeTwips(int left, int top, int width, int height);
 
 signals:
     void clicked();
