@@ -56,13 +56,6 @@ QString frameCondition(int mon, int chuong, int muc, int lieu)
         .arg(mon).arg(chuong).arg(muc).arg(lieu);
 }
 
-// Rows of the tests of one frame in the three test tables.
-int testsOf(TempDatabase &db, int mon, int chuong, int muc, int lieu)
-{
-    const QString c = frameCondition(mon, chuong, muc, lieu);
-    return count(db, "Chon_dung_135", c) + count(db, "Ghep_doi_34", c) + count(db, "Ghep_doi_45", c);
-}
-
 // Walks the main window down to a node, as an author clicks it.
 void selectNode(MainWindow &main, const QStringList &path)
 {
