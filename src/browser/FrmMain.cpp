@@ -906,6 +906,9 @@ void FrmMain::List_Lieu_DblClick()
     QWidget *workspace = Windows::touch(QStringLiteral("MDISoanBai"));
     showMinimized();
     workspace->setWindowTitle(statusText());
+    // A student sees only the study toolbar.
+    if (QWidget *authoringToolbar = workspace->findChild<QWidget *>(QStringLiteral("Picture1")))
+        authoringToolbar->hide();
     workspace->show();
 }
 

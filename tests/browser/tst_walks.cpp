@@ -64,6 +64,15 @@ private:
     ModalScript m_script;
 };
 
+// A workspace stand-in with its two toolbars, both shown as designed.
+QWidget *fakeWorkspace()
+{
+    auto *workspace = new QWidget;
+    for (const char *name : {"Picture1", "Picture2"})
+        (new QWidget(workspace))->setObjectName(QLatin1String(name));
+    return workspace;
+}
+
 QString missingFileText(const QString &file)
 {
     return QStringLiteral("Nên chép File ") + file + QStringLiteral(" đến thư mục ")
@@ -79,7 +88,7 @@ private slots:
     void initTestCase()
     {
         Windows::registerFactory(QStringLiteral("Frm_KTMaHS"), [] { return new QWidget; });
-        Windows::registerFactory(QStringLiteral("MDISoanBai"), [] { return new QWidget; });
+        Windows::registerFactory(QStringLiteral("MDISoanBai"), fakeWorkspace);
     }
 
     // --- authoring walk -------------------------------------------------
@@ -395,6 +404,8 @@ private slots:
         QVERIFY(workspace);
         QVERIFY(workspace->isVisible());
         QCOMPARE(workspace->windowTitle(), path);
+        QVERIFY(workspace->findChild<QWidget *>(QStringLiteral("Picture1"))->isHidden());
+        QVERIFY(!workspace->findChild<QWidget *>(QStringLiteral("Picture2"))->isHidden());
         QVERIFY(w->windowState() & Qt::WindowMinimized);
     }
 
@@ -452,7 +463,7 @@ private slots:
             throw AppError(ErrorNumber::WindowUnavailable, QStringLiteral("không mở được"));
         });
         doubleClick(w->List_Lieu, QStringLiteral("Liều thực hành"));
-        Windows::registerFactory(QStringLiteral("MDISoanBai"), [] { return new QWidget; });
+        Windows::registerFactory(QStringLiteral("MDISoanBai"), fakeWorkspace);
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
         QVERIFY(!(w->windowState() & Qt::WindowMinimized));
