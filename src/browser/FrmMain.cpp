@@ -318,14 +318,16 @@ void FrmMain::buildLists()
 
         const int level = i + 1;
         connect(list, &QListWidget::clicked, this, [this, level] {
-            m_keyboardMove = false;
+            m_keyboardList = nullptr;
             Trap([&] { listClick(level); });
         });
-        // A selection moved with the keyboard acts as a click.
-        connect(list, &QListWidget::currentRowChanged, this, [this, level](int row) {
-            if (!m_keyboardMove || row < 0)
+        // A selection moved with the keyboard acts as a click; a list that takes
+        // the focus from a key pressed in another one and so gets a current row
+        // has not been clicked.
+        connect(list, &QListWidget::currentRowChanged, this, [this, list, level](int row) {
+            if (m_keyboardList != list || row < 0)
                 return;
-            m_keyboardMove = false;
+            m_keyboardList = nullptr;
             Trap([&] { listClick(level); });
         });
         connect(list, &QListWidget::doubleClicked, this, [this, level] { Trap([&] { listDblClick(level); }); });
@@ -960,15 +962,15 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseButtonPress:
-        m_keyboardMove = false;
+        m_keyboardList = nullptr;
         break;
     case QEvent::KeyPress:
-        if (qobject_cast<QListWidget *>(watched))
-            m_keyboardMove = true;
+        if (auto *list = qobject_cast<QListWidget *>(watched))
+            m_keyboardList = list;
         break;
     case QEvent::KeyRelease:
         if (qobject_cast<QListWidget *>(watched))
-            m_keyboardMove = false;
+            m_keyboardList = nullptr;
         break;
     default:
         break;

@@ -105,7 +105,8 @@ protected:
 
 private:
     QButtonGroup *m_levelOptions = nullptr;
-    bool m_keyboardMove = false;
+    // The list in which a key is down: a row change there is the user's own move.
+    QListWidget *m_keyboardList = nullptr;
 
     void buildToolStrip();
     void buildLists();

@@ -195,6 +195,23 @@ private slots:
         QCOMPARE(items(w->List_Muc), QStringList({"Chưa có mục nào"}));
     }
 
+    void tabbingIntoAListIsNoClick()
+    {
+        MainWindow main;
+        FrmMain *w = main.w;
+        main.openSubject(theory, theoryPassword);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->List_Mon->setFocus();
+        AppState.SelectedLevel = 1;
+        QTest::keyClick(w->List_Mon, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->List_Chuong);
+        QCOMPARE(AppState.SelectedLevel, qint16(1));
+        QCOMPARE(AppState.Ma_chuong_bai, qint16(0));
+        QCOMPARE(w->List_Muc->count(), 0);
+        QVERIFY(w->Opt_Chuong->isChecked());
+    }
+
     void aDoubleClickWhileAuthoringOnlyAddsTheStatusPath()
     {
         StudyScript script;
