@@ -133,6 +133,15 @@ void DeleteSelectedNode(FrmMain &main)
         const QString question = DeleteQuestion(node.level);
         if (question.isEmpty())
             return;
+        // A deleted subject's code goes to the next new subject, so the code
+        // alone may name a subject the author never chose: a subject is deleted
+        // only while it is the one selected in its list (a click in the list
+        // clears the codes until its password is given).
+        if (node.level == 1) {
+            const QListWidgetItem *item = SelectedItem(main.List_Mon);
+            if (!item || item->text() == FrmMain::placeholder(1) || node.Ma_mon == 0)
+                return;
+        }
         if (!Messages::ask(question, QStringLiteral("Delete"), Messages::Icon::Exclamation))
             return;
 

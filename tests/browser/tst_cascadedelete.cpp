@@ -340,6 +340,68 @@ private slots:
         QVERIFY(snapshot(main.db).size() < before.size());
     }
 
+    // After a subject is deleted its code is free again: the next new subject
+    // takes it. A later click on the delete button must not reach that subject,
+    // which the author never selected.
+    void aNewSubjectWithTheDeletedCodeIsNotDeletedUnselected()
+    {
+        MessageScript messages;
+        MainWindow main;
+        main.openSubject(quoted, QString());
+        main.w->SSC_Delete->click();
+        QCOMPARE(count(main.db, "Mon", "Ma_mon=3"), 0);
+        {
+            PasswordAnswers answers({systemPassword});
+            main.w->SSC_KeySystem->click();
+        }
+        settle();
+        ModalScript editor([&](QWidget *w) {
+            w->findChild<QLineEdit *>(QStringLiteral("Text_name"))->setText(QStringLiteral("Môn mới"));
+            w->findChild<QPushButton *>(QStringLiteral("Cmd_Dy"))->click();
+        });
+        main.w->SSC_New->click();
+        settle();
+        QCOMPARE(count(main.db, "Mon", "Ma_mon=3"), 1);
+        const QStringList subjects = items(main.w->List_Mon);
+        const QStringList before = snapshot(main.db);
+        const int shown = messages.count();
+
+        main.w->SSC_Delete->click();
+
+        QCOMPARE(snapshot(main.db), before);
+        QCOMPARE(items(main.w->List_Mon), subjects);
+        QCOMPARE(messages.count(), shown);
+    }
+
+    // A refused or cancelled subject password leaves that subject selected but
+    // not current; the delete button, enabled again by the system password, must
+    // not take it out of the list while its rows stay.
+    void aSubjectWhosePasswordWasNotGivenIsNotDeleted()
+    {
+        MessageScript messages;
+        MainWindow main;
+        main.openSubject(theory, theoryPassword);
+        {
+            ModalScript cancel([](QWidget *w) { cancelPassword(w); });
+            click(main.w->List_Mon, practice);
+        }
+        settle();
+        {
+            PasswordAnswers answers({systemPassword});
+            main.w->SSC_KeySystem->click();
+        }
+        settle();
+        QVERIFY(main.w->SSC_Delete->isEnabled());
+        const QStringList subjects = items(main.w->List_Mon);
+        const QStringList before = snapshot(main.db);
+
+        main.w->SSC_Delete->click();
+
+        QCOMPARE(snapshot(main.db), before);
+        QCOMPARE(items(main.w->List_Mon), subjects);
+        QCOMPARE(messages.count(), 0);
+    }
+
     void noNodeSelectedAsksNothing()
     {
         MessageScript messages;
