@@ -567,6 +567,9 @@ void FrmMain::GrantSubjectRights()
         button->setEnabled(true);
     List_Chuong->setEnabled(true);
     ClearHierarchyList(2);
+    // The section list opens only with a chapter of a theory subject, not
+    // with the one left open by the subject before.
+    List_Muc->setEnabled(false);
     List_Lieu->setEnabled(true);
     FillHierarchyList(2);
 }
@@ -828,8 +831,11 @@ void FrmMain::List_Mon_DblClick()
     setStatusText(statusPrefix + name);
     if (!Opt_HocTap->isChecked())
         return;
-    for (int level = 2; level <= 4; ++level)
+    // The walk opens the lower lists again one by one, the chapters at sign-in.
+    for (int level = 2; level <= 4; ++level) {
         ClearHierarchyList(level);
+        listOf(level)->setEnabled(false);
+    }
     Modal::show(Windows::touch(QStringLiteral("Frm_KTMaHS")));
 }
 

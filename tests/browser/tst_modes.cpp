@@ -71,7 +71,7 @@ class TestModes : public QObject {
 
 private:
     // Runs steps: "authoring", "study", "system:<typed>", "system-cancel",
-    // "subject:<name>:<typed>".
+    // "subject:<name>:<typed>", "chapter:<name>".
     static void run(MainWindow &main, const QStringList &steps)
     {
         for (const QString &step : steps) {
@@ -89,6 +89,8 @@ private:
             } else if (parts[0] == QLatin1String("subject")) {
                 PasswordAnswers answers({parts.value(2)});
                 click(main.w->List_Mon, parts[1]);
+            } else if (parts[0] == QLatin1String("chapter")) {
+                click(main.w->List_Chuong, parts[1]);
             } else {
                 QFAIL(qPrintable(step));
             }
@@ -136,6 +138,9 @@ private slots:
             << QStringList{"authoring", sys, wrongSubj} << Rights{"----", 0, false, ""} << refusedSubj;
         QTest::newRow("subject click after the system password asks again")
             << QStringList{"authoring", sys, subj} << Rights{"-X--", 5, false, "CL"} << none;
+        QTest::newRow("another subject after the sections of a theory chapter")
+            << QStringList{"authoring", subj, "chapter:Chương 1", "subject:" + practice + ":" + practicePassword}
+            << Rights{"-X--", 5, false, "CL"} << none;
         QTest::newRow("system refused after a subject password")
             << QStringList{"authoring", subj, wrongSys} << Rights{"----", 0, false, ""} << refusedSys;
         QTest::newRow("system accepted after a subject password")

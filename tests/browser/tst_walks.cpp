@@ -447,6 +447,31 @@ private slots:
         QVERIFY(Windows::find(QStringLiteral("MDISoanBai")));
     }
 
+    void aLessonAfterTheSectionsOfAnotherSubjectLeavesTheSectionListDisabled()
+    {
+        MessageScript messages;
+        StudyScript script;
+        MainWindow main;
+        FrmMain *w = main.w;
+        for (QCheckBox *box : {w->Check, w->Check1, w->Check2})
+            box->setChecked(false);
+        doubleClick(w->List_Mon, theory);
+        settle();
+        doubleClick(w->List_Chuong, QStringLiteral("Chương 1"));
+        settle();
+        doubleClick(w->List_Muc, QStringLiteral("Mục 1.1"));
+        settle();
+        QVERIFY(w->List_Muc->isEnabled() && w->List_Lieu->isEnabled());
+        doubleClick(w->List_Mon, practice);
+        settle();
+        doubleClick(w->List_Chuong, QStringLiteral("Bài 1"));
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(!w->List_Muc->isEnabled());
+        QCOMPARE(w->List_Muc->count(), 0);
+        QVERIFY(w->List_Lieu->isEnabled());
+        QCOMPARE(items(w->List_Lieu), QStringList({"Liều thực hành"}));
+    }
+
     void doubleClickingAPlaceholderOnlyRecordsThePath()
     {
         MessageScript messages;
