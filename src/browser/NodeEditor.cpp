@@ -46,6 +46,23 @@ AppError NodeNotFound()
     return AppError(ErrorNumber::NoCurrentRecord, QStringLiteral("Không tìm thấy bản ghi cần sửa"));
 }
 
+// A new section or frame goes under the node selected in the list above it.
+// Deleting that node leaves its list without a selection while the level option
+// below stays selected; nothing is then made, so no row is written under a
+// parent that no longer exists (a later node with its code would inherit it).
+bool ParentStillSelected(const FrmMain &main, int mode)
+{
+    switch (mode) {
+    case NodeEditMode::NewSection:
+        return !SelectedNodeName(main.List_Chuong, 2).isEmpty();
+    case NodeEditMode::NewFrame:
+        return AppState.TheorySubject == -1 ? !SelectedNodeName(main.List_Muc, 3).isEmpty()
+                                            : !SelectedNodeName(main.List_Chuong, 2).isEmpty();
+    default:
+        return true;
+    }
+}
+
 void ResetNodeEditing()
 {
     AppState.NodeEditMode = NodeEditMode::None;
@@ -61,7 +78,7 @@ void NewNode(FrmMain &main)
         ResetNodeEditing();
         const int mode = NewNodeMode(main.Opt_Mon->isChecked(), main.Opt_Chuong->isChecked(),
                                      main.Opt_Muc->isChecked(), main.Opt_Lieu->isChecked());
-        if (mode == NodeEditMode::None)
+        if (mode == NodeEditMode::None || !ParentStillSelected(main, mode))
             return;
         Modal::show(FreshNodeEditor(main, mode));
     });

@@ -351,6 +351,42 @@ private slots:
         }
     }
 
+    void nothingUnderADeletedNode_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("section of a deleted chapter") << QStringList{"subject:" + theory, "chapter:Chương 1"};
+        QTest::newRow("frame of a deleted section")
+            << QStringList{"subject:" + theory, "chapter:Chương 1", "section:Mục 1.1"};
+        QTest::newRow("frame of a deleted lesson") << QStringList{"subject:" + practice, "chapter:Bài 1"};
+    }
+
+    // Once the selected node is deleted its list has no selection; the level
+    // option below it stays selected, but a new node is no longer made under it.
+    void nothingUnderADeletedNode()
+    {
+        QFETCH(QStringList, steps);
+        MessageScript messages;
+        MainWindow main;
+        run(main, steps);
+        main.w->SSC_Delete->click();
+        QCOMPARE(messages.count(), 1);
+        const int rows = count(main.db, "Muc") + count(main.db, "Noi_dung");
+        QStringList lists;
+        for (int level = 1; level <= 4; ++level)
+            lists << items(main.w->listOf(level)).join(QLatin1Char('/'));
+        int opened = 0;
+        withEditor(main, false, [&](FrmTaoTen_MCM *e) {
+            ++opened;
+            e->Text_name->setText(QStringLiteral("Mồ côi"));
+            e->Cmd_Dy->click();
+        });
+        QCOMPARE(opened, 0);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(count(main.db, "Muc") + count(main.db, "Noi_dung"), rows);
+        for (int level = 1; level <= 4; ++level)
+            QCOMPARE(items(main.w->listOf(level)).join(QLatin1Char('/')), lists.at(level - 1));
+    }
+
     void newSubjectWritesItsRow()
     {
         MessageScript messages;
