@@ -18,8 +18,8 @@ struct Run {
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    QColor color;
-    QColor background;
+    QColor color = {};
+    QColor background = {};
     QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
 };
 
