@@ -69,6 +69,25 @@ private slots:
         QTRY_VERIFY(!Windows::find<FrmLogo>());
     }
 
+    void opensTheBundledDemo()
+    {
+        // A copy of the program folder the build laid out, so the test never
+        // touches the real one.
+        QTemporaryDir folder;
+        const QDir program(QStringLiteral(DAYHOC_PROGRAM_DIR));
+        for (const QString &file : program.entryList({QStringLiteral("*.mdb"), QStringLiteral("*.bmp")}, QDir::Files))
+            QVERIFY(QFile::copy(program.filePath(file), QDir(folder.path()).filePath(file)));
+        QVERIFY(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("Sodolieu.bmp"))));
+        QDir::setCurrent(QStringLiteral("/"));
+        MessageScript script;
+
+        StartProgram(folder.path());
+
+        QCOMPARE(script.count(), 0);
+        QCOMPARE(items(Windows::find(QStringLiteral("FrmMain"))->findChild<QListWidget *>(QStringLiteral("List_Mon"))),
+                 QStringList({"Tin học cơ sở", "Thực hành soạn thảo văn bản"}));
+    }
+
     void missingDatabaseShowsTheErrorBoxAndCreatesNothing()
     {
         QTemporaryDir folder;
