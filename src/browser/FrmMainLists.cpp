@@ -158,9 +158,7 @@ QVariant FrmMain::LookupField(int level, const QString &name, int kind)
     LevelSource source = levelSource(level);
     // The name travels as a bound value, so a quote in it is only data; the
     // first row in stored order with exactly that name is the one.
-    source.query.condition += (source.query.condition.isEmpty() ? QString() : QStringLiteral(" AND "))
-                              + source.query.table + QLatin1Char('.') + source.nameColumn + QStringLiteral(" = ?");
-    source.query.values << name;
+    source.query.addTerm(source.nameColumn, name);
     source.query.columns = column;
     AppState.Sql = source.query;
     RecordCursor &cursor = level == 1 ? Data_MaMon : level == 2 ? Data_Chuong : level == 3 ? Data_Muc : Data_Lieu;

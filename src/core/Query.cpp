@@ -30,13 +30,17 @@ Query Query::matching(const QString &table, std::initializer_list<std::pair<QStr
 {
     Query q = wholeTable(table);
     q.columns = columns;
-    QStringList parts;
-    for (const auto &[column, value] : terms) {
-        parts << QStringLiteral("%1.%2 = ?").arg(table, checkedName(column));
-        q.values << value;
-    }
-    q.condition = parts.join(QStringLiteral(" AND "));
+    for (const auto &[column, value] : terms)
+        q.addTerm(column, value);
     return q;
+}
+
+void Query::addTerm(const QString &column, const QVariant &value)
+{
+    if (!condition.isEmpty())
+        condition += QStringLiteral(" AND ");
+    condition += QStringLiteral("%1.%2 = ?").arg(table, checkedName(column));
+    values << value;
 }
 
 QString Query::selectText() const

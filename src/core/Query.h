@@ -27,6 +27,9 @@ struct Query {
                           std::initializer_list<std::pair<QString, QVariant>> terms,
                           const QString &columns = {});
 
+    // Narrows the rows further: the column must equal the value.
+    void addTerm(const QString &column, const QVariant &value);
+
     // The full SELECT text with its placeholders.
     QString selectText() const;
 };
