@@ -22,25 +22,20 @@ CascadeStepHook &stepHook()
     return hook;
 }
 
-// The rows of a table that carry the node's codes, down to its level.
+// The rows of a table that carry the node's codes, down to its level. Rows are
+// deleted by their place, so one short column is all the cursor reads of them.
 Query NodeRows(const QString &table, const NodeCodes &node)
 {
-    switch (node.level) {
-    case 1:
-        return Query::matching(table, {{QStringLiteral("Ma_mon"), node.Ma_mon}});
-    case 2:
-        return Query::matching(table, {{QStringLiteral("Ma_mon"), node.Ma_mon},
-                                       {QStringLiteral("Ma_chuong_bai"), node.Ma_chuong_bai}});
-    case 3:
-        return Query::matching(table, {{QStringLiteral("Ma_mon"), node.Ma_mon},
-                                       {QStringLiteral("Ma_chuong_bai"), node.Ma_chuong_bai},
-                                       {QStringLiteral("Ma_muc"), node.Ma_muc}});
-    default:
-        return Query::matching(table, {{QStringLiteral("Ma_mon"), node.Ma_mon},
-                                       {QStringLiteral("Ma_chuong_bai"), node.Ma_chuong_bai},
-                                       {QStringLiteral("Ma_muc"), node.Ma_muc},
-                                       {QStringLiteral("Ma_lieu"), node.Ma_lieu}});
-    }
+    Query rows = Query::wholeTable(table);
+    rows.columns = QStringLiteral("Ma_mon");
+    rows.addTerm(QStringLiteral("Ma_mon"), node.Ma_mon);
+    if (node.level >= 2)
+        rows.addTerm(QStringLiteral("Ma_chuong_bai"), node.Ma_chuong_bai);
+    if (node.level >= 3)
+        rows.addTerm(QStringLiteral("Ma_muc"), node.Ma_muc);
+    if (node.level >= 4)
+        rows.addTerm(QStringLiteral("Ma_lieu"), node.Ma_lieu);
+    return rows;
 }
 
 } // namespace

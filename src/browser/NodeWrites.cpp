@@ -53,9 +53,12 @@ Query NewSectionSource()
 
 Query NewFrameSource(qint16 Ma_mon, qint16 Ma_chuong_bai, qint16 Ma_muc, bool theorySubject)
 {
-    return Query::matching(QStringLiteral("Noi_dung"), {{QStringLiteral("Ma_mon"), Ma_mon},
-                                                        {QStringLiteral("Ma_chuong_bai"), Ma_chuong_bai},
-                                                        {QStringLiteral("Ma_muc"), theorySubject ? Ma_muc : 0}});
+    // Only the frame codes: the section's frame texts are not needed to make a code.
+    return Query::matching(QStringLiteral("Noi_dung"),
+                           {{QStringLiteral("Ma_mon"), Ma_mon},
+                            {QStringLiteral("Ma_chuong_bai"), Ma_chuong_bai},
+                            {QStringLiteral("Ma_muc"), theorySubject ? Ma_muc : 0}},
+                           QStringLiteral("Ma_lieu"));
 }
 
 void WriteNewSubject(RecordCursor &cursor, qint16 Ma_mon, const NodeValues &v)
