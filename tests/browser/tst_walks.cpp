@@ -73,6 +73,22 @@ QWidget *fakeWorkspace()
     return workspace;
 }
 
+// Clears the three show/hide boxes, so that the walk shows no viewer and no message.
+void hideViewers(FrmMain *w)
+{
+    for (QCheckBox *box : {w->Check, w->Check1, w->Check2})
+        box->setChecked(false);
+}
+
+// The study road down to the practice subject's first lesson.
+void openPracticeLesson(FrmMain *w)
+{
+    doubleClick(w->List_Mon, practice);
+    settle();
+    doubleClick(w->List_Chuong, QStringLiteral("Bài 1"));
+    settle();
+}
+
 QString missingFileText(const QString &file)
 {
     return QStringLiteral("Nên chép File ") + file + QStringLiteral(" đến thư mục ")
@@ -432,12 +448,8 @@ private slots:
         StudyScript script;
         MainWindow main;
         FrmMain *w = main.w;
-        for (QCheckBox *box : {w->Check, w->Check1, w->Check2})
-            box->setChecked(false);
-        doubleClick(w->List_Mon, practice);
-        settle();
-        doubleClick(w->List_Chuong, QStringLiteral("Bài 1"));
-        settle();
+        hideViewers(w);
+        openPracticeLesson(w);
         doubleClick(w->List_Lieu, QStringLiteral("Liều thực hành"));
         QCOMPARE(messages.count(), 0);
         QCOMPARE(script.names(), QStringList({"Frm_KTMaHS"}));
@@ -453,8 +465,7 @@ private slots:
         StudyScript script;
         MainWindow main;
         FrmMain *w = main.w;
-        for (QCheckBox *box : {w->Check, w->Check1, w->Check2})
-            box->setChecked(false);
+        hideViewers(w);
         doubleClick(w->List_Mon, theory);
         settle();
         doubleClick(w->List_Chuong, QStringLiteral("Chương 1"));
@@ -495,12 +506,8 @@ private slots:
         StudyScript script;
         MainWindow main;
         FrmMain *w = main.w;
-        for (QCheckBox *box : {w->Check, w->Check1, w->Check2})
-            box->setChecked(false);
-        doubleClick(w->List_Mon, practice);
-        settle();
-        doubleClick(w->List_Chuong, QStringLiteral("Bài 1"));
-        settle();
+        hideViewers(w);
+        openPracticeLesson(w);
         Windows::registerFactory(QStringLiteral("MDISoanBai"), [] () -> QWidget * {
             throw AppError(ErrorNumber::WindowUnavailable, QStringLiteral("không mở được"));
         });
