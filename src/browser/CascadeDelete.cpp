@@ -128,15 +128,17 @@ void DeleteSelectedNode(FrmMain &main)
         const QString question = DeleteQuestion(node.level);
         if (question.isEmpty())
             return;
-        // A deleted subject's code goes to the next new subject, so the code
-        // alone may name a subject the author never chose: a subject is deleted
-        // only while it is the one selected in its list (a click in the list
-        // clears the codes until its password is given).
-        if (node.level == 1) {
-            const QListWidgetItem *item = SelectedItem(main.List_Mon);
-            if (!item || item->text() == FrmMain::placeholder(1) || node.Ma_mon == 0)
-                return;
-        }
+        // Only what the author sees is deleted: the node must be selected in
+        // its list right now. The codes alone outlive what the lists show (a
+        // password, a refill or a delete leaves a list without a selection
+        // while its codes stay), and a deleted subject's code goes to the next
+        // new subject (a click in the subject list clears the codes until its
+        // password is given).
+        const QListWidgetItem *item = SelectedItem(main.listOf(node.level));
+        if (!item || item->text() == FrmMain::placeholder(node.level))
+            return;
+        if (node.level == 1 && node.Ma_mon == 0)
+            return;
         if (!Messages::ask(question, QStringLiteral("Delete"), Messages::Icon::Exclamation))
             return;
 

@@ -266,34 +266,77 @@ private slots:
         QVERIFY(main.w->SSC_Delete->isEnabled());
     }
 
-    void aSecondClickAsksAgainAndChangesNothing_data()
+    // A node that its list no longer shows selected is never deleted: after a
+    // delete, a password that empties the lists below the subject, or a refill
+    // of its list, the delete button asks nothing and changes nothing.
+    void aNodeNotShownSelectedIsNotDeleted_data()
     {
         QTest::addColumn<QStringList>("path");
-        QTest::newRow("chapter") << QStringList{theory, "Chương 1"};
-        QTest::newRow("section") << QStringList{theory, "Chương 1", "Mục 1.1"};
-        QTest::newRow("frame") << QStringList{theory, "Chương 1", "Mục 1.1", "Liều 1"};
+        QTest::addColumn<QString>("then");
+        const QStringList chapter{theory, "Chương 1"};
+        const QStringList section{theory, "Chương 1", "Mục 1.1"};
+        const QStringList frame{theory, "Chương 1", "Mục 1.1", "Liều 1"};
+        const QStringList lesson{practice, "Bài 1"};
+        for (const char *then : {"delete", "system password", "refill"}) {
+            QTest::addRow("chapter, after a %s", then) << chapter << QString::fromLatin1(then);
+            QTest::addRow("section, after a %s", then) << section << QString::fromLatin1(then);
+            QTest::addRow("frame, after a %s", then) << frame << QString::fromLatin1(then);
+            QTest::addRow("lesson, after a %s", then) << lesson << QString::fromLatin1(then);
+        }
     }
 
-    void aSecondClickAsksAgainAndChangesNothing()
+    void aNodeNotShownSelectedIsNotDeleted()
     {
         QFETCH(QStringList, path);
+        QFETCH(QString, then);
         MessageScript messages;
         MainWindow main;
         addTestsAndResults(main.db);
         selectNode(main, path);
-        main.w->SSC_Delete->click();
-        const QStringList afterFirst = snapshot(main.db);
+        const int level = AppState.SelectedLevel;
+        QVERIFY(level >= 2);
+        if (then == QLatin1String("delete")) {
+            main.w->SSC_Delete->click();
+            QCOMPARE(messages.count(), 1);
+        } else if (then == QLatin1String("system password")) {
+            PasswordAnswers answers({systemPassword});
+            main.w->SSC_KeySystem->click();
+            settle();
+            QVERIFY(main.w->SSC_Delete->isEnabled());
+        } else {
+            main.w->ClearHierarchyList(level);
+            main.w->FillHierarchyList(level);
+        }
+        const int asked = messages.count();
+        const QStringList before = snapshot(main.db);
         QList<QStringList> lists;
-        for (int level = 1; level <= 4; ++level)
-            lists << items(main.w->listOf(level));
+        for (int l = 1; l <= 4; ++l)
+            lists << items(main.w->listOf(l));
 
         main.w->SSC_Delete->click();
 
-        QCOMPARE(messages.count(), 2);
-        QCOMPARE(messages.shown.last().text, messages.shown.first().text);
-        QCOMPARE(snapshot(main.db), afterFirst);
-        for (int level = 1; level <= 4; ++level)
-            QCOMPARE(items(main.w->listOf(level)), lists.at(level - 1));
+        QCOMPARE(messages.count(), asked);
+        QCOMPARE(snapshot(main.db), before);
+        for (int l = 1; l <= 4; ++l)
+            QCOMPARE(items(main.w->listOf(l)), lists.at(l - 1));
+    }
+
+    void aPlaceholderIsNotDeleted()
+    {
+        MessageScript messages;
+        MainWindow main;
+        addTestsAndResults(main.db);
+        selectNode(main, {theory, "Chương 1", "Mục 1.1"});
+        // The second chapter of that name has no sections: its list shows the placeholder.
+        click(main.w->List_Chuong, 1);
+        click(main.w->List_Muc, "Chưa có mục nào");
+        QCOMPARE(AppState.SelectedLevel, qint16(3));
+        const QStringList before = snapshot(main.db);
+
+        main.w->SSC_Delete->click();
+
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(snapshot(main.db), before);
     }
 
     void aFailureHalfWayLeavesEveryTableAsItWas_data()
