@@ -2,17 +2,15 @@
 
 #include "AppError.h"
 #include "AppState.h"
-#include "Database.h"
 #include "ErrorTrap.h"
 #include "FrmMain.h"
 #include "ListSelection.h"
 #include "Messages.h"
 #include "Query.h"
 #include "RecordCursor.h"
+#include "Transaction.h"
 
 #include <QListWidget>
-#include <QSqlDatabase>
-#include <QSqlError>
 
 namespace {
 
@@ -92,9 +90,8 @@ void DeleteNodeRows(RecordCursor &DataDel, const NodeCodes &node)
     const QStringList tables = DeleteTables(node.level);
     if (tables.isEmpty())
         return;
-    QSqlDatabase db = Database::connection(AppState.DatabaseName);
-    if (!db.transaction())
-        Database::raise(db.lastError(), QStringLiteral("BEGIN"));
+    // Joins a transaction the caller may already hold (a copy or an import).
+    Transaction transaction(AppState.DatabaseName);
     try {
         for (const QString &table : tables) {
             AppState.Sql = NodeRows(table, node);
@@ -102,11 +99,9 @@ void DeleteNodeRows(RecordCursor &DataDel, const NodeCodes &node)
             if (stepHook())
                 stepHook()(table);
         }
-        if (!db.commit())
-            Database::raise(db.lastError(), QStringLiteral("COMMIT"));
+        transaction.commit();
     } catch (...) {
         DataDel.close();
-        db.rollback();
         throw;
     }
 }

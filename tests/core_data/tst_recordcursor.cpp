@@ -1,9 +1,8 @@
 #include "AppError.h"
-#include "AppState.h"
 #include "Database.h"
 #include "RecordCursor.h"
 #include "Tcvn3.h"
-#include "TestSupport.h"
+#include "DatabaseFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,11 +44,42 @@ class TestRecordCursor : public QObject {
     Q_OBJECT
 
 private slots:
+    void richTextColumnsKeepTheirBytes()
+    {
+        DatabaseFile db;
+        // Raw 8-bit TCVN3 inside RTF, every byte value, and an empty text.
+        QByteArray all;
+        for (int b = 1; b < 256; ++b)
+            all += char(b);
+        const QByteArray rtf = QByteArrayLiteral("{\\rtf1{\\fonttbl{\\f0 .VnTime;}}\\f0 D\xb8y}");
+        RecordCursor c;
+        c.bind(db.path(), Query::wholeTable(QStringLiteral("Noi_dung")));
+        c.addNew();
+        c.setField(0, 1);
+        c.setBytes(6, rtf);
+        c.setBytes(5, all);
+        c.setBytes(4, QByteArray());
+        QCOMPARE(c.bytes(6), rtf);
+        c.update();
+        RecordCursor again;
+        again.bind(db.path(), Query::wholeTable(QStringLiteral("Noi_dung")));
+        QCOMPARE(again.bytes(6), rtf);
+        QCOMPARE(again.bytes(5), all);
+        QVERIFY(again.isNull(4));
+        QCOMPARE(again.bytes(4), QByteArray());
+        // Stored as every other text is: the Latin-1 reading of the bytes.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Van_ban FROM Noi_dung")).toString(), QString::fromLatin1(rtf));
+        again.edit();
+        again.setBytes(6, QByteArray());
+        again.update();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Van_ban IS NULL FROM Noi_dung")).toInt(), 1);
+    }
+
     void emptySetIsAtBothEnds()
     {
-        TempDatabase db;
+        DatabaseFile db;
         RecordCursor c;
-        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
         QVERIFY(c.atEOF());
         QVERIFY(c.atBOF());
         QCOMPARE(c.recordCount(), 0);
@@ -59,9 +89,9 @@ private slots:
 
     void keepsStoredOrderAfterDeletesAndAdds()
     {
-        TempDatabase db;
+        DatabaseFile db;
         RecordCursor c;
-        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
         for (int i = 1; i <= 4; ++i)
             addSubject(c, i, QStringLiteral("Môn %1").arg(i));
         c.refresh();
@@ -82,11 +112,11 @@ private slots:
 
     void deletingEveryRowOfASelection()
     {
-        TempDatabase db;
+        DatabaseFile db;
         for (int i = 1; i <= 5; ++i)
             db.insert(QStringLiteral("Chuong_bai"), {i % 2 + 1, i, QStringLiteral("Chương %1").arg(i)});
         RecordCursor c;
-        BindRecordSource(c, Query::matching(QStringLiteral("Chuong_bai"), {{QStringLiteral("Ma_mon"), 2}}));
+        c.bind(db.path(), Query::matching(QStringLiteral("Chuong_bai"), {{QStringLiteral("Ma_mon"), 2}}));
         QCOMPARE(c.recordCount(), 3);
         while (!c.atEOF()) {
             c.deleteRow();
@@ -99,9 +129,9 @@ private slots:
 
     void nullAndEmptyTexts()
     {
-        TempDatabase db;
+        DatabaseFile db;
         RecordCursor c;
-        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
         c.addNew();
         c.setField(0, 1);
         c.setField(1, QStringLiteral("Toán"));
@@ -122,13 +152,13 @@ private slots:
 
     void textsAreStoredInTcvn3()
     {
-        TempDatabase db;
+        DatabaseFile db;
         db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Dạy học")});
         QCOMPARE(db.scalar(QStringLiteral("SELECT Ten_mon FROM Mon")).toString(), QString::fromLatin1("D\xB9y h\xE4" "c"));
         // A text another program wrote beyond the Latin-1 readings still reads.
         db.exec(QStringLiteral("INSERT INTO Mon (Ma_mon, Ten_mon) VALUES (2, ?)"), {QStringLiteral("Gi\u00B8 \u20AC5")});
         RecordCursor c;
-        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
         QCOMPARE(c.text(1), QStringLiteral("Dạy học"));
         c.moveNext();
         QCOMPARE(c.text(1), QStringLiteral("Giá ?5"));
@@ -147,12 +177,12 @@ private slots:
     void criteriaAreValues()
     {
         QFETCH(QString, name);
-        TempDatabase db;
+        DatabaseFile db;
         db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Khác")});
         db.insert(QStringLiteral("Mon"), {2, name});
         db.insert(QStringLiteral("Mon"), {3, name + QStringLiteral("x")});
         RecordCursor c;
-        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
         c.findFirst({{QStringLiteral("Ten_mon"), name}});
         QVERIFY(!c.noMatch());
         QCOMPARE(c.integer(0), 2);
@@ -160,7 +190,7 @@ private slots:
         QVERIFY(c.noMatch());
 
         RecordCursor selected;
-        BindRecordSource(selected, Query::matching(QStringLiteral("Mon"), {{QStringLiteral("Ten_mon"), name}}));
+        selected.bind(db.path(), Query::matching(QStringLiteral("Mon"), {{QStringLiteral("Ten_mon"), name}}));
         QCOMPARE(selected.recordCount(), 1);
         QCOMPARE(selected.integer(0), 2);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Mon")).toInt(), 3);
@@ -168,11 +198,11 @@ private slots:
 
     void findMatchesTheFirstInStoredOrder()
     {
-        TempDatabase db;
+        DatabaseFile db;
         db.insert(QStringLiteral("Chuong_bai"), {1, 5, QStringLiteral("Cùng tên")});
         db.insert(QStringLiteral("Chuong_bai"), {1, 3, QStringLiteral("Cùng tên")});
         RecordCursor c;
-        BindRecordSource(c, Query::matching(QStringLiteral("Chuong_bai"), {{QStringLiteral("Ma_mon"), 1}}));
+        c.bind(db.path(), Query::matching(QStringLiteral("Chuong_bai"), {{QStringLiteral("Ma_mon"), 1}}));
         c.findFirst({{QStringLiteral("Ten_chuong_bai"), QStringLiteral("Cùng tên")}, {QStringLiteral("Ma_mon"), 1}});
         QCOMPARE(c.integer(1), 5);
         c.findFirst({{QStringLiteral("Ten_chuong_bai"), QStringLiteral("cùng tên")}});
@@ -182,11 +212,11 @@ private slots:
 
     void editWritesOnlyTheCurrentRow()
     {
-        TempDatabase db;
+        DatabaseFile db;
         db.insert(QStringLiteral("Mon"), {1, QStringLiteral("A"), QStringLiteral("a.bmp")});
         db.insert(QStringLiteral("Mon"), {2, QStringLiteral("B"), QStringLiteral("b.bmp")});
         RecordCursor c;
-        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
         c.moveNext();
         c.edit();
         c.setField(1, QStringLiteral("Bê"));
@@ -199,10 +229,10 @@ private slots:
 
     void selectedColumnsOnly()
     {
-        TempDatabase db;
+        DatabaseFile db;
         db.insert(QStringLiteral("Noi_dung"), {1, 2, 3, 4, QStringLiteral("Liều"), QVariant(), QStringLiteral("{\\rtf1 dài}")});
         RecordCursor c;
-        BindRecordSource(c, Query::matching(QStringLiteral("Noi_dung"), {{QStringLiteral("Ma_mon"), 1}},
+        c.bind(db.path(), Query::matching(QStringLiteral("Noi_dung"), {{QStringLiteral("Ma_mon"), 1}},
                                             QStringLiteral("Ma_lieu, Ten_lieu")));
         QCOMPARE(c.fieldCount(), 2);
         QCOMPARE(c.integer(0), 4);
@@ -224,21 +254,20 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, columns);
         QFETCH(int, number);
-        TempDatabase db;
+        DatabaseFile db;
         RecordCursor c;
         Query q = Query::wholeTable(table);
         q.columns = columns;
-        QCOMPARE(errorNumberOf([&] { BindRecordSource(c, q); }), number);
+        QCOMPARE(errorNumberOf([&] { c.bind(db.path(), q); }), number);
         QVERIFY(!c.isOpen());
         QCOMPARE(errorNumberOf([&] { c.atEOF(); }), ErrorNumber::NotOpen);
     }
 
     void missingFileIsAnErrorAndCreatesNothing()
     {
-        TempDatabase db;
+        DatabaseFile db;
         RecordCursor c;
-        AppState.DatabaseName = QStringLiteral("Khac.mdb");
-        QCOMPARE(errorNumberOf([&] { BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon"))); }),
+        QCOMPARE(errorNumberOf([&] { c.bind(QStringLiteral("Khac.mdb"), Query::wholeTable(QStringLiteral("Mon"))); }),
                  ErrorNumber::DatabaseNotFound);
         QVERIFY(!QFile::exists(QStringLiteral("Khac.mdb")));
         QCOMPARE(QDir(db.folder()).entryList(QDir::Files), QStringList{"Database.mdb"});
@@ -246,7 +275,7 @@ private slots:
 
     void lockedFileIsAnError()
     {
-        TempDatabase db;
+        DatabaseFile db;
         Database::setBusyTimeoutMs(100);
         {
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
@@ -255,7 +284,7 @@ private slots:
             QSqlQuery lock(other);
             QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
             RecordCursor c;
-            QCOMPARE(errorNumberOf([&] { BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon"))); }),
+            QCOMPARE(errorNumberOf([&] { c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon"))); }),
                      ErrorNumber::DatabaseLocked);
             lock.exec(QStringLiteral("ROLLBACK"));
             other.close();
@@ -266,11 +295,11 @@ private slots:
 
     void newerFileIsRefused()
     {
-        TempDatabase db;
+        DatabaseFile db;
         db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion + 1));
         Database::closeAll();
         RecordCursor c;
-        QCOMPARE(errorNumberOf([&] { BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon"))); }),
+        QCOMPARE(errorNumberOf([&] { c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon"))); }),
                  ErrorNumber::NewerDatabase);
     }
 
@@ -304,9 +333,9 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(QStringList, columns);
-        TempDatabase db;
+        DatabaseFile db;
         RecordCursor c;
-        BindRecordSource(c, Query::wholeTable(table));
+        c.bind(db.path(), Query::wholeTable(table));
         QStringList have;
         for (int i = 0; i < c.fieldCount(); ++i)
             have << c.fieldName(i);

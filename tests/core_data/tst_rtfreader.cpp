@@ -32,7 +32,7 @@ const QByteArray vnHeader = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\f
 
 QByteArray fixture(const QString &name)
 {
-    QFile f(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core/rtf/") + name);
+    QFile f(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core_data/rtf/") + name);
     if (!f.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
     return f.readAll();
@@ -387,7 +387,7 @@ void TestRtfReader::stringFormRereadsTcvn3Letters()
 void TestRtfReader::realWorldDocumentsOpen_data()
 {
     QTest::addColumn<QString>("path");
-    const QDir corpus(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core/rtf-corpus"));
+    const QDir corpus(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core_data/rtf-corpus"));
     const QStringList files = corpus.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
     QVERIFY(!files.isEmpty());
     for (const QString &f : files)
@@ -465,7 +465,7 @@ void TestRtfReader::toolCommand()
     QFETCH(QStringList, expected);
     QProcess tool;
     tool.start(QStringLiteral(DAYHOC_TOOL),
-               {QStringLiteral("rtf"), mode, QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core/rtf/richedit-vntime.rtf")});
+               {QStringLiteral("rtf"), mode, QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core_data/rtf/richedit-vntime.rtf")});
     QVERIFY(tool.waitForFinished(30000));
     QCOMPARE(tool.exitCode(), 0);
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());

@@ -103,3 +103,7 @@ struct AppStateRecord {
 };
 
 extern AppStateRecord AppState;
+
+// Points a cursor at the database named by AppState.DatabaseName and the given
+// source, and opens it.
+void BindRecordSource(RecordCursor &cursor, const Query &source);

@@ -1,7 +1,6 @@
 #include "RecordCursor.h"
 
 #include "AppError.h"
-#include "AppState.h"
 #include "Database.h"
 #include "Tcvn3.h"
 
@@ -362,6 +361,13 @@ bool RecordCursor::isNull(int position) const
     return field(position).isNull();
 }
 
+QByteArray RecordCursor::bytes(int position) const
+{
+    const int pos = checkedPosition(position);
+    const QVariant &raw = m_editMode != EditMode::None ? m_buffer.at(pos) : m_rows.cell(currentRow(), pos);
+    return raw.isNull() ? QByteArray() : raw.toByteArray();
+}
+
 QList<QPair<int, QVariant>> RecordCursor::prepare(const Criteria &criteria) const
 {
     QList<QPair<int, QVariant>> terms;
@@ -442,6 +448,15 @@ void RecordCursor::setField(int position, const QVariant &value)
     m_dirty[size_t(pos)] = true;
 }
 
+void RecordCursor::setBytes(int position, const QByteArray &bytes)
+{
+    const int pos = checkedPosition(position);
+    if (m_editMode == EditMode::None)
+        throw AppError(ErrorNumber::UpdateWithoutEdit, QStringLiteral("Chưa gọi AddNew hoặc Edit trước khi ghi"));
+    m_buffer[pos] = bytes.isEmpty() ? QVariant() : QVariant(bytes);
+    m_dirty[size_t(pos)] = true;
+}
+
 void RecordCursor::cancelUpdate()
 {
     m_editMode = EditMode::None;
@@ -511,9 +526,4 @@ void RecordCursor::deleteRow()
     // The next MoveNext lands on the row that followed the deleted one.
     --m_position;
     m_currentDeleted = true;
-}
-
-void BindRecordSource(RecordCursor &cursor, const Query &source)
-{
-    cursor.bind(AppState.DatabaseName, source);
 }

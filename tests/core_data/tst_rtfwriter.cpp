@@ -287,7 +287,7 @@ void TestRtfWriter::olderDocumentRoundTrips_data()
 void TestRtfWriter::olderDocumentRoundTrips()
 {
     QFETCH(QString, name);
-    QFile file(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core/rtf/") + name);
+    QFile file(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core_data/rtf/") + name);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QTextDocument first;
     Rtf::read(file.readAll(), &first);

@@ -1,6 +1,7 @@
 #include "Helpers.h"
 
 #include "AppError.h"
+#include "AppState.h"
 #include "RecordCursor.h"
 #include "Twips.h"
 

@@ -2,6 +2,7 @@
 
 #include "Query.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -56,10 +57,15 @@ public:
     double number(int position) const;
     bool yes(int position) const; // non-zero is true
     bool isNull(int position) const;
+    // A column's stored bytes as they are, never decoded: the way to read a
+    // rich-text (RTF) column. Null reads as empty.
+    QByteArray bytes(int position) const;
 
     // Writes into the row being added or edited. An empty text is written as
     // Null, a bool as -1 or 0, as older files hold them.
     void setField(int position, const QVariant &value);
+    // Writes stored bytes as they are (a rich-text column's RTF); empty is Null.
+    void setBytes(int position, const QByteArray &bytes);
 
 private:
     // The rows of the set in one flat block: a cursor over a large table makes
@@ -100,7 +106,3 @@ private:
     QVariantList m_buffer;
     std::vector<bool> m_dirty;
 };
-
-// Points a cursor at the database named by AppState.DatabaseName and the given
-// source, and opens it.
-void BindRecordSource(RecordCursor &cursor, const Query &source);

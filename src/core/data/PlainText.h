@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The rule for every plain-text value a person types that is stored (names,
+// passwords, purposes): stored texts are TCVN3, one byte a character.
+// Typographic characters become their storable forms as they are typed; any
+// other character without a byte is refused when the value is confirmed, so
+// nothing is changed behind the user's back.
+namespace PlainText {
+
+// The text with typographic characters in their storable forms:
+// – — → -, … → ..., ‘ ’ → ', “ ” → ", no-break space → space.
+QString storableForm(const QString &text);
+
+// The first character of the text (after storableForm) that has no TCVN3 byte,
+// or an empty text when every character is storable.
+QString firstUnstorable(const QString &text);
+
+bool isStorable(const QString &text);
+
+// The one message that refuses a value, naming the character.
+QString unstorableMessage(const QString &character);
+
+} // namespace PlainText

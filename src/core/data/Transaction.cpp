@@ -1,0 +1,70 @@
+#include "Transaction.h"
+
+#include "Database.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+namespace {
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    return v.isValid() ? *static_cast<sqlite3 *const *>(v.constData()) : nullptr;
+}
+
+// True while the connection is inside a transaction, whoever began it.
+bool inTransaction(const QSqlDatabase &db)
+{
+    sqlite3 *handle = handleOf(db);
+    return handle && !sqlite3_get_autocommit(handle);
+}
+
+int g_savepoints = 0;
+
+} // namespace
+
+Transaction::Transaction(const QString &databaseName) : m_db(Database::connection(databaseName))
+{
+    if (inTransaction(m_db)) {
+        m_savepoint = QStringLiteral("dayhoc_%1").arg(++g_savepoints);
+        run(QStringLiteral("SAVEPOINT %1").arg(m_savepoint));
+    } else {
+        run(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    m_open = true;
+}
+
+Transaction::~Transaction()
+{
+    if (!m_open)
+        return;
+    // The engine may already have undone the whole transaction after a failed
+    // write (a full disk, for one); then there is nothing left to roll back.
+    if (!inTransaction(m_db))
+        return;
+    QSqlQuery q(m_db);
+    if (nested()) {
+        q.exec(QStringLiteral("ROLLBACK TO %1").arg(m_savepoint));
+        q.exec(QStringLiteral("RELEASE %1").arg(m_savepoint));
+    } else {
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+void Transaction::commit()
+{
+    if (!m_open)
+        return;
+    run(nested() ? QStringLiteral("RELEASE %1").arg(m_savepoint) : QStringLiteral("COMMIT"));
+    m_open = false;
+}
+
+void Transaction::run(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        Database::raise(q.lastError(), sql);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// One transaction on the shared connection of a database file: every multi-row
+// write goes through it, so a failure part way leaves every table as it was.
+//
+//   Transaction t(AppState.DatabaseName);   // BEGIN IMMEDIATE
+//   ... writes through RecordCursor or QSqlQuery on Database::connection ...
+//   t.commit();                             // nothing is kept without this
+//
+// The write lock is taken at the start (IMMEDIATE), so a busy file fails before
+// anything is written. A Transaction made while another is open on the same
+// connection joins it as a savepoint: its commit keeps its writes for the outer
+// one to commit; leaving without commit undoes only its own writes. Throws
+// AppError when the file is busy or a step fails; the destructor never throws.
+class Transaction {
+public:
+    explicit Transaction(const QString &databaseName);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+    bool nested() const { return !m_savepoint.isEmpty(); }
+    QSqlDatabase connection() const { return m_db; }
+
+private:
+    void run(const QString &sql);
+
+    QSqlDatabase m_db;
+    QString m_savepoint; // empty for the outermost transaction
+    bool m_open = false;
+};

@@ -1,0 +1,79 @@
+#include "PlainTextBox.h"
+
+#include "Messages.h"
+#include "PlainText.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace PlainTextBox {
+
+void keepStorable(QLineEdit *box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &text) {
+        const QString storable = PlainText::storableForm(text);
+        if (storable == text)
+            return;
+        const int cursor = int(PlainText::storableForm(text.left(box->cursorPosition())).size());
+        box->setText(storable);
+        box->setCursorPosition(cursor);
+    });
+}
+
+void keepStorable(QPlainTextEdit *box)
+{
+    auto busy = std::make_shared<bool>(false);
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, busy] {
+        if (*busy)
+            return;
+        const QString text = box->toPlainText();
+        if (PlainText::storableForm(text) == text)
+            return;
+        *busy = true;
+        // From the end, so that the places of the earlier ones stay valid.
+        QTextCursor cursor(box->document());
+        cursor.beginEditBlock();
+        for (qsizetype pos = text.size() - 1; pos >= 0; --pos) {
+            const QString one(text.at(pos));
+            const QString storable = PlainText::storableForm(one);
+            if (storable == one)
+                continue;
+            cursor.setPosition(int(pos));
+            cursor.setPosition(int(pos) + 1, QTextCursor::KeepAnchor);
+            cursor.insertText(storable);
+        }
+        cursor.endEditBlock();
+        *busy = false;
+    });
+}
+
+bool confirmStorable(const QString &text)
+{
+    const QString refused = PlainText::firstUnstorable(text);
+    if (refused.isEmpty())
+        return true;
+    Messages::notice(PlainText::unstorableMessage(refused));
+    return false;
+}
+
+bool confirmStorable(QLineEdit *box)
+{
+    if (confirmStorable(box->text()))
+        return true;
+    box->setFocus();
+    return false;
+}
+
+bool confirmStorable(QPlainTextEdit *box)
+{
+    if (confirmStorable(box->toPlainText()))
+        return true;
+    box->setFocus();
+    return false;
+}
+
+} // namespace PlainTextBox

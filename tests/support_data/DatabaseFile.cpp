@@ -1,0 +1,60 @@
+#include "DatabaseFile.h"
+
+#include "Database.h"
+#include "RecordCursor.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+DatabaseFile::DatabaseFile()
+{
+    m_previousDir = QDir::currentPath();
+    m_path = QDir(m_dir.path()).filePath(QStringLiteral("Database.mdb"));
+    Database::createFile(m_path);
+    QDir::setCurrent(m_dir.path());
+}
+
+DatabaseFile::~DatabaseFile()
+{
+    Database::closeAll();
+    QDir::setCurrent(m_previousDir);
+}
+
+void DatabaseFile::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlDatabase db = Database::connection(m_path);
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        QFAIL(qPrintable(q.lastError().text()));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        QFAIL(qPrintable(q.lastError().text()));
+}
+
+QVariant DatabaseFile::scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlDatabase db = Database::connection(m_path);
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+void DatabaseFile::insert(const QString &table, const QVariantList &values)
+{
+    RecordCursor c;
+    Query q = Query::wholeTable(table);
+    q.condition = QStringLiteral("0");
+    c.bind(m_path, q);
+    c.addNew();
+    for (int i = 0; i < values.size(); ++i)
+        c.setField(i, values[i]);
+    c.update();
+}

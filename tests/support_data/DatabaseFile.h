@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantList>
+
+// A fresh database file "Database.mdb" with the full schema in a temporary
+// program folder, which is the current folder while it lives.
+class DatabaseFile {
+public:
+    DatabaseFile();
+    ~DatabaseFile();
+    DatabaseFile(const DatabaseFile &) = delete;
+    DatabaseFile &operator=(const DatabaseFile &) = delete;
+
+    QString folder() const { return m_dir.path(); }
+    QString path() const { return m_path; }
+
+    // Runs fixture SQL directly on the file, with bound values (texts as given:
+    // pass Tcvn3::toStored for stored texts).
+    void exec(const QString &sql, const QVariantList &values = {});
+    // One value of a query, or a null QVariant.
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+    // Adds a row to a table, texts encoded as the program stores them.
+    void insert(const QString &table, const QVariantList &values);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_previousDir;
+};
