@@ -6,3 +6,4 @@
 int RunTcvn3Command(const QStringList &args);
 int RunMakeDatabaseCommand(const QStringList &args);
 int RunRtfCommand(const QStringList &args);
+int RunResetPasswordCommand(const QStringList &args);

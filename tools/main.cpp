@@ -13,7 +13,8 @@ void usage()
 {
     std::fputs("usage: dayhoc-tool tcvn3 decode|encode   (standard input to standard output)\n"
                "       dayhoc-tool makedb DATA_DIR PROGRAM_DIR   (demo database and pictures, only where missing)\n"
-               "       dayhoc-tool rtf text|html FILE   (an RTF document as UTF-8 text or as HTML)\n",
+               "       dayhoc-tool rtf text|html FILE   (an RTF document as UTF-8 text or as HTML)\n"
+               "       dayhoc-tool reset-password [DATABASE | --database FILE]   (clears the system password)\n",
                stderr);
 }
 
@@ -49,6 +50,10 @@ int main(int argc, char *argv[])
             InstallFontSubstitutions();
         }
         return RunRtfCommand(args);
+    }
+    if (command == QLatin1String("reset-password")) {
+        QCoreApplication app(argc, argv);
+        return RunResetPasswordCommand(args);
     }
     usage();
     return 2;

@@ -27,6 +27,11 @@ QString NewPasswordValue(const QString &typed, const QString &current)
     return PasswordStoredForm(trimmed);
 }
 
+bool NewPasswordsAgree(const QString &first, const QString &second)
+{
+    return first.trimmed() == second.trimmed();
+}
+
 Frm_ChangePassWord::Frm_ChangePassWord(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Label1(new QLabel(this)), Text1(new QLineEdit(this)), Command1(new QPushButton(QStringLiteral("Đồng ý"), this)),
@@ -105,25 +110,51 @@ void Frm_ChangePassWord::Command1_Click()
         return;
     }
     Command1->hide();
+    askNewPassword();
+    Command3->show();
+    Command3->setDefault(true);
+}
+
+void Frm_ChangePassWord::askNewPassword()
+{
+    m_confirming = false;
     Text1->setText(QString());
     Label1->setText(m_subject ? QStringLiteral("Bạn hãy cho mật khẩu mới") : QStringLiteral("Bạn hãy cho mật khẩu HT mới"));
     Text1->setFocus();
-    Command3->show();
-    Command3->setDefault(true);
 }
 
 void Frm_ChangePassWord::Command3_Click()
 {
     QString typed = Text1->text();
     Text1->setText(QString());
+    if (!m_confirming) {
+        // A mistyped new password would lock its owner out: it is asked for twice.
+        m_newPassword = typed;
+        WipeText(typed);
+        m_confirming = true;
+        Label1->setText(m_subject ? QStringLiteral("Bạn hãy vào lại mật khẩu mới")
+                                  : QStringLiteral("Bạn hãy vào lại mật khẩu HT mới"));
+        Text1->setFocus();
+        return;
+    }
+    const bool agree = NewPasswordsAgree(m_newPassword, typed);
+    WipeText(typed);
+    if (!agree) {
+        WipeText(m_newPassword);
+        Messages::notice(QStringLiteral("Hai lần vào mật khẩu mới không giống nhau: mật khẩu chưa được thay đổi. "
+                                        "Bạn hãy cho lại mật khẩu mới."),
+                         QStringLiteral("Mật khẩu mới không khớp"));
+        askNewPassword();
+        return;
+    }
     QString value;
     try {
-        value = NewPasswordValue(typed, Data.text(passwordColumn));
+        value = NewPasswordValue(m_newPassword, Data.text(passwordColumn));
     } catch (...) {
-        WipeText(typed);
+        WipeText(m_newPassword);
         throw;
     }
-    WipeText(typed);
+    WipeText(m_newPassword);
     Data.edit();
     Data.setField(passwordColumn, value.isEmpty() ? QVariant() : QVariant(value));
     Data.update();
@@ -143,6 +174,7 @@ void Frm_ChangePassWord::reject()
 void Frm_ChangePassWord::closeEvent(QCloseEvent *event)
 {
     // However the dialog closes, nothing more is written.
+    WipeText(m_newPassword);
     Data.close();
     QWidget::closeEvent(event);
 }

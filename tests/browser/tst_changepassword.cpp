@@ -1,6 +1,10 @@
 #include "MainWindowFixture.h"
 
+#include "Frm_ChangePassWord.h"
+
 #include <QLabel>
+
+#include <optional>
 
 using namespace Fixture;
 
@@ -12,11 +16,12 @@ struct Step {
 };
 
 // Drives the change dialog: the current password, then (when the dialog gets
-// that far) the new one. Records the prompts it saw.
+// that far) the new one and its repetition (the same unless given). Records the
+// prompts it saw.
 class ChangeScript {
 public:
-    ChangeScript(QString current, QString next)
-        : m_script([this, current, next](QWidget *w) {
+    ChangeScript(QString current, QString next, std::optional<QString> again = std::nullopt)
+        : m_script([this, current, next, again](QWidget *w) {
               title = w->windowTitle();
               auto *label = w->findChild<QLabel *>(QStringLiteral("Label1"));
               auto *entry = w->findChild<QLineEdit *>(QStringLiteral("Text1"));
@@ -32,7 +37,12 @@ public:
               entryEmptied = entry->text().isEmpty();
               entry->setText(next);
               second->click();
+              steps << Step{label->text(), !second->isHidden()};
+              entry->setText(again.value_or(next));
+              second->click();
               closedAfterSecond = !w->isVisible();
+              if (!closedAfterSecond)
+                  steps << Step{label->text(), !second->isHidden()};
           })
     {
     }
@@ -131,10 +141,12 @@ private slots:
             return;
         }
         QCOMPARE(messages.count(), 0);
-        QCOMPARE(script.steps.size(), 2);
+        QCOMPARE(script.steps.size(), 3);
         QCOMPARE(script.steps[1].prompt, kind == 0 ? QStringLiteral("Bạn hãy cho mật khẩu HT mới")
                                                    : QStringLiteral("Bạn hãy cho mật khẩu mới"));
-        QVERIFY(script.steps[1].secondButtonShown);
+        QCOMPARE(script.steps[2].prompt, kind == 0 ? QStringLiteral("Bạn hãy vào lại mật khẩu HT mới")
+                                                   : QStringLiteral("Bạn hãy vào lại mật khẩu mới"));
+        QVERIFY(script.steps[1].secondButtonShown && script.steps[2].secondButtonShown);
         QVERIFY(script.firstHidden);
         QVERIFY(script.entryEmptied);
         QVERIFY(script.closedAfterSecond);
@@ -171,6 +183,70 @@ private slots:
         QCOMPARE(messages.count(), 1);
         QVERIFY(main.w->SSC_New->isEnabled());
         QCOMPARE(AppState.Ma_mon, qint16(2));
+    }
+
+    void newPasswordsAgree_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("same") << "mới" << "mới" << true;
+        QTest::newRow("outer spaces do not count") << " mới" << "mới  " << true;
+        QTest::newRow("both empty") << "" << "   " << true;
+        QTest::newRow("one letter off") << "mới" << "moi" << false;
+        QTest::newRow("case counts") << "Mới" << "mới" << false;
+        QTest::newRow("the second empty") << "mới" << "" << false;
+        QTest::newRow("removal and a plain text") << "cu/" << "cu" << false;
+    }
+
+    void newPasswordsAgree()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, agree);
+        QCOMPARE(NewPasswordsAgree(first, second), agree);
+    }
+
+    // A mistyped repetition writes nothing and asks for the new password again;
+    // the next agreeing pair is stored.
+    void aMismatchIsRefusedAndAskedAgain()
+    {
+        MessageScript messages;
+        MainWindow main;
+        main.openSubject(practice, practicePassword);
+        QStringList prompts;
+        QVariant storedAfterMismatch;
+        bool openAfterMismatch = false;
+        ModalScript script([&](QWidget *w) {
+            auto *label = w->findChild<QLabel *>(QStringLiteral("Label1"));
+            auto *entry = w->findChild<QLineEdit *>(QStringLiteral("Text1"));
+            auto *second = w->findChild<QPushButton *>(QStringLiteral("Command3"));
+            entry->setText(practicePassword);
+            w->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+            for (const QString &typed : {QStringLiteral("mới"), QStringLiteral("mơi")}) {
+                entry->setText(typed);
+                second->click();
+            }
+            storedAfterMismatch = storedSubjectPassword(main.db, 2);
+            openAfterMismatch = w->isVisible();
+            prompts << label->text() << entry->text();
+            for (const QString &typed : {QStringLiteral("mơi"), QStringLiteral("mơi")}) {
+                entry->setText(typed);
+                second->click();
+            }
+        });
+        main.w->SSC_MatKhau->click();
+
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().title, QStringLiteral("Mật khẩu mới không khớp"));
+        QCOMPARE(messages.last().text, QStringLiteral("Hai lần vào mật khẩu mới không giống nhau: mật khẩu chưa được "
+                                                      "thay đổi. Bạn hãy cho lại mật khẩu mới."));
+        QCOMPARE(storedAfterMismatch, QVariant(practicePassword));
+        QVERIFY(openAfterMismatch);
+        QCOMPARE(prompts, QStringList({QStringLiteral("Bạn hãy cho mật khẩu mới"), QString()}));
+        const QString stored = storedSubjectPassword(main.db, 2).toString();
+        QVERIFY(IsPasswordHash(stored));
+        QVERIFY(PasswordMatches(QStringLiteral("mơi"), stored));
     }
 
     void cancellingWritesNothing_data()

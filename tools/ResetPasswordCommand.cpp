@@ -1,0 +1,79 @@
+#include "AppError.h"
+#include "Database.h"
+#include "Schema.h"
+#include "ToolCommands.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <cstdio>
+
+// The school's administrator clears a forgotten system password. Anyone who can
+// open the database file can change it anyway, so nothing is asked but a
+// confirmation typed at the terminal.
+
+namespace {
+
+constexpr const char *usageLine = "usage: dayhoc-tool reset-password [DATABASE | --database FILE]\n";
+
+// The database named on the command line, Database.mdb in the current folder
+// when none is; "" when the arguments are not understood.
+QString databaseArgument(const QStringList &args)
+{
+    if (args.isEmpty())
+        return QStringLiteral("Database.mdb");
+    if (args.size() == 1 && !args[0].startsWith(QLatin1String("--")))
+        return args[0];
+    if (args.size() == 2 && args[0] == QLatin1String("--database"))
+        return args[1];
+    return QString();
+}
+
+bool confirmed(const QString &database)
+{
+    std::fprintf(stderr,
+                 "This clears the system password of %s: authoring then opens with an empty system password.\n"
+                 "Type yes to clear it: ",
+                 qPrintable(database));
+    std::fflush(stderr);
+    QTextStream in(stdin);
+    return in.readLine().trimmed().compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+int RunResetPasswordCommand(const QStringList &args)
+{
+    const QString database = databaseArgument(args);
+    if (database.isEmpty()) {
+        std::fputs(usageLine, stderr);
+        return 2;
+    }
+    try {
+        QSqlDatabase db = Database::connection(database);
+        QSqlQuery rows(db);
+        const QString table = Schema::QLHeThong::table;
+        if (!rows.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !rows.next())
+            Database::raise(rows.lastError(), table);
+        if (rows.value(0).toInt() == 0) {
+            std::fprintf(stderr, "dayhoc-tool: %s holds no system password row\n", qPrintable(database));
+            return 1;
+        }
+        rows.finish();
+        if (!confirmed(database)) {
+            std::fputs("Nothing was changed.\n", stderr);
+            return 1;
+        }
+        QSqlQuery clear(db);
+        const QString column = columnName(Schema::QLHeThong::Mat_khau_he_thong);
+        if (!clear.exec(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table, column)))
+            Database::raise(clear.lastError(), table);
+        std::printf("The system password of %s is cleared. In \"Soạn bài\" give an empty system password, "
+                    "then set a new one with the password button.\n",
+                    qPrintable(database));
+        return 0;
+    } catch (const AppError &error) {
+        std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(error.description()));
+        return 1;
+    }
+}
