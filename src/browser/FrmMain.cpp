@@ -356,6 +356,11 @@ void FrmMain::MoveTextList(const QString &TextName, int LeftBoottom, int TopBoot
 
 void FrmMain::buttonMouseMove(QToolButton *button, const QPoint &pos)
 {
+    // A button that cannot be pressed offers nothing to read about.
+    if (!button->isEnabled()) {
+        Label7->hide();
+        return;
+    }
     for (const ButtonDesign &d : buttonDesigns) {
         if (this->*d.member != button)
             continue;

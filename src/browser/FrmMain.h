@@ -141,6 +141,9 @@ private:
     void showPurpose(const QString &caption, const QString &purpose, const QString &none, const QString &noneTitle);
     void showDiagram(const QString &caption, const QString &file, const QString &shownName);
     void hideCaptions();
+    // Records a subject as the start of the status path, the lower names
+    // cleared; an empty name clears the path.
+    void showSubjectPath(const QString &subject);
     void MoveTextList(const QString &TextName, int LeftBoottom, int TopBoottom, int XMouse, int YMouse);
     void buttonMouseMove(QToolButton *button, const QPoint &pos);
     void listMouseMove(QListWidget *list, const QPoint &pos);

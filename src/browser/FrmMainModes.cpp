@@ -69,6 +69,9 @@ void FrmMain::GrantSystemRights()
 
 void FrmMain::GrantSubjectRights()
 {
+    // The status path names the subject whose codes are now current.
+    if (const QListWidgetItem *subject = List_Mon->currentItem())
+        showSubjectPath(subject->text());
     Opt_Mon->setEnabled(false);
     selectOption(Opt_Chuong);
     Opt_Muc->setEnabled(false);

@@ -66,6 +66,15 @@ void FrmMain::listDblClick(int level)
     }
 }
 
+void FrmMain::showSubjectPath(const QString &subject)
+{
+    AppState.Ten_mon = subject;
+    AppState.Ten_chuong_bai.clear();
+    AppState.Ten_muc.clear();
+    AppState.Ten_lieu.clear();
+    setStatusText(subject.isEmpty() ? QString() : statusPrefix + subject);
+}
+
 void FrmMain::List_Mon_Click()
 {
     hideCaptions();
@@ -76,6 +85,8 @@ void FrmMain::List_Mon_Click()
     AppState.Ma_chuong_bai = 0;
     AppState.Ma_muc = 0;
     AppState.Ma_lieu = 0;
+    // No subject is current until its password is given: the path names none.
+    showSubjectPath(QString());
     for (QRadioButton *option : {Opt_Mon, Opt_Chuong, Opt_Muc, Opt_Lieu}) {
         option->setEnabled(false);
         unselectOption(option);
@@ -174,19 +185,16 @@ void FrmMain::List_Mon_DblClick()
 {
     hideCaptions();
     const QString name = currentText(List_Mon);
-    if (name.isEmpty() || name == placeholder(1))
+    // While authoring, the click has asked for the subject's password, and an
+    // accepted one made it current with its path: clearing the codes here
+    // would put new chapters under no subject.
+    if (name.isEmpty() || name == placeholder(1) || !Opt_HocTap->isChecked())
         return;
     AppState.Ma_mon = 0;
     AppState.Ma_chuong_bai = 0;
     AppState.Ma_muc = 0;
     AppState.Ma_lieu = 0;
-    AppState.Ten_mon = name;
-    AppState.Ten_chuong_bai.clear();
-    AppState.Ten_muc.clear();
-    AppState.Ten_lieu.clear();
-    setStatusText(statusPrefix + name);
-    if (!Opt_HocTap->isChecked())
-        return;
+    showSubjectPath(name);
     // The walk opens the lower lists again one by one, the chapters at sign-in.
     for (int level = 2; level <= 4; ++level) {
         ClearHierarchyList(level);

@@ -128,7 +128,7 @@ FrmTaoTen_MCM::FrmTaoTen_MCM(FrmMain &main)
     connect(Cmd_Dy, &QPushButton::clicked, this, [this] { Trap([&] { Cmd_Dy_Click(); }); });
     connect(Cmd_Hb, &QPushButton::clicked, this, [this] { Trap([&] { Cmd_Hb_Click(); }); });
 
-    // Enter anywhere also moves the focus on.
+    // Enter in a single-line box also moves the focus on.
     const auto controls = findChildren<QWidget *>();
     for (QWidget *control : controls)
         control->installEventFilter(this);
@@ -154,11 +154,13 @@ void FrmTaoTen_MCM::setMode(int mode)
 
 bool FrmTaoTen_MCM::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && !m_forwardingEnter) {
+    // Enter in a single-line box also moves the focus on; a multi-line box
+    // keeps it as a line break, so that a purpose is never cut short by a
+    // button taking the next key.
+    if (event->type() == QEvent::KeyPress && !m_forwardingEnter && qobject_cast<QLineEdit *>(watched)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // The control gets the key first (the purpose box breaks its line),
-            // then the focus goes on to the next control.
+            // The box gets the key first, then the focus goes on to the next control.
             const QPointer<FrmTaoTen_MCM> self(this);
             m_forwardingEnter = true;
             QCoreApplication::sendEvent(watched, event);

@@ -26,12 +26,34 @@ Frm_HienSodo::Frm_HienSodo(QWidget *parent)
 
 void Frm_HienSodo::loadPicture(const QString &fileName)
 {
-    const QImage picture = ImageView::loadPicture(fileName);
-    Image_Sodo->setPixmap(QPixmap::fromImage(picture));
+    m_picture = ImageView::loadPicture(fileName);
+    showPicture();
+}
+
+void Frm_HienSodo::showPicture()
+{
+    if (m_picture.isNull()) {
+        Image_Sodo->clear();
+        return;
+    }
+    // The whole picture is shown: one larger than the view is scaled down,
+    // keeping its proportions.
+    QSize size = m_picture.size();
+    if (size.width() > Image_Sodo->width() || size.height() > Image_Sodo->height())
+        size = size.scaled(Image_Sodo->size(), Qt::KeepAspectRatio);
+    Image_Sodo->setPixmap(QPixmap::fromImage(
+        size == m_picture.size() ? m_picture : m_picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+void Frm_HienSodo::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Trap([&] { showPicture(); });
 }
 
 void Frm_HienSodo::Cmd_Exit_Image_Click()
 {
+    m_picture = QImage();
     Image_Sodo->clear();
     close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class QLabel;
@@ -18,6 +19,13 @@ public:
     // path) into Image_Sodo. Throws AppError 53 when the file does not exist.
     void loadPicture(const QString &fileName);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void Cmd_Exit_Image_Click();
+    // Puts the loaded picture into Image_Sodo at the size the view allows.
+    void showPicture();
+
+    QImage m_picture;
 };

@@ -244,6 +244,7 @@ private slots:
         MainWindow main;
         auto *b = main.w->findChild<QToolButton *>(button);
         QVERIFY(b);
+        b->setEnabled(true); // as a password enables it
         moveMouse(b, pixelsAt(180, 180));
         QLabel *label = main.w->Label7;
         QVERIFY(label->isVisible());
@@ -286,10 +287,24 @@ private slots:
         QFETCH(int, y);
         QFETCH(bool, shown);
         MainWindow main;
+        main.w->SSC_New->setEnabled(true);
         moveMouse(main.w->SSC_New, pixelsAt(180, 180));
         QVERIFY(main.w->Label7->isVisible());
         moveMouse(main.w->SSC_New, QPoint(x, y));
         QCOMPARE(main.w->Label7->isVisible(), shown);
+    }
+
+    void aDisabledButtonShowsNoCaption()
+    {
+        MainWindow main;
+        QVERIFY(!main.w->SSC_New->isEnabled());
+        moveMouse(main.w->SSC_New, pixelsAt(180, 180));
+        QVERIFY(main.w->Label7->isHidden());
+        // Nor does one shown before stay over it.
+        moveMouse(main.w->Diem, pixelsAt(180, 180));
+        QVERIFY(main.w->Label7->isVisible());
+        moveMouse(main.w->SSC_Delete, pixelsAt(180, 180));
+        QVERIFY(main.w->Label7->isHidden());
     }
 
     void listCaptionShowsTheSelectedItemBelowTheList()
@@ -313,7 +328,7 @@ private slots:
 
         // Moving over the window's background hides both captions.
         moveMouse(list->viewport(), overFirst);
-        moveMouse(main.w->SSC_Sua, pixelsAt(180, 180));
+        moveMouse(main.w->Diem, pixelsAt(180, 180));
         QVERIFY(label->isVisible() && main.w->Label7->isVisible());
         moveMouse(main.w, QPoint(main.w->width() - 2, Twips::toPixels(1305) + 5));
         QVERIFY(label->isHidden() && main.w->Label7->isHidden());

@@ -970,7 +970,7 @@ private slots:
         QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
     }
 
-    void enterMovesTheFocusOn()
+    void enterMovesOnOnlyFromSingleLineBoxes()
     {
         MessageScript messages;
         MainWindow main;
@@ -980,11 +980,16 @@ private slots:
             e->Text_name->setFocus();
             QTest::keyClick(e->Text_name, Qt::Key_Return);
             QCOMPARE(e->focusWidget(), static_cast<QWidget *>(e->Text_Matkhau));
+            // The purpose box keeps Enter as a line break: a blank typed next
+            // goes on with the purpose instead of pressing a button.
             e->Text_MucDich->setFocus();
             QTest::keyClicks(e->Text_MucDich, QStringLiteral("mot"));
             QTest::keyClick(e->Text_MucDich, Qt::Key_Enter);
-            QCOMPARE(e->Text_MucDich->toPlainText(), QStringLiteral("mot\n"));
-            QVERIFY(e->focusWidget() != e->Text_MucDich);
+            QTest::keyClick(e->Text_MucDich, Qt::Key_Return);
+            QCOMPARE(e->focusWidget(), static_cast<QWidget *>(e->Text_MucDich));
+            QTest::keyClicks(e->Text_MucDich, QStringLiteral(" hai"));
+            QCOMPARE(e->Text_MucDich->toPlainText(), QStringLiteral("mot\n\n hai"));
+            QVERIFY(e->isVisible());
         });
         QCOMPARE(messages.count(), 0);
     }

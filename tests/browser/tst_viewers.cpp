@@ -35,6 +35,7 @@ private slots:
     void missingDiagramOpensNoViewer();
     void iconViewer();
     void pictureViewer();
+    void pictureViewerShowsALargePictureWhole();
     void pictureViewerMissingFile();
 
 private:
@@ -223,6 +224,28 @@ void TestViewers::pictureViewer()
     });
     Modal::show(v);
     QTRY_VERIFY(!Windows::find<Frm_HienSodo>());
+}
+
+void TestViewers::pictureViewerShowsALargePictureWhole()
+{
+    auto *v = Windows::get<Frm_HienSodo>();
+    QImage large(1200, 800, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    const QString file = QDir(m_dir.path()).filePath(QStringLiteral("lon.bmp"));
+    QVERIFY(large.save(file, "BMP"));
+    v->loadPicture(file);
+    const QSize view = v->Image_Sodo->size();
+    const QSize shown = v->Image_Sodo->pixmap().size();
+    QVERIFY(shown.width() <= view.width() && shown.height() <= view.height());
+    QVERIFY2(shown.width() == view.width() || shown.height() == view.height(),
+             qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(shown.width()).arg(shown.height()).arg(view.width()).arg(view.height())));
+    QVERIFY(qAbs(shown.width() * 800 - shown.height() * 1200) <= 1200);
+
+    // A larger view shows it larger, never beyond its own size.
+    v->resize(2000, 1600);
+    QVERIFY(v->Image_Sodo->pixmap().width() >= shown.width());
+    QVERIFY(v->Image_Sodo->pixmap().width() <= 1200);
+    v->close();
 }
 
 void TestViewers::pictureViewerMissingFile()

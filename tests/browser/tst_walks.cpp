@@ -237,8 +237,44 @@ private slots:
         doubleClick(w->List_Chuong, QStringLiteral("Chương 1"));
         QVERIFY(script.shown.isEmpty());
         QCOMPARE(AppState.Ma_chuong_bai, qint16(1));
-        QCOMPARE(w->statusText(), prefix + QStringLiteral(" \\ Chương 1"));
+        QCOMPARE(w->statusText(), prefix + theory + QStringLiteral(" \\ Chương 1"));
         QCOMPARE(items(w->List_Muc), QStringList({"Mục 1.1", "Mục 'nháy'"}));
+    }
+
+    // The path names the subject of the current codes: after studying one
+    // subject and opening another for authoring, the other one.
+    void theStatusPathFollowsTheCurrentSubject()
+    {
+        StudyScript script;
+        MainWindow main;
+        FrmMain *w = main.w;
+        doubleClick(w->List_Mon, theory);
+        settle();
+        QCOMPARE(w->statusText(), prefix + theory);
+        main.openSubject(practice, practicePassword);
+        QCOMPARE(AppState.Ma_mon, qint16(2));
+        QCOMPARE(w->statusText(), prefix + practice);
+        doubleClick(w->List_Chuong, QStringLiteral("Bài 1"));
+        QCOMPARE(w->statusText(), prefix + practice + QStringLiteral(" \\ Bài 1"));
+
+        // A double-click on the open subject keeps it current.
+        {
+            PasswordAnswers answers({practicePassword});
+            doubleClick(w->List_Mon, practice);
+        }
+        settle();
+        QCOMPARE(AppState.Ma_mon, qint16(2));
+        QCOMPARE(w->statusText(), prefix + practice);
+
+        // A subject whose password is refused is not current: no path.
+        {
+            MessageScript messages;
+            PasswordAnswers answers({QStringLiteral("sai")});
+            click(w->List_Mon, theory);
+        }
+        settle();
+        QCOMPARE(AppState.Ma_mon, qint16(0));
+        QCOMPARE(w->statusText(), QString());
     }
 
     void listClicksHideBothCaptions()
