@@ -1,5 +1,9 @@
 #include "RegisterAuthoringWindows.h"
 
+#include "MDISoanBai.h"
+#include "Windows.h"
+
 void RegisterAuthoringWindows()
 {
+    Windows::registerFactory(QStringLiteral("MDISoanBai"), [] { return new MDISoanBai; });
 }

@@ -1,0 +1,163 @@
+#include "MDISoanBai.h"
+
+#include "AppState.h"
+#include "ErrorTrap.h"
+#include "FrameRow.h"
+#include "FrmMain.h"
+#include "FrmSoanHinh.h"
+#include "Frm_NDLieu.h"
+#include "Helpers.h"
+#include "HoverCaption.h"
+#include "Messages.h"
+#include "Numbers.h"
+#include "ProgramFolderPicture.h"
+#include "RecoveryCopy.h"
+#include "Windows.h"
+
+#include <QListWidget>
+#include <QMdiSubWindow>
+
+// The authoring toolbar's frame commands: opening the content and picture
+// windows, saving the frame and leaving it.
+
+namespace {
+
+constexpr int NewFrame = 4;
+constexpr int ExistingFrame = 8;
+
+const QString minimisedMessage = QStringLiteral("Cửa sổ của bạn đã bị thu nhỏ hãy phóng to !");
+
+// The number at the start of a box of the test editor, found by its name.
+double testEditorNumber(const QWidget *editor, const char *box)
+{
+    const QObject *field = editor->findChild<QObject *>(QLatin1String(box));
+    return field ? Numbers::LeadingNumber(field->property("text").toString()) : 0.0;
+}
+
+// The values of the windows that are open, as the save and exit commands write them.
+FrameWrite openWindowValues()
+{
+    FrameWrite values;
+    values.name = AppState.FrameName;
+    if (AppState.PictureEditorOpen == 1)
+        values.picture = BringPictureIntoProgramFolder(AppState.FramePicturePath);
+    if (AppState.ContentEditorOpen == 1)
+        if (const Frm_NDLieu *content = Windows::find<Frm_NDLieu>())
+            values.content = content->contentForStorage();
+    if (AppState.TestEditorOpen == 1)
+        if (const QWidget *editor = Windows::find(QStringLiteral("Frm_KiemTra"))) {
+            values.passMark = testEditorNumber(editor, "Text1");
+            values.coefficient = testEditorNumber(editor, "Text11");
+        }
+    return values;
+}
+
+// After a write: the content window holds nothing unsaved, and the held picture
+// names the copy in the program's folder.
+void written(const FrameWrite &values)
+{
+    if (values.content)
+        if (Frm_NDLieu *content = Windows::find<Frm_NDLieu>())
+            content->markSaved();
+    if (values.picture)
+        AppState.FramePicturePath = *values.picture;
+}
+
+void replaceSelectedFrame(QListWidget *list, const QString &name)
+{
+    const int row = list->currentRow();
+    if (row < 0)
+        return;
+    list->item(row)->setText(name);
+    list->setCurrentRow(row);
+}
+
+} // namespace
+
+void MDISoanBai::SSC_Open1_Click()
+{
+    HideHoverCaption(Picture1, QStringLiteral("Label7"));
+    // Edits not yet saved are never replaced by the stored text: the window
+    // only comes forward.
+    if (Frm_NDLieu *open = Windows::find<Frm_NDLieu>(); open && open->hasUnsavedEdits()) {
+        AppState.ContentEditorOpen = 1;
+        showChild(open);
+        return;
+    }
+    const FrameCodes codes = FrameCodes::current();
+    const std::optional<StoredFrame> stored = ReadFrameRow(Data, codes);
+    if (!stored && AppState.NodeEditMode == ExistingFrame)
+        throw AppError(ErrorNumber::NoCurrentRecord, QStringLiteral("Không tìm thấy liều này trong cơ sở dữ liệu"));
+    AppState.ContentEditorOpen = 1;
+    auto *window = Windows::get<Frm_NDLieu>();
+    window->showContent(stored ? stored->content : QByteArray());
+    if (const std::optional<QByteArray> recovered = RecoveryCopy::read(codes)) {
+        if (Messages::ask(QStringLiteral("Liều này còn một nội dung chưa được ghi lại (lần soạn trước bị ngắt).\n"
+                                         "Bạn có lấy lại nội dung đó không ?"),
+                          QStringLiteral("Thông báo"), Messages::Icon::Exclamation))
+            window->showRecovered(*recovered);
+        else
+            RecoveryCopy::remove(codes);
+    }
+    QMdiSubWindow *frame = showChild(window);
+    if (AppState.NodeEditMode == NewFrame && frame->isMinimized())
+        Messages::notice(minimisedMessage);
+}
+
+void MDISoanBai::SSC_Open2_Click()
+{
+    HideHoverCaption(Picture1, QStringLiteral("Label7"));
+    AppState.PictureEditorOpen = 1;
+    const std::optional<StoredFrame> stored = ReadFrameRow(Data, FrameCodes::current());
+    AppState.FramePicturePath = stored ? stored->picture : QString();
+    auto *window = Windows::get<FrmSoanHinh>();
+    window->showHeldPicture();
+    window->setWindowState(Qt::WindowMaximized);
+    QMdiSubWindow *frame = showChild(window);
+    frame->showMaximized();
+    if (AppState.NodeEditMode == NewFrame && frame->isMinimized())
+        Messages::notice(minimisedMessage);
+}
+
+void MDISoanBai::SSCommand10_Click()
+{
+    HideHoverCaption(Picture1, QStringLiteral("Label7"));
+    const FrameWrite values = openWindowValues();
+    WriteFrameRow(Data, FrameCodes::current(), values);
+    written(values);
+}
+
+void MDISoanBai::SSC_ExitST_Click()
+{
+    HideHoverCaption(Picture1, QStringLiteral("Label7"));
+    AppState.WorkspaceClosing = 1;
+    const FrameCodes codes = FrameCodes::current();
+    FrmMain *main = Windows::find<FrmMain>();
+    if (AppState.NodeEditMode == NewFrame) {
+        if (Messages::ask(QStringLiteral("Bạn có cất các soạn thảo không  ?"),
+                          QStringLiteral("Thoát soạn thảo một liều"), Messages::Icon::Exclamation)) {
+            const FrameWrite values = openWindowValues();
+            WriteFrameRow(Data, codes, values);
+            written(values);
+            if (main)
+                main->AddListItem(4, AppState.FrameName);
+        } else {
+            DiscardFrame(Data, codes);
+            RecoveryCopy::remove(codes);
+        }
+    } else if (AppState.NodeEditMode == ExistingFrame) {
+        if (Messages::ask(QStringLiteral("Bạn có sửa các soạn thảo không  ?"), QStringLiteral("Thoát sửa một liều"),
+                          Messages::Icon::Exclamation)) {
+            const FrameWrite values = openWindowValues();
+            WriteFrameRow(Data, codes, values, MissingRow::Fail);
+            written(values);
+            if (main)
+                replaceSelectedFrame(main->List_Lieu, AppState.FrameName);
+        } else {
+            RecoveryCopy::remove(codes);
+        }
+    }
+    if (main)
+        main->showMaximized();
+    close();
+}

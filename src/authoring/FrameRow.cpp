@@ -1,0 +1,86 @@
+#include "FrameRow.h"
+
+#include "AppError.h"
+#include "AppState.h"
+#include "RecordCursor.h"
+#include "Rtf.h"
+
+namespace {
+
+// Column positions of Noi_dung.
+enum Column { Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu, Ten_lieu, Hinh_anh, Van_ban, Diem_dat, He_so };
+
+void deleteAll(RecordCursor &data, const Query &rows)
+{
+    if (rows.isEmpty())
+        return;
+    BindRecordSource(data, rows);
+    while (!data.atEOF()) {
+        data.deleteRow();
+        data.moveNext();
+    }
+    data.close();
+}
+
+} // namespace
+
+Query RowsOfFrame(const QString &table, const FrameCodes &codes)
+{
+    return Query::matching(table, {{QStringLiteral("Ma_mon"), codes.Ma_mon},
+                                   {QStringLiteral("Ma_chuong_bai"), codes.Ma_chuong_bai},
+                                   {QStringLiteral("Ma_muc"), codes.Ma_muc},
+                                   {QStringLiteral("Ma_lieu"), codes.Ma_lieu}});
+}
+
+Query FrameRowQuery(const FrameCodes &codes)
+{
+    return RowsOfFrame(QStringLiteral("Noi_dung"), codes);
+}
+
+void WriteFrameRow(RecordCursor &data, const FrameCodes &codes, const FrameWrite &values, MissingRow missing)
+{
+    BindRecordSource(data, FrameRowQuery(codes));
+    if (data.atEOF()) {
+        if (missing == MissingRow::Fail) {
+            data.close();
+            throw AppError(ErrorNumber::NoCurrentRecord, QStringLiteral("Không tìm thấy liều này trong cơ sở dữ liệu"));
+        }
+        data.addNew();
+        data.setField(Ma_mon, codes.Ma_mon);
+        data.setField(Ma_chuong_bai, codes.Ma_chuong_bai);
+        data.setField(Ma_muc, codes.Ma_muc);
+        data.setField(Ma_lieu, codes.Ma_lieu);
+    } else {
+        data.edit();
+    }
+    if (values.name)
+        data.setField(Ten_lieu, *values.name);
+    if (values.picture)
+        data.setField(Hinh_anh, *values.picture);
+    if (values.content)
+        data.setField(Van_ban, values.content->isEmpty() ? QVariant() : QVariant(QString::fromLatin1(*values.content)));
+    if (values.passMark)
+        data.setField(Diem_dat, *values.passMark);
+    if (values.coefficient)
+        data.setField(He_so, *values.coefficient);
+    data.update();
+    data.close();
+}
+
+void DiscardFrame(RecordCursor &data, const FrameCodes &codes)
+{
+    deleteAll(data, AppState.ChooseTestQuery);
+    deleteAll(data, AppState.Match34TestQuery);
+    deleteAll(data, AppState.Match45TestQuery);
+    deleteAll(data, FrameRowQuery(codes));
+}
+
+std::optional<StoredFrame> ReadFrameRow(RecordCursor &data, const FrameCodes &codes)
+{
+    BindRecordSource(data, FrameRowQuery(codes));
+    std::optional<StoredFrame> out;
+    if (!data.atEOF())
+        out = StoredFrame{Rtf::bytesOf(data.text(Van_ban)), data.text(Hinh_anh)};
+    data.close();
+    return out;
+}

@@ -1,0 +1,81 @@
+#include "ProgramFolderPicture.h"
+
+#include "AppError.h"
+#include "AppState.h"
+#include "Helpers.h"
+#include "Messages.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString programFolder()
+{
+    return QDir(AppState.AppPath.isEmpty() ? QDir::currentPath() : AppState.AppPath).canonicalPath();
+}
+
+QByteArray digestOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+bool sameContent(const QString &a, const QString &b)
+{
+    return QFileInfo(a).size() == QFileInfo(b).size() && digestOf(a) == digestOf(b);
+}
+
+QString copyInto(const QString &source, const QString &target)
+{
+    if (!QFile::copy(source, target))
+        throw AppError(ErrorNumber::PathNotFound,
+                       QStringLiteral("Không chép được hình %1 vào thư mục chương trình").arg(source));
+    return QDir::toNativeSeparators(target);
+}
+
+} // namespace
+
+QString FreePictureName(const QString &folder, const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QDir dir(folder);
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1_%2%3").arg(base).arg(n).arg(suffix);
+        if (!dir.exists(candidate))
+            return candidate;
+    }
+}
+
+QString BringPictureIntoProgramFolder(const QString &chosenPath)
+{
+    if (chosenPath.trimmed().isEmpty())
+        return QString();
+    const QFileInfo source(chosenPath);
+    if (!source.isFile())
+        return chosenPath;
+    const QString folder = programFolder();
+    if (source.canonicalPath() == folder)
+        return chosenPath;
+    const QString name = FileNameOf(chosenPath);
+    const QString target = QDir(folder).filePath(name);
+    if (!QFileInfo::exists(target))
+        return copyInto(chosenPath, target);
+    if (sameContent(chosenPath, target))
+        return QDir::toNativeSeparators(target);
+    const QString freeName = FreePictureName(folder, name);
+    if (!Messages::ask(QStringLiteral("Thư mục chương trình đã có một hình khác tên %1.\n"
+                                      "Bạn có chép hình đã chọn vào đó với tên %2 không ?")
+                           .arg(name, freeName),
+                       QStringLiteral("Thông báo"), Messages::Icon::Exclamation))
+        return chosenPath;
+    return copyInto(chosenPath, QDir(folder).filePath(freeName));
+}
