@@ -6,7 +6,10 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins
-          libsodium-dev libsqlite3-dev fonts-dejavu-core fonts-liberation unrtf)
+          libsodium-dev libsqlite3-dev fonts-dejavu-core fonts-liberation unrtf
+          libxlsxwriter-dev
+          poppler-utils
+          unzip)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -27,5 +27,6 @@ int RunRtfCommand(const QStringList &args)
     }
     if (!output.isEmpty() && !output.endsWith('\n'))
         output += '\n';
-    return WriteOutput(output);
+    std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
+    return std::ferror(stdout) ? 1 : 0;
 }

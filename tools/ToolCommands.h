@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QStringList>
 
 // Each subcommand of dayhoc-tool takes its own arguments and returns the exit code.
@@ -8,7 +7,4 @@ int RunTcvn3Command(const QStringList &args);
 int RunMakeDatabaseCommand(const QStringList &args);
 int RunRtfCommand(const QStringList &args);
 int RunResetPasswordCommand(const QStringList &args);
-
-// Writes a command's output to standard output; on a failed write (a full disk,
-// a closed pipe) says so on standard error and returns exit code 1, else 0.
-int WriteOutput(const QByteArray &output);
+int RunGradesCommand(const QStringList &args);

@@ -14,7 +14,8 @@ void usage()
     std::fputs("usage: dayhoc-tool tcvn3 decode|encode   (standard input to standard output)\n"
                "       dayhoc-tool makedb DATA_DIR PROGRAM_DIR   (demo database and pictures, only where missing)\n"
                "       dayhoc-tool rtf text|html FILE   (an RTF document as UTF-8 text or as HTML)\n"
-               "       dayhoc-tool reset-password [DATABASE | --database FILE]   (clears the system password)\n",
+               "       dayhoc-tool reset-password [DATABASE | --database FILE]   (clears the system password)\n"
+               "       dayhoc-tool grades export --subject NAME --class NAME FILE.xlsx|.csv|.pdf   (a class's grades)\n",
                stderr);
 }
 
@@ -55,6 +56,8 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         return RunResetPasswordCommand(args);
     }
+    if (command == QLatin1String("grades"))
+        return RunGradesCommand(args);
     usage();
     return 2;
 }

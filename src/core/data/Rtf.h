@@ -16,9 +16,7 @@ namespace Rtf {
 bool isRtf(const QString &text);
 bool isRtf(const QByteArray &bytes);
 
-// Replaces the document's content by the RTF (or plain) text. The bytes form is
-// the way for a stored rich-text column (RecordCursor::bytes): a value that is
-// not RTF is a plain TCVN3 text.
+// Replaces the document's content by the RTF (or plain) text.
 void read(const QByteArray &rtf, QTextDocument *document);
 void read(const QString &rtf, QTextDocument *document);
 
@@ -30,8 +28,9 @@ QString plainText(const QString &rtf);
 QByteArray write(const QTextDocument &document);
 QString writeString(const QTextDocument &document);
 
-// The stored bytes of an RTF text held as decoded text (Tcvn3::encode, the exact
-// inverse of how a stored text is read).
+// The bytes of an RTF text held in a QString. Characters up to U+00FF are their
+// own byte; a letter above is the TCVN3 reading of a raw byte, so it goes back
+// to that byte.
 QByteArray bytesOf(const QString &rtf);
 
 } // namespace Rtf

@@ -1,0 +1,222 @@
+#include "BangDiem.h"
+
+#include "AppError.h"
+#include "AppState.h"
+#include "ErrorTrap.h"
+#include "Frm_TL.h"
+#include "GradeBands.h"
+#include "GradeChart.h"
+#include "GradeExport.h"
+#include "GradeTableModel.h"
+#include "GradeTableQueries.h"
+#include "Messages.h"
+#include "ReportPreview.h"
+#include "SaveFileName.h"
+#include "ScratchTable.h"
+#include "Twips.h"
+#include "WaitPointer.h"
+#include "Windows.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <optional>
+
+BangDiem::BangDiem(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      Label1(new QLabel(QStringLiteral("Chọn môn:"), this)), Combo1(new QComboBox(this)),
+      Label2(new QLabel(QStringLiteral("Chọn lớp:"), this)), Combo2(new QComboBox(this)),
+      Command1(new QPushButton(QStringLiteral("In ra màn hình"), this)),
+      Command2(new QPushButton(QStringLiteral("In đến máy in"), this)),
+      Command4(new QPushButton(QStringLiteral("Xuất ra tệp..."), this)),
+      Command3(new QPushButton(QStringLiteral("Đóng"), this)), Grid(new QTableView(this)), Chart(new GradeChart(this)),
+      m_model(new GradeTableModel(this))
+{
+    setObjectName(QStringLiteral("BangDiem"));
+    setWindowTitle(QStringLiteral("Bảng điểm học sinh"));
+    const std::pair<QObject *, const char *> named[] = {
+        {Label1, "Label1"},     {Combo1, "Combo1"},     {Label2, "Label2"}, {Combo2, "Combo2"},
+        {Command1, "Command1"}, {Command2, "Command2"}, {Command4, "Command4"}, {Command3, "Command3"},
+        {Grid, "Grid"},         {Chart, "Chart"}};
+    for (const auto &[control, name] : named)
+        control->setObjectName(QLatin1String(name));
+
+    for (QComboBox *box : {Combo1, Combo2}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumWidth(Twips::toPixels(3600));
+    }
+    Label1->setBuddy(Combo1);
+    Label2->setBuddy(Combo2);
+    Combo1->setAccessibleName(QStringLiteral("Chọn môn"));
+    Combo2->setAccessibleName(QStringLiteral("Chọn lớp"));
+    Command4->setToolTip(QStringLiteral("Ghi bảng điểm ra tệp Excel (.xlsx) hoặc CSV"));
+    Command2->setEnabled(false);
+    Command4->setEnabled(false);
+    for (QPushButton *b : {Command1, Command2, Command4, Command3})
+        b->setAutoDefault(false);
+
+    Grid->setModel(m_model);
+    Grid->setAccessibleName(QStringLiteral("Bảng điểm"));
+    Grid->verticalHeader()->hide();
+    Grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Thousands of rows and columns stay quick: every row has the same height.
+    Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+    auto *choices = new QHBoxLayout;
+    for (auto [label, box] : {std::pair{Label1, Combo1}, std::pair{Label2, Combo2}}) {
+        auto *column = new QVBoxLayout;
+        column->addWidget(label);
+        column->addWidget(box);
+        choices->addLayout(column);
+    }
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {Command1, Command2, Command4, Command3})
+        buttons->addWidget(b);
+    choices->addStretch(1);
+    choices->addLayout(buttons);
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(Grid);
+    split->addWidget(Chart);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(choices);
+    layout->addWidget(split, 1);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Trap([this] { Command1_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Trap([this] { Command2_Click(); }); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Trap([this] { Command3_Click(); }); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Trap([this] { Command4_Click(); }); });
+    setWindowState(Qt::WindowMaximized);
+    Trap([this] { load(); });
+}
+
+void BangDiem::load()
+{
+    m_model->setGrid({});
+    Grid->setColumnWidth(0, Twips::toPixels(900));
+    Grid->setColumnWidth(1, Twips::toPixels(2000));
+
+    const QStringList subjects = SubjectNames(Data);
+    Combo1->addItems(subjects);
+    if (!subjects.isEmpty())
+        Combo1->setEditText(subjects.first());
+    const QStringList classes = ClassNames(Data);
+    Combo2->addItems(classes);
+    if (!classes.isEmpty())
+        Combo2->setEditText(classes.first());
+}
+
+void BangDiem::Command1_Click()
+{
+    WaitPointer wait;
+    m_model->setGrid({});
+    Chart->clear();
+    Grid->setColumnWidth(0, Twips::toPixels(900));
+    Grid->setColumnWidth(1, Twips::toPixels(2000));
+
+    const std::optional<qint16> subject = SubjectCode(Data, Combo1->currentText());
+    if (!subject) {
+        Messages::notice(QStringLiteral("Không có môn học này !"), QStringLiteral("Thông báo'"));
+        return;
+    }
+    const std::vector<StudentResults> students = ClassResults(Data, *subject, Combo2->currentText());
+    if (students.empty()) {
+        Messages::notice(QStringLiteral("Không có học sinh nào !"));
+        Command2->setEnabled(false);
+        Command4->setEnabled(false);
+        return;
+    }
+    m_model->setGrid(BuildGradeGrid(students));
+    Grid->setColumnWidth(0, Twips::toPixels(900));
+    Grid->setColumnWidth(1, Twips::toPixels(2000));
+    Command2->setEnabled(true);
+    Command4->setEnabled(true);
+    // A student whose sums do not fit is shown unranked here; printing or
+    // exporting names the student in the error box.
+    const int frames = chartFrameCount();
+    std::vector<ReportRow> rows;
+    for (const GradeRow &row : m_model->grid().rows) {
+        try {
+            rows.push_back(ComputeReportRow(row, frames, Combo1->currentText(), Combo2->currentText()));
+        } catch (const AppError &) {
+            rows.push_back({});
+        }
+    }
+    showChart(rows, frames);
+}
+
+std::vector<ReportRow> BangDiem::reportRows(int frameCount) const
+{
+    return ComputeReportRows(m_model->grid(), frameCount, Combo1->currentText(), Combo2->currentText());
+}
+
+int BangDiem::chartFrameCount() const
+{
+    return FrameCountAccepted(AppState.ReportFrameCount) ? AppState.ReportFrameCount : m_model->grid().entryCount;
+}
+
+void BangDiem::showChart(const std::vector<ReportRow> &rows, int frameCount)
+{
+    Chart->setSpread(SpreadOf(rows, InstalledGradeBands()), frameCount);
+}
+
+void BangDiem::Command2_Click()
+{
+    Modal::show(Windows::get<Frm_TL>());
+    const int frames = AppState.ReportFrameCount;
+    if (frames == -1)
+        return;
+
+    std::optional<WaitPointer> wait(std::in_place);
+    const std::vector<ReportRow> rows = reportRows(frames);
+    if (!EveryRowHasFrameCount(m_model->grid(), frames)) {
+        wait.reset();
+        if (!Messages::ask(FrameCountQuestion(), FrameCountQuestionTitle(), Messages::Icon::Exclamation)) {
+            EmptyScratchTable(Data1);
+            return;
+        }
+        wait.emplace();
+    }
+
+    const QString folder = AppState.AppPath.isEmpty() ? QDir::currentPath() : AppState.AppPath;
+    const ReportDefinition definition =
+        LoadReportDefinition(QDir(folder).filePath(ReportFileName(AppState.ReportPaper)));
+    ReportData data{Combo1->currentText(), Combo2->currentText(), StageReportRows(Data1, rows), InstalledGradeBands()};
+    showChart(data.rows, frames);
+    wait.reset();
+    ShowReportPreview(this, definition, data);
+}
+
+void BangDiem::Command3_Click()
+{
+    close();
+}
+
+void BangDiem::Command4_Click()
+{
+    QString path = SaveFileName::choose(this, QStringLiteral("Xuất bảng điểm ra tệp"),
+                                        QStringLiteral("Bảng điểm %1 %2.xlsx").arg(Combo1->currentText(), Combo2->currentText()),
+                                        QStringLiteral("Bảng tính Excel (*.xlsx);;CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    if (!csv && !path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    WaitPointer wait;
+    const ExportTable table =
+        GradeExportTable(m_model->grid(), reportRows(chartFrameCount()), InstalledGradeBands());
+    if (csv)
+        WriteCsv(path, table);
+    else
+        WriteXlsx(path, table, Combo1->currentText(), Combo2->currentText());
+    Messages::notice(QStringLiteral("Đã xuất bảng điểm ra tệp %1").arg(path));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "GradeGrid.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class RecordCursor;
+
+// The reads of the grade table, each through the given cursor (rebound every
+// time) on the database named by AppState.
+
+// Every subject name, in stored order.
+QStringList SubjectNames(RecordCursor &cursor);
+
+// Every class of the student register once, in the order first stored; a
+// student without a class gives a single blank.
+QStringList ClassNames(RecordCursor &cursor);
+
+// The code of the first subject whose name is exactly that text.
+std::optional<qint16> SubjectCode(RecordCursor &cursor, const QString &name);
+
+// The students of a class with results for the subject, in stored order of the
+// register. A class text of blanks only stands for the students without a class,
+// which the class list shows as a single blank.
+std::vector<StudentResults> ClassResults(RecordCursor &cursor, qint16 subjectCode, const QString &className);

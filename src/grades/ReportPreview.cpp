@@ -1,0 +1,52 @@
+#include "ReportPreview.h"
+
+#include "ErrorTrap.h"
+#include "Messages.h"
+#include "SaveFileName.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
+
+void ShowReportPreview(QWidget *parent, const ReportDefinition &definition, const ReportData &data)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(definition.pageLayout());
+    printer.setDocName(QStringLiteral("%1 - %2").arg(data.subject, data.className));
+
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setObjectName(QStringLiteral("Report1"));
+    preview.setWindowTitle(QStringLiteral("In đến máy in"));
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        preview.setGeometry(QRect(QPoint(0, 0), screen->size()));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
+        Trap([&] {
+            QPainter painter(target);
+            PaintReport(painter, *target, definition, data);
+        });
+    });
+
+    if (QToolBar *tools = preview.findChild<QToolBar *>()) {
+        QAction *pdf = tools->addAction(QStringLiteral("Lưu PDF..."));
+        pdf->setObjectName(QStringLiteral("SavePdf"));
+        pdf->setToolTip(QStringLiteral("Lưu bảng điểm thành tệp PDF"));
+        QObject::connect(pdf, &QAction::triggered, &preview, [&] {
+            Trap([&] {
+                QString path = SaveFileName::choose(&preview, QStringLiteral("Lưu bảng điểm thành tệp PDF"),
+                                                    printer.docName() + QStringLiteral(".pdf"),
+                                                    QStringLiteral("PDF (*.pdf)"));
+                if (path.isEmpty())
+                    return;
+                if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+                    path += QStringLiteral(".pdf");
+                WriteReportPdf(path, definition, data);
+                Messages::notice(QStringLiteral("Đã lưu bảng điểm vào tệp %1").arg(path));
+            });
+        });
+    }
+    Modal::show(&preview);
+}

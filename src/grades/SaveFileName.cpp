@@ -1,0 +1,29 @@
+#include "SaveFileName.h"
+
+#include <QFileDialog>
+
+namespace {
+
+SaveFileName::Chooser &chooser()
+{
+    static SaveFileName::Chooser c;
+    return c;
+}
+
+} // namespace
+
+namespace SaveFileName {
+
+QString choose(QWidget *parent, const QString &title, const QString &suggested, const QString &filter)
+{
+    if (chooser())
+        return chooser()(parent, title, suggested, filter);
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+}
+
+void setChooser(Chooser c)
+{
+    chooser() = std::move(c);
+}
+
+} // namespace SaveFileName

@@ -1,0 +1,257 @@
+#include "GradesFixture.h"
+
+#include "Frm_TL.h"
+#include "GradeExport.h"
+#include "ReportDefinition.h"
+#include "ReportRenderer.h"
+#include "SaveFileName.h"
+#include "Tcvn3.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+using namespace Fixture;
+
+namespace {
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The shared strings of a workbook, in the order they were first written.
+QStringList workbookStrings(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {QStringLiteral("unzip failed")};
+    QXmlStreamReader xml(p.readAllStandardOutput());
+    QStringList strings;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("t"))
+            strings << xml.readElementText();
+    }
+    return strings;
+}
+
+QStringList csvLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return {QStringLiteral("no byte-order mark")};
+    return QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+ReportRow reportRow(qint32 code, const QString &name, float average, float finalGrade)
+{
+    ReportRow r;
+    r.code = code;
+    r.name = name;
+    r.coefficient1Scores = QStringLiteral("6 7 ");
+    r.coefficient2Scores = QStringLiteral("8 ");
+    r.average = average;
+    r.finalTest = QStringLiteral(" 8");
+    r.finalGrade = finalGrade;
+    return r;
+}
+
+ReportDefinition bundledA4()
+{
+    return LoadReportDefinition(QStringLiteral(DAYHOC_SOURCE_DIR "/data/BangA4.rpt"));
+}
+
+} // namespace
+
+class TestGradeReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pdfShowsNamesAndGrades()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bang.pdf"));
+        ReportData data{subject, QStringLiteral("10A1"),
+                        {reportRow(1001, QStringLiteral("Nguyễn Văn An"), 7.25f, 7.625f),
+                         reportRow(1002, QStringLiteral("Trần Thị Bình"), -1, -1)},
+                        GradeBands{}};
+        WriteReportPdf(path, bundledA4(), data);
+        const QString text = pdfText(path);
+        for (const QString &expected :
+             {QStringLiteral("BẢNG ĐIỂM TỔNG KẾT"), QStringLiteral("Môn: Tin học cơ sở"), QStringLiteral("Lớp: 10A1"),
+              QStringLiteral("Nguyễn Văn An"), QStringLiteral("Trần Thị Bình"), QStringLiteral("7.25"),
+              QStringLiteral("7.63"), QStringLiteral("Khá"), QStringLiteral("Chưa xếp loại"),
+              QStringLiteral("Trang 1/1"), QStringLiteral("Xếp loại của lớp (2 học sinh)")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+    }
+
+    void longClassesRepeatTheHeadingsOnEveryPage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lop.pdf"));
+        ReportData data{subject, QStringLiteral("10A1"), {}, GradeBands{}};
+        for (int i = 0; i < 120; ++i)
+            data.rows.push_back(reportRow(2000 + i, QStringLiteral("Học sinh số %1").arg(i + 1), 6.5f, 7.f));
+        WriteReportPdf(path, bundledA4(), data);
+        const QStringList pages = pdfText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        const int count = int(pages.size());
+        for (int p = 0; p < count; ++p) {
+            QVERIFY(pages[p].contains(QStringLiteral("Môn: Tin học cơ sở")));
+            QVERIFY(pages[p].contains(QStringLiteral("Trang %1/%2").arg(p + 1).arg(count)));
+        }
+        for (int p = 0; p + 1 < count; ++p)
+            QVERIFY(pages[p].contains(QStringLiteral("Họ và tên")));
+        const QString all = pages.join(QString());
+        QVERIFY(all.contains(QStringLiteral("Học sinh số 1 ")));
+        QVERIFY(all.contains(QStringLiteral("Học sinh số 120")));
+    }
+
+    void previewSavesThePdfOfTheClass()
+    {
+        GradeTable t;
+        t.build(subject, QStringLiteral("10A1"));
+        const QString path = QDir(t.db.folder()).filePath(QStringLiteral("lop 10A1.pdf"));
+        SaveFileName::setChooser([&](QWidget *, const QString &, const QString &, const QString &) { return path; });
+        MessageScript messages;
+        ModalScript script([](QWidget *w) {
+            if (auto *dialog = qobject_cast<Frm_TL *>(w)) {
+                dialog->Text1->setText(QStringLiteral("4"));
+                dialog->Command1->click();
+            } else if (w->objectName() == QLatin1String("Report1")) {
+                w->findChild<QAction *>(QStringLiteral("SavePdf"))->trigger();
+            }
+        });
+        t.w->Command2->click();
+        SaveFileName::setChooser({});
+        QCOMPARE(messages.last().text, QStringLiteral("Đã lưu bảng điểm vào tệp %1").arg(path));
+        const QString text = pdfText(path);
+        // An: (6 + 16 + 7) / 4 = 7.25, final (7.25 + 8) / 2; Bình: 26 / 3, final (8.67 + 5) / 2.
+        for (const QString &expected : {QStringLiteral("Nguyễn Văn An"), QStringLiteral("7.25"), QStringLiteral("7.63"),
+                                        QStringLiteral("Trần Thị Bình"), QStringLiteral("8.67"), QStringLiteral("6.83")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+    }
+
+    void exportsKeepToneMarks_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("csv") << "bang.csv";
+        QTest::newRow("xlsx") << "bang.xlsx";
+        QTest::newRow("no suffix is a workbook") << "bang";
+    }
+    void exportsKeepToneMarks()
+    {
+        QFETCH(QString, fileName);
+        GradeTable t;
+        t.db.exec(QStringLiteral("UPDATE Hoc_sinh SET Ten_hoc_sinh = ? WHERE Ma_hoc_sinh = 1002"),
+                  {Tcvn3::toStored(QStringLiteral("Đặng \"Ngọc\", Yến"))});
+        Database::closeAll();
+        t.build(subject, QStringLiteral("10A1"));
+        const QString path = QDir(t.db.folder()).filePath(fileName);
+        SaveFileName::setChooser([&](QWidget *, const QString &, const QString &, const QString &) { return path; });
+        MessageScript messages;
+        t.w->Command4->click();
+        SaveFileName::setChooser({});
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().title, QStringLiteral("Thông báo"));
+        if (fileName.endsWith(QLatin1String(".csv"))) {
+            const QStringList lines = csvLines(path);
+            QCOMPARE(lines.size(), 3);
+            QVERIFY2(lines[0].startsWith(QStringLiteral("Mã HS,Họ & tên,\"Hệ số \",ĐL  1,Lần thi,")), qPrintable(lines[0]));
+            QVERIFY(lines[0].endsWith(QStringLiteral("Điểm trung bình,Điểm thi,Điểm tổng kết,Xếp loại")));
+            QCOMPARE(lines[1], QStringLiteral("1001,Nguyễn Văn An,1,6,1,2,8,2,1,7,1,1,8,1,7.25,8,7.63,Khá"));
+            QVERIFY2(lines[2].startsWith(QStringLiteral("1002,\"Đặng \"\"Ngọc\"\", Yến\",1,10,1")), qPrintable(lines[2]));
+        } else {
+            const QString workbook = fileName.endsWith(QLatin1String(".xlsx")) ? path : path + QStringLiteral(".xlsx");
+            const QStringList strings = workbookStrings(workbook);
+            QVERIFY2(strings.contains(QStringLiteral("Nguyễn Văn An")), qPrintable(strings.join(QLatin1Char('|'))));
+            QVERIFY(strings.contains(QStringLiteral("Đặng \"Ngọc\", Yến")));
+            QVERIFY(strings.contains(QStringLiteral("ĐL  4")));
+            QVERIFY(strings.contains(QStringLiteral("Xếp loại")));
+        }
+    }
+
+    void toolExports_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("extra");
+        QTest::newRow("csv") << "lop.csv" << QStringList{};
+        QTest::newRow("xlsx") << "lop.xlsx" << QStringList{};
+        QTest::newRow("pdf on A3") << "lop.pdf" << QStringList{"--paper", "A3", "--frames", "4"};
+    }
+    void toolExports()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, extra);
+        TempDatabase db;
+        fill(db);
+        const QString out = QDir(db.folder()).filePath(fileName);
+        QProcess tool;
+        tool.setWorkingDirectory(db.folder());
+        tool.start(QStringLiteral(DAYHOC_TOOL), QStringList{"grades", "export", "--subject", subject, "--class", "10A1"}
+                                                    << extra << out);
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        if (fileName.endsWith(QLatin1String(".csv"))) {
+            const QStringList lines = csvLines(out);
+            QCOMPARE(lines.size(), 3);
+            QVERIFY(lines[1].startsWith(QStringLiteral("1001,Nguyễn Văn An,")));
+            QVERIFY(lines[2].startsWith(QStringLiteral("1002,Trần Thị Bình,")));
+        } else if (fileName.endsWith(QLatin1String(".xlsx"))) {
+            QVERIFY(workbookStrings(out).contains(QStringLiteral("Trần Thị Bình")));
+        } else {
+            const QString text = pdfText(out);
+            QVERIFY2(text.contains(QStringLiteral("Trần Thị Bình")) && text.contains(QStringLiteral("6.83")),
+                     qPrintable(text));
+        }
+    }
+
+    void toolRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown subject") << QStringList{"--subject", "Sử", "--class", "10A1", "x.csv"} << 1
+                                         << "Không có môn học này !";
+        QTest::newRow("class with no results") << QStringList{"--subject", quotedSubject, "--class", "10A2", "x.csv"} << 1
+                                               << "Không có học sinh nào !";
+        QTest::newRow("missing database")
+            << QStringList{"--database", "khong.mdb", "--subject", subject, "--class", "10A1", "x.csv"} << 1
+            << "khong.mdb";
+        QTest::newRow("unknown file kind") << QStringList{"--subject", subject, "--class", "10A1", "x.doc"} << 2
+                                           << "usage";
+        QTest::newRow("two frames are too few")
+            << QStringList{"--subject", subject, "--class", "10A1", "--frames", "2", "x.csv"} << 2 << "usage";
+    }
+    void toolRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        TempDatabase db;
+        fill(db);
+        QProcess tool;
+        tool.setWorkingDirectory(db.folder());
+        tool.start(QStringLiteral(DAYHOC_TOOL), QStringList{"grades", "export"} << args);
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), exitCode);
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(err.contains(message), qPrintable(err));
+        QVERIFY(!QFile::exists(QDir(db.folder()).filePath(QStringLiteral("x.csv"))));
+    }
+};
+
+QTEST_MAIN(TestGradeReport)
+#include "tst_gradereport.moc"

@@ -1,0 +1,136 @@
+#include "AppError.h"
+#include "AppState.h"
+#include "Fonts.h"
+#include "GradeBands.h"
+#include "GradeExport.h"
+#include "GradeTableQueries.h"
+#include "RecordCursor.h"
+#include "ReportAverages.h"
+#include "ReportRenderer.h"
+#include "ToolCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+
+void usage()
+{
+    std::fputs("usage: dayhoc-tool grades export --subject NAME --class NAME [--frames N] [--paper A4|A3]\n"
+               "                                [--database FILE] FILE.xlsx|FILE.csv|FILE.pdf\n"
+               "  --frames   the subject's frames, final test included (default: the longest results text)\n"
+               "  --paper    the report definition of a PDF, BangA4.rpt or BangA3.rpt beside the database\n",
+               stderr);
+}
+
+struct Options {
+    QString subject;
+    QString className;
+    QString database = QStringLiteral("Database.mdb");
+    QString paper = QStringLiteral("A4");
+    int frames = 0;
+    QString file;
+    bool haveSubject = false;
+    bool haveClass = false;
+};
+
+bool parse(QStringList args, Options &o)
+{
+    if (args.isEmpty() || args.takeFirst() != QLatin1String("export"))
+        return false;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (!a.startsWith(QLatin1String("--"))) {
+            if (!o.file.isEmpty())
+                return false;
+            o.file = a;
+            continue;
+        }
+        if (args.isEmpty())
+            return false;
+        const QString value = args.takeFirst();
+        if (a == QLatin1String("--subject")) {
+            o.subject = value;
+            o.haveSubject = true;
+        } else if (a == QLatin1String("--class")) {
+            o.className = value;
+            o.haveClass = true;
+        } else if (a == QLatin1String("--database")) {
+            o.database = value;
+        } else if (a == QLatin1String("--paper")) {
+            o.paper = value.toUpper();
+            if (o.paper != QLatin1String("A4") && o.paper != QLatin1String("A3"))
+                return false;
+        } else if (a == QLatin1String("--frames")) {
+            bool ok = false;
+            o.frames = value.toInt(&ok);
+            if (!ok || !FrameCountAccepted(o.frames))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return o.haveSubject && o.haveClass && !o.file.isEmpty();
+}
+
+} // namespace
+
+int RunGradesCommand(const QStringList &args)
+{
+    Options o;
+    if (!parse(args, o)) {
+        usage();
+        return 2;
+    }
+    const QString suffix = QFileInfo(o.file).suffix().toLower();
+    if (suffix != QLatin1String("xlsx") && suffix != QLatin1String("csv") && suffix != QLatin1String("pdf")) {
+        usage();
+        return 2;
+    }
+    // A PDF report needs fonts, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "dayhoc-tool";
+    char *argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    InstallFontSubstitutions();
+    try {
+        const QFileInfo database(o.database);
+        if (!database.exists())
+            throw AppError(ErrorNumber::DatabaseNotFound, QStringLiteral("Không có tệp %1").arg(o.database));
+        AppState.DatabaseName = database.absoluteFilePath();
+        AppState.AppPath = database.absolutePath();
+
+        RecordCursor cursor;
+        const std::optional<qint16> subject = SubjectCode(cursor, o.subject);
+        if (!subject)
+            throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có môn học này !"));
+        const GradeGrid grid = BuildGradeGrid(ClassResults(cursor, *subject, o.className));
+        if (grid.rows.empty())
+            throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có học sinh nào !"));
+        const int frames = o.frames > 0 ? o.frames : grid.entryCount;
+        if (!EveryRowHasFrameCount(grid, frames))
+            std::fprintf(stderr, "dayhoc-tool: not every student has exactly %d results; check --frames\n", frames);
+        const std::vector<ReportRow> rows = ComputeReportRows(grid, frames, o.subject, o.className);
+        const GradeBands bands = InstalledGradeBands();
+
+        if (suffix == QLatin1String("pdf")) {
+            const QString definition = QDir(AppState.AppPath).filePath(ReportFileName(o.paper == QLatin1String("A4") ? 1 : 2));
+            WriteReportPdf(o.file, LoadReportDefinition(definition), ReportData{o.subject, o.className, rows, bands});
+        } else {
+            const ExportTable table = GradeExportTable(grid, rows, bands);
+            if (suffix == QLatin1String("csv"))
+                WriteCsv(o.file, table);
+            else
+                WriteXlsx(o.file, table, o.subject, o.className);
+        }
+        std::printf("wrote %s: %d students, %d frames\n", qPrintable(o.file), int(rows.size()), frames);
+        return 0;
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(e.description()));
+        return 1;
+    }
+}
