@@ -1,0 +1,196 @@
+#include "Frm_ChonHinh.h"
+#include "Frm_KiemTra.h"
+#include "Frm_TimKT.h"
+
+#include "ImageView.h"
+#include "Messages.h"
+#include "PaintProgram.h"
+#include "TestPanel.h"
+#include "TestPictureSlots.h"
+#include "Windows.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+void Frm_KiemTra::setIdle()
+{
+    emit kindOptionsEnabled(true);
+    Cmd_Them->setEnabled(true);
+    Command6->setEnabled(m_frameSearchable);
+    Command7->setEnabled(true);
+    Cmd_Dy->setEnabled(false);
+    Cmd_Huy->setEnabled(false);
+}
+
+void Frm_KiemTra::Cmd_Them_Click()
+{
+    emit kindOptionsEnabled(false);
+    for (QPushButton *b : {Cmd_Them, Command6, Command1, Command7, Cmd_Xoa})
+        b->setEnabled(false);
+    Cmd_Huy->setEnabled(true);
+    Cmd_Dy->setEnabled(true);
+    Text1->setEnabled(true);
+    Text11->setEnabled(true);
+    currentPanel()->setInputsEnabled(true);
+    currentPanel()->empty();
+}
+
+bool Frm_KiemTra::confirmedRow(QVariantList &row)
+{
+    const TestValues values = currentPanel()->values();
+    row = TestRow(m_kind, m_codes, values);
+    const QStringList reasons = UnanswerableReasons(m_kind, values);
+    return reasons.isEmpty()
+           || Messages::ask(UnanswerableQuestion(reasons), QStringLiteral("Thông báo"), Messages::Icon::Exclamation);
+}
+
+void Frm_KiemTra::Cmd_Dy_Click()
+{
+    // Checked before the buttons change: a number that does not fit, or a test
+    // the teacher wants to mend, leaves the new test open for mending.
+    QVariantList row;
+    if (!confirmedRow(row))
+        return;
+    BindRecordSource(Data_KT, FrameTestsQuery(m_kind, m_codes));
+    Data_KT.addNew();
+    WriteTestRow(Data_KT, m_kind, row);
+    Data_KT.update();
+    Data_KT.close();
+    setIdle();
+    currentPanel()->setInputsEnabled(false);
+    currentPanel()->empty();
+}
+
+void Frm_KiemTra::Cmd_Huy_Click()
+{
+    setIdle();
+    currentPanel()->setInputsEnabled(false);
+    currentPanel()->empty();
+}
+
+void Frm_KiemTra::Command1_Click()
+{
+    if (!Command1->isEnabled())
+        return;
+    if (!Messages::ask(QStringLiteral("Bạn có chắc chắn sửa không  ?"), QStringLiteral("Thông báo"),
+                       Messages::Icon::Exclamation))
+        return;
+    QVariantList row;
+    if (!confirmedRow(row))
+        return;
+    Data_KT.edit();
+    WriteTestRow(Data_KT, m_kind, row);
+    Data_KT.update();
+}
+
+void Frm_KiemTra::Cmd_Xoa_Click()
+{
+    if (!Cmd_Xoa->isEnabled())
+        return;
+    if (!Messages::ask(QStringLiteral("Bạn có chắc chắn xoá đề này không ?"), QStringLiteral("Thông báo"),
+                       Messages::Icon::Exclamation))
+        return;
+    Data_KT.deleteRow();
+    setCurrentRow(false);
+    currentPanel()->setInputsEnabled(false);
+    currentPanel()->empty();
+}
+
+void Frm_KiemTra::Cmd_VH_Click()
+{
+    PaintProgram::StartPaintProgram();
+}
+
+void Frm_KiemTra::Command6_Click()
+{
+    auto *dialog = new Frm_TimKT(*this);
+    Windows::adopt(dialog);
+    Modal::show(dialog);
+}
+
+void Frm_KiemTra::Command7_Click()
+{
+    setCurrentRow(false);
+    QList<qint16> all, inUse;
+    for (TestKind kind : AllTestKinds) {
+        // Only the number and "Sử dụng" are needed, not the texts.
+        Query q = FrameTestsQuery(kind, m_codes);
+        q.columns = QStringLiteral("%1.Thu_tu_de, %1.Su_dung").arg(q.table);
+        BindRecordSource(Data_KT, q);
+        for (; !Data_KT.atEOF(); Data_KT.moveNext()) {
+            const auto n = qint16(Data_KT.integer(0));
+            all << n;
+            if (Data_KT.yes(1))
+                inUse << n;
+        }
+        Data_KT.close();
+    }
+    Messages::notice(UsageListText(all, inUse), QStringLiteral("Các đề được sử dụng"));
+}
+
+void Frm_KiemTra::PictureBox_Click(int slot, bool ticked)
+{
+    if (AppState.TestLoading == 1)
+        return;
+    AppState.PictureSlot = qint16(slot);
+    if (ticked) {
+        auto *chooser = new Frm_ChonHinh(*this);
+        Windows::adopt(chooser);
+        Modal::show(chooser);
+        return;
+    }
+    HeldPicturePath(slot).clear();
+    pictureView(slot)->clearDisplay();
+}
+
+bool Frm_KiemTra::FindTest(qint16 n)
+{
+    for (TestKind kind : AllTestKinds) {
+        BindRecordSource(Data_KT, FrameTestsQuery(kind, m_codes));
+        const int number = LayoutOf(kind).number;
+        for (; !Data_KT.atEOF(); Data_KT.moveNext()) {
+            if (Data_KT.integer(number) != n)
+                continue;
+            AppState.TestKind = qint16(kind);
+            AppState.TestLoading = 1;
+            // The picture boxes stay quiet while the found test is put in, even
+            // when putting it in fails.
+            struct Loading {
+                ~Loading() { AppState.TestLoading = 0; }
+            } loading;
+            Text1->setEnabled(true);
+            Text11->setEnabled(true);
+            loadPanel(kind);
+            panel(kind)->setInputsEnabled(true);
+            AppState.TestLoading = 0;
+            setCurrentRow(true);
+            return true;
+        }
+    }
+    Data_KT.close();
+    setCurrentRow(false);
+    return false;
+}
+
+void Frm_KiemTra::loadPanel(TestKind kind)
+{
+    emit kindSelected(int(kind));
+    ChooseKind(kind);
+    panel(kind)->load(ReadTestRow(Data_KT, kind));
+    showPanel(kind);
+}
+
+void Frm_KiemTra::LoadChooseTestPanel()
+{
+    loadPanel(TestKind::Choose);
+}
+
+void Frm_KiemTra::LoadMatch34TestPanel()
+{
+    loadPanel(TestKind::Match34);
+}
+
+void Frm_KiemTra::LoadMatch45TestPanel()
+{
+    loadPanel(TestKind::Match45);
+}

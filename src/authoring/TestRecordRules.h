@@ -1,0 +1,71 @@
+#pragma once
+
+#include "TestTables.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class RecordCursor;
+
+// Where a kind of test keeps its values in its row, by column position. The
+// first four columns of every test table are the frame's codes.
+struct TestLayout {
+    int number;           // Thu_tu_de
+    QList<int> richTexts; // choose-correct: Cau_hoi, Dap_an; matching: the phrases Loi_1 ...
+    QList<int> pictures;  // choose-correct: Hinh; matching: Hinh_1 ...
+    QList<int> numbers;   // choose-correct: Cau_dung, Diem; matching: Diem_cap_1 ...
+    int inUse;            // Su_dung
+    int columnCount;
+};
+const TestLayout &LayoutOf(TestKind kind);
+
+// What a test panel holds, in the order of its kind's layout: the number boxes
+// as typed, the rich texts as RTF (empty when the box is empty), the picture
+// paths held for it ("" when none) and the "Sử dụng" box.
+struct TestValues {
+    QString number;
+    QList<QByteArray> richTexts;
+    QStringList pictures;
+    QStringList numbers;
+    bool inUse = false;
+
+    // A panel with every box empty.
+    static TestValues empty(TestKind kind);
+    bool operator==(const TestValues &) const = default;
+};
+
+// A number box's stored value: the number at the start of its text, rounded to a
+// whole number (halves to the even neighbour); 0 when it holds none. Throws the
+// overflow error when it does not fit the 16-bit column.
+qint16 NumberBoxValue(const QString &box);
+// A rich-text column: the box's RTF, Null when the box is empty.
+QVariant RichTextValue(const QByteArray &rtf);
+// A picture column: the held full path, Null when none is chosen.
+QVariant PictureValue(const QString &path);
+
+// Every column of a test's row, by position, as it is written. Throws the
+// overflow error (and so writes nothing) when a number does not fit.
+QVariantList TestRow(TestKind kind, const FrameCodes &codes, const TestValues &values);
+
+// Writes a row made by TestRow into the row the cursor is adding or editing.
+void WriteTestRow(RecordCursor &cursor, TestKind kind, const QVariantList &row);
+
+// The current row of a cursor over a kind's table, as the panel shows it: a
+// Null or empty column gives an empty box.
+TestValues ReadTestRow(const RecordCursor &cursor, TestKind kind);
+
+// Why no student could ever answer the test rightly, one reason a line; empty
+// when nothing stands in the way. A choose-correct test needs a question and a
+// correct choice other than 0; a matching test needs all its pictures and phrases.
+QStringList UnanswerableReasons(TestKind kind, const TestValues &values);
+// The question asked before such a test is stored (Yes keeps it as it is).
+QString UnanswerableQuestion(const QStringList &reasons);
+
+// The numbers of the usage list: each preceded by a blank (a minus sign in its
+// place for a negative number), separated by commas.
+QString TestNumberList(const QList<qint16> &numbers);
+// The usage list's message: every test of the frame, then those in use.
+QString UsageListText(const QList<qint16> &all, const QList<qint16> &inUse);
