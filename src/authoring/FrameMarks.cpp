@@ -1,19 +1,20 @@
 #include "FrameMarks.h"
 
+#include "AppState.h"
 #include "Numbers.h"
 #include "RecordCursor.h"
+#include "Schema.h"
 
 namespace {
 
-constexpr int DiemDat = 7;
-constexpr int HeSo = 8;
+namespace N = Schema::Noi_dung;
 
 Query frameRow(const FrameCodes &codes)
 {
-    return Query::matching(QStringLiteral("Noi_dung"), {{QStringLiteral("Ma_mon"), codes.Ma_mon},
-                                                        {QStringLiteral("Ma_chuong_bai"), codes.Ma_chuong_bai},
-                                                        {QStringLiteral("Ma_muc"), codes.Ma_muc},
-                                                        {QStringLiteral("Ma_lieu"), codes.Ma_lieu}});
+    return Query::matching(N::table, {{columnName(N::Ma_mon), codes.Ma_mon},
+                                      {columnName(N::Ma_chuong_bai), codes.Ma_chuong_bai},
+                                      {columnName(N::Ma_muc), codes.Ma_muc},
+                                      {columnName(N::Ma_lieu), codes.Ma_lieu}});
 }
 
 } // namespace
@@ -34,8 +35,8 @@ bool ReadFrameMarks(RecordCursor &cursor, const FrameCodes &codes, QString &pass
     BindRecordSource(cursor, frameRow(codes));
     const bool found = cursor.recordCount() != 0;
     if (found) {
-        passMark = MarkBoxText(cursor.field(DiemDat));
-        coefficient = MarkBoxText(cursor.field(HeSo));
+        passMark = MarkBoxText(cursor.field(N::Diem_dat));
+        coefficient = MarkBoxText(cursor.field(N::He_so));
     }
     cursor.close();
     return found;
@@ -46,15 +47,15 @@ void WriteFrameMarks(RecordCursor &cursor, const FrameCodes &codes, const FrameM
     BindRecordSource(cursor, frameRow(codes));
     if (cursor.recordCount() == 0) {
         cursor.addNew();
-        cursor.setField(0, codes.Ma_mon);
-        cursor.setField(1, codes.Ma_chuong_bai);
-        cursor.setField(2, codes.Ma_muc);
-        cursor.setField(3, codes.Ma_lieu);
+        cursor.setField(N::Ma_mon, codes.Ma_mon);
+        cursor.setField(N::Ma_chuong_bai, codes.Ma_chuong_bai);
+        cursor.setField(N::Ma_muc, codes.Ma_muc);
+        cursor.setField(N::Ma_lieu, codes.Ma_lieu);
     } else {
         cursor.edit();
     }
-    cursor.setField(DiemDat, marks.passMark);
-    cursor.setField(HeSo, marks.coefficient);
+    cursor.setField(N::Diem_dat, marks.passMark);
+    cursor.setField(N::He_so, marks.coefficient);
     cursor.update();
     cursor.close();
 }

@@ -4,6 +4,7 @@
 #include "Helpers.h"
 #include "ImageView.h"
 #include "RichTextBox.h"
+#include "Rtf.h"
 #include "TestPictureSlots.h"
 #include "Twips.h"
 
@@ -235,7 +236,7 @@ TestValues TestPanel::values() const
     TestValues v;
     v.number = numberBox->text();
     for (RichTextBox *box : richTexts)
-        v.richTexts << (box->document()->isEmpty() ? QByteArray() : box->textRTF().toLatin1());
+        v.richTexts << (box->document()->isEmpty() ? QByteArray() : Rtf::write(*box->document()));
     for (QCheckBox *box : pictureBoxes)
         v.pictures << HeldPicturePath(slotOf(box));
     for (QLineEdit *edit : numberBoxes)
@@ -252,7 +253,7 @@ void TestPanel::load(const TestValues &values)
         if (rtf.isEmpty())
             richTexts[i]->setText(QString());
         else
-            richTexts[i]->setTextRTF(QString::fromLatin1(rtf));
+            Rtf::read(rtf, richTexts[i]->document());
     }
     for (qsizetype i = 0; i < numberBoxes.size(); ++i)
         numberBoxes[i]->setText(values.numbers.value(i));

@@ -2,14 +2,15 @@
 
 #include "Numbers.h"
 #include "RecordCursor.h"
+#include "Schema.h"
 
 namespace {
 
-QList<int> positions(int first, int count)
+QList<int> positions(int first, int last)
 {
     QList<int> list;
-    for (int i = 0; i < count; ++i)
-        list << first + i;
+    for (int p = first; p <= last; ++p)
+        list << p;
     return list;
 }
 
@@ -17,9 +18,23 @@ QList<int> positions(int first, int count)
 
 const TestLayout &LayoutOf(TestKind kind)
 {
-    static const TestLayout choose{4, {5, 6}, {7}, {8, 9}, 10, 11};
-    static const TestLayout match34{4, positions(8, 4), positions(5, 3), positions(12, 3), 15, 16};
-    static const TestLayout match45{4, positions(9, 5), positions(5, 4), positions(14, 4), 18, 19};
+    namespace C = Schema::Chon_dung_135;
+    namespace G34 = Schema::Ghep_doi_34;
+    namespace G45 = Schema::Ghep_doi_45;
+    static const TestLayout choose{C::Thu_tu_de,     {C::Cau_hoi, C::Dap_an},      {C::Hinh},
+                                   {C::Cau_dung, C::Diem}, C::Su_dung,            int(C::columns.size())};
+    static const TestLayout match34{G34::Thu_tu_de,
+                                    positions(G34::Loi_1, G34::Loi_4),
+                                    positions(G34::Hinh_1, G34::Hinh_3),
+                                    positions(G34::Diem_cap_1, G34::Diem_cap_3),
+                                    G34::Su_dung,
+                                    int(G34::columns.size())};
+    static const TestLayout match45{G45::Thu_tu_de,
+                                    positions(G45::Loi_1, G45::Loi_5),
+                                    positions(G45::Hinh_1, G45::Hinh_4),
+                                    positions(G45::Diem_cap_1, G45::Diem_cap_4),
+                                    G45::Su_dung,
+                                    int(G45::columns.size())};
     switch (kind) {
     case TestKind::Match34:
         return match34;
@@ -83,8 +98,8 @@ void WriteTestRow(RecordCursor &cursor, TestKind kind, const QVariantList &row)
     const TestLayout &layout = LayoutOf(kind);
     for (int position = 0; position < row.size(); ++position) {
         const QVariant &value = row[position];
-        if (layout.richTexts.contains(position) && !value.isNull())
-            cursor.setField(position, QString::fromLatin1(value.toByteArray()));
+        if (layout.richTexts.contains(position))
+            cursor.setBytes(position, value.toByteArray());
         else
             cursor.setField(position, value);
     }
@@ -99,7 +114,7 @@ TestValues ReadTestRow(const RecordCursor &cursor, TestKind kind)
     TestValues v;
     v.number = number(layout.number);
     for (int position : layout.richTexts)
-        v.richTexts << cursor.text(position).toLatin1();
+        v.richTexts << cursor.bytes(position);
     for (int position : layout.pictures)
         v.pictures << cursor.text(position);
     for (int position : layout.numbers)

@@ -1,16 +1,17 @@
 #include "TestTables.h"
 
 #include "AppState.h"
+#include "Schema.h"
 
 QString TestTable(TestKind kind)
 {
     switch (kind) {
     case TestKind::Choose:
-        return QStringLiteral("Chon_dung_135");
+        return Schema::Chon_dung_135::table;
     case TestKind::Match34:
-        return QStringLiteral("Ghep_doi_34");
+        return Schema::Ghep_doi_34::table;
     case TestKind::Match45:
-        return QStringLiteral("Ghep_doi_45");
+        return Schema::Ghep_doi_45::table;
     }
     return QString();
 }
@@ -22,10 +23,12 @@ FrameCodes FrameCodes::current()
 
 Query FrameTestsQuery(TestKind kind, const FrameCodes &codes)
 {
-    return Query::matching(TestTable(kind), {{QStringLiteral("Ma_mon"), codes.Ma_mon},
-                                             {QStringLiteral("Ma_chuong_bai"), codes.Ma_chuong_bai},
-                                             {QStringLiteral("Ma_muc"), codes.Ma_muc},
-                                             {QStringLiteral("Ma_lieu"), codes.Ma_lieu}});
+    // The three test tables begin with the same four code columns.
+    namespace Codes = Schema::Chon_dung_135;
+    return Query::matching(TestTable(kind), {{columnName(Codes::Ma_mon), codes.Ma_mon},
+                                             {columnName(Codes::Ma_chuong_bai), codes.Ma_chuong_bai},
+                                             {columnName(Codes::Ma_muc), codes.Ma_muc},
+                                             {columnName(Codes::Ma_lieu), codes.Ma_lieu}});
 }
 
 Query InUseTestsQuery(TestKind kind, const FrameCodes &codes)
