@@ -80,7 +80,8 @@ std::optional<StoredFrame> ReadFrameRow(RecordCursor &data, const FrameCodes &co
     BindRecordSource(data, FrameRowQuery(codes));
     std::optional<StoredFrame> out;
     if (!data.atEOF())
-        out = StoredFrame{Rtf::bytesOf(data.text(Van_ban)), data.text(Hinh_anh)};
+        out = StoredFrame{Rtf::bytesOf(data.text(Van_ban)), data.text(Hinh_anh), data.field(Diem_dat),
+                          data.field(He_so)};
     data.close();
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 class RecordCursor;
@@ -39,10 +40,13 @@ void WriteFrameRow(RecordCursor &data, const FrameCodes &codes, const FrameWrite
 // AppState holds), then its Noi_dung row if one was written.
 void DiscardFrame(RecordCursor &data, const FrameCodes &codes);
 
-// The frame's stored content (Van_ban) and picture (Hinh_anh); nullopt when the
-// frame has no row. Null reads as empty.
+// The frame's stored content (Van_ban), picture (Hinh_anh), pass mark (Diem_dat)
+// and coefficient (He_so); nullopt when the frame has no row. Null reads as
+// empty, a Null mark as a null QVariant.
 struct StoredFrame {
     QByteArray content;
     QString picture;
+    QVariant passMark;
+    QVariant coefficient;
 };
 std::optional<StoredFrame> ReadFrameRow(RecordCursor &data, const FrameCodes &codes);

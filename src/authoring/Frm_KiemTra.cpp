@@ -1,10 +1,11 @@
 #include "Frm_KiemTra.h"
 
 #include "ErrorTrap.h"
-#include "FrameMarks.h"
+#include "FrameRow.h"
 #include "HoverCaption.h"
 #include "ImageView.h"
 #include "Messages.h"
+#include "Numbers.h"
 #include "RichTextBox.h"
 #include "TestPanel.h"
 #include "Twips.h"
@@ -35,6 +36,12 @@ QLineEdit *markBox(QWidget *parent, const QString &name, const QString &accessib
     edit->setAccessibleName(accessible);
     Twips::place(edit, 90, top, 1155, 315);
     return edit;
+}
+
+// A stored mark as its box shows it: empty for Null.
+QString markText(const QVariant &stored)
+{
+    return stored.isNull() ? QString() : QString::number(stored.toDouble(), 'g', 7);
 }
 
 QLabel *markTitle(QWidget *parent, const QString &name, const QString &text, int top)
@@ -118,17 +125,17 @@ Frm_KiemTra::Frm_KiemTra(const FrameCodes &codes, qint16 nodeEditMode, QWidget *
 
 void Frm_KiemTra::load(qint16 nodeEditMode)
 {
+    BuildTestQueries();
     for (QPushButton *b : {Command1, Command6, Cmd_Huy, Cmd_Xoa})
         b->setEnabled(false);
     m_frameSearchable = nodeEditMode == 4 || nodeEditMode == 8;
     if (!m_frameSearchable)
         return;
     Command6->setEnabled(true);
-    QString passMark, coefficient;
     RecordCursor cursor;
-    if (ReadFrameMarks(cursor, m_codes, passMark, coefficient)) {
-        Text1->setText(passMark);
-        Text11->setText(coefficient);
+    if (const auto row = ReadFrameRow(cursor, m_codes)) {
+        Text1->setText(markText(row->passMark));
+        Text11->setText(markText(row->coefficient));
     }
 }
 
@@ -199,12 +206,12 @@ void Frm_KiemTra::ChooseKind(TestKind kind)
 
 double Frm_KiemTra::PassMarkValue() const
 {
-    return MarkBoxValue(Text1->text());
+    return Numbers::LeadingNumber(Text1->text());
 }
 
 double Frm_KiemTra::CoefficientValue() const
 {
-    return MarkBoxValue(Text11->text());
+    return Numbers::LeadingNumber(Text11->text());
 }
 
 void Frm_KiemTra::setCurrentRow(bool current)
@@ -290,8 +297,11 @@ void Frm_KiemTra::closeEvent(QCloseEvent *event)
                     QStringLiteral(" Bạn có cất (với liều tạo mới) sửa (với liều đang sửa) hệ số + điểm đạt không ?"),
                     QStringLiteral("Thông báo"), Messages::Icon::Exclamation))
                 return;
+            FrameWrite marks;
+            marks.passMark = PassMarkValue();
+            marks.coefficient = CoefficientValue();
             RecordCursor cursor;
-            WriteFrameMarks(cursor, m_codes, {PassMarkValue(), CoefficientValue()});
+            WriteFrameRow(cursor, m_codes, marks);
         });
     }
     event->accept();

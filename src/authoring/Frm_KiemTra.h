@@ -2,7 +2,7 @@
 
 #include "AppState.h"
 #include "RecordCursor.h"
-#include "TestTables.h"
+#include "TestQueries.h"
 
 #include <QWidget>
 

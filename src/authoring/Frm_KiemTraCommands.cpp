@@ -5,6 +5,7 @@
 #include "ImageView.h"
 #include "Messages.h"
 #include "PaintProgram.h"
+#include "ProgramFolderPicture.h"
 #include "TestPanel.h"
 #include "TestPictureSlots.h"
 #include "Windows.h"
@@ -40,8 +41,19 @@ bool Frm_KiemTra::confirmedRow(QVariantList &row)
     const TestValues values = currentPanel()->values();
     row = TestRow(m_kind, m_codes, values);
     const QStringList reasons = UnanswerableReasons(m_kind, values);
-    return reasons.isEmpty()
-           || Messages::ask(UnanswerableQuestion(reasons), QStringLiteral("Thông báo"), Messages::Icon::Exclamation);
+    if (!reasons.isEmpty()
+        && !Messages::ask(UnanswerableQuestion(reasons), QStringLiteral("Thông báo"), Messages::Icon::Exclamation))
+        return false;
+    // Students' computers read the pictures from the program's folder, so a
+    // picture chosen elsewhere is copied there and the row names the copy.
+    const TestLayout &layout = LayoutOf(m_kind);
+    const int firstSlot = FirstPictureSlot(m_kind);
+    for (qsizetype i = 0; i < layout.pictures.size(); ++i) {
+        const QString stored = BringPictureIntoProgramFolder(values.pictures.value(i));
+        row[layout.pictures[i]] = PictureValue(stored);
+        HeldPicturePath(firstSlot + int(i)) = stored;
+    }
+    return true;
 }
 
 void Frm_KiemTra::Cmd_Dy_Click()

@@ -47,6 +47,7 @@ Frm_TimKT::Frm_TimKT(Frm_KiemTra &editor)
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
 
     CenterForm(this);
+    Trap([] { BuildTestQueries(); });
 }
 
 void Frm_TimKT::Command1_Click()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestTables.h"
+#include "TestQueries.h"
 
 #include <QString>
 

@@ -4,6 +4,8 @@
 #include "Frm_KiemTra.h"
 #include "Frm_TimKT.h"
 #include "ImageView.h"
+#include "MDISoanBai.h"
+#include "RegisterAuthoringWindows.h"
 #include "RichTextBox.h"
 #include "Rtf.h"
 #include "TestPanel.h"
@@ -17,6 +19,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -115,6 +121,57 @@ class TestEditor : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { RegisterAuthoringWindows(); }
+
+    // The workspace's SSC_Open3 opens the editor inside it; its kind options
+    // choose the panel and follow the editor's states.
+    void hookedToTheWorkspace()
+    {
+        TempDatabase db;
+        MessageScript messages;
+        db.insert(QStringLiteral("Ghep_doi_45"), {1, 2, 3, 4, 6});
+        AppState.Ma_mon = 1;
+        AppState.Ma_chuong_bai = 2;
+        AppState.Ma_muc = 3;
+        AppState.Ma_lieu = 4;
+        AppState.NodeEditMode = 8;
+        AppState.TheorySubject = -1;
+        auto *workspace = qobject_cast<MDISoanBai *>(Windows::touch(QStringLiteral("MDISoanBai")));
+        workspace->show();
+        workspace->Opt_KT4->click(); // no editor yet: nothing to choose
+        QVERIFY(!Windows::find<Frm_KiemTra>());
+        workspace->SSC_Open3->click();
+        auto *editor = Windows::find<Frm_KiemTra>();
+        QVERIFY(editor);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(workspace->frameOf(editor), workspace->mdiArea()->activeSubWindow());
+        QVERIFY(workspace->frameOf(editor)->isMaximized());
+        QVERIFY(workspace->Opt_KT1->isChecked());
+        QCOMPARE(editor->codes().Ma_lieu, qint16(4));
+
+        workspace->Opt_KT3->click();
+        QCOMPARE(editor->kind(), TestKind::Match34);
+        QVERIFY(editor->Frame_GD34->isVisible());
+        editor->Cmd_Them->click();
+        QVERIFY(!workspace->Opt_KT1->isEnabled() && !workspace->Opt_KT4->isEnabled());
+        editor->Cmd_Huy->click();
+        QVERIFY(workspace->Opt_KT1->isEnabled() && workspace->Opt_KT4->isEnabled());
+
+        QVERIFY(editor->FindTest(6));
+        QVERIFY(workspace->Opt_KT4->isChecked());
+        QCOMPARE(editor->kind(), TestKind::Match45);
+        QVERIFY(editor->Command1->isEnabled());
+
+        // Closed by the workspace's close box, the editor asks about its marks.
+        workspace->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.last().text.contains(QStringLiteral("hệ số + điểm đạt")));
+        QVERIFY(!Windows::find<Frm_KiemTra>());
+        QCOMPARE(AppState.TestEditorOpen, qint16(0));
+        Windows::closeAll();
+    }
+
     void openingShowsTheStoredMarksDisabled_data()
     {
         QTest::addColumn<int>("mode");
@@ -692,6 +749,44 @@ private slots:
         QCOMPARE(AppState.ChoosePicturePath, QDir(elsewhere.path()).filePath(QStringLiteral("ngoai.bmp")));
         QVERIFY(e.w->pictureView(1)->hasPicture());
         QCOMPARE(e.messages.count(), 0);
+    }
+
+    // Stored, a picture from elsewhere is copied into the program's folder and
+    // the row names the copy; a different file of that name there is never overwritten.
+    void pictureFromElsewhereIsCopiedOnConfirm_data()
+    {
+        QTest::addColumn<bool>("clash");
+        QTest::addColumn<Messages::Answer>("answer");
+        QTest::addColumn<QString>("stored"); // file name in the program folder, "" = the chosen path
+        QTest::newRow("copied") << false << Messages::Answer::Yes << "ngoai.bmp";
+        QTest::newRow("another file of that name: free name") << true << Messages::Answer::Yes << "ngoai_2.bmp";
+        QTest::newRow("another file of that name: not copied") << true << Messages::Answer::No << "";
+    }
+
+    void pictureFromElsewhereIsCopiedOnConfirm()
+    {
+        QFETCH(bool, clash);
+        QFETCH(Messages::Answer, answer);
+        QFETCH(QString, stored);
+        Editor e;
+        QTemporaryDir elsewhere;
+        const QString chosen = QDir(elsewhere.path()).filePath(QStringLiteral("ngoai.bmp"));
+        writePicture(chosen);
+        const QString existing = QDir(e.folder()).filePath(QStringLiteral("ngoai.bmp"));
+        if (clash)
+            writePicture(existing, Qt::yellow);
+        e.w->Cmd_Them->click();
+        e.fillChoose(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
+        e.choosePicture(1, elsewhere.path(), QStringLiteral("ngoai.bmp"));
+        e.messages.answers = {answer};
+        e.w->Cmd_Dy->click();
+        QCOMPARE(e.messages.count(), clash ? 1 : 0);
+        const QString expected = stored.isEmpty() ? chosen : QDir(e.folder()).filePath(stored);
+        QCOMPARE(QDir::fromNativeSeparators(e.value(QStringLiteral("Chon_dung_135"), QStringLiteral("Hinh")).toString()),
+                 expected);
+        QVERIFY(QFileInfo::exists(expected));
+        if (clash)
+            QCOMPARE(ImageView::loadPicture(existing).pixel(0, 0), QColor(Qt::yellow).rgb());
     }
 
     void slotsOfThePictureBoxes()

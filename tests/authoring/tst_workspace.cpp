@@ -279,7 +279,7 @@ private slots:
     void hookedCommands_data()
     {
         QTest::addColumn<QString>("control");
-        for (const char *name : {"SSC_Open3", "SSC_Open4", "SSCommand1", "SSCommand2", "SSCommand3", "SSCommand4"})
+        for (const char *name : {"SSC_Open4", "SSCommand1", "SSCommand2", "SSCommand3", "SSCommand4"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
