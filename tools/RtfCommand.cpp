@@ -27,6 +27,5 @@ int RunRtfCommand(const QStringList &args)
     }
     if (!output.isEmpty() && !output.endsWith('\n'))
         output += '\n';
-    std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
-    return std::ferror(stdout) ? 1 : 0;
+    return WriteOutput(output);
 }

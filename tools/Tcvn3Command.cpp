@@ -27,6 +27,5 @@ int RunTcvn3Command(const QStringList &args)
     const QByteArray input = readAll(stdin);
     const QByteArray output = args[0] == QLatin1String("decode") ? Tcvn3::decode(input).toUtf8()
                                                                   : Tcvn3::encode(QString::fromUtf8(input));
-    std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
-    return std::ferror(stdout) ? 1 : 0;
+    return WriteOutput(output);
 }

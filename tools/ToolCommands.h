@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 // Each subcommand of dayhoc-tool takes its own arguments and returns the exit code.
@@ -8,3 +9,7 @@ int RunMakeDatabaseCommand(const QStringList &args);
 int RunRtfCommand(const QStringList &args);
 int RunResetPasswordCommand(const QStringList &args);
 int RunGradesCommand(const QStringList &args);
+
+// Writes a command's output to standard output; on a failed write (a full disk,
+// a closed pipe) says so on standard error and returns exit code 1, else 0.
+int WriteOutput(const QByteArray &output);

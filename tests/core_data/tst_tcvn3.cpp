@@ -1,7 +1,9 @@
 #include "Tcvn3.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
+#include <iconv.h>
 
 namespace {
 
@@ -18,6 +20,58 @@ const QList<QPair<int, QString>> kTable = {
     {0xF5, "ừ"}, {0xF6, "ử"}, {0xF7, "ữ"}, {0xF8, "ứ"}, {0xF9, "ự"}, {0xFA, "ỳ"}, {0xFB, "ỷ"}, {0xFC, "ỹ"},
     {0xFD, "ý"}, {0xFE, "ỵ"},
 };
+
+// The 60 capitals with tone marks at their TCVN 5712:1993 (VN1) bytes.
+const QList<QPair<int, QString>> kCapitals = {
+    {0x01, "Ú"}, {0x02, "Ụ"}, {0x04, "Ừ"}, {0x05, "Ử"}, {0x06, "Ữ"}, {0x11, "Ứ"}, {0x12, "Ự"}, {0x13, "Ỳ"},
+    {0x14, "Ỷ"}, {0x15, "Ỹ"}, {0x16, "Ý"}, {0x17, "Ỵ"}, {0x80, "À"}, {0x81, "Ả"}, {0x82, "Ã"}, {0x83, "Á"},
+    {0x84, "Ạ"}, {0x85, "Ặ"}, {0x86, "Ậ"}, {0x87, "È"}, {0x88, "Ẻ"}, {0x89, "Ẽ"}, {0x8A, "É"}, {0x8B, "Ẹ"},
+    {0x8C, "Ệ"}, {0x8D, "Ì"}, {0x8E, "Ỉ"}, {0x8F, "Ĩ"}, {0x90, "Í"}, {0x91, "Ị"}, {0x92, "Ò"}, {0x93, "Ỏ"},
+    {0x94, "Õ"}, {0x95, "Ó"}, {0x96, "Ọ"}, {0x97, "Ộ"}, {0x98, "Ờ"}, {0x99, "Ở"}, {0x9A, "Ỡ"}, {0x9B, "Ớ"},
+    {0x9C, "Ợ"}, {0x9D, "Ù"}, {0x9E, "Ủ"}, {0x9F, "Ũ"}, {0xAF, "Ằ"}, {0xBA, "Ẳ"}, {0xBF, "Ẵ"}, {0xC0, "Ắ"},
+    {0xC1, "Ầ"}, {0xC2, "Ẩ"}, {0xC3, "Ẫ"}, {0xC4, "Ấ"}, {0xC5, "Ề"}, {0xCD, "Ể"}, {0xD9, "Ễ"}, {0xDA, "Ế"},
+    {0xDB, "Ồ"}, {0xE0, "Ổ"}, {0xF0, "Ỗ"}, {0xFF, "Ố"},
+};
+
+QByteArray everyByte()
+{
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        all[b] = char(b);
+    return all;
+}
+
+// What glibc's TCVN5712-1 converter makes of one byte, or an empty text.
+QString iconvDecode(unsigned char byte)
+{
+    iconv_t cd = iconv_open("UTF-8", "TCVN5712-1");
+    if (cd == iconv_t(-1))
+        return QString();
+    char in[1] = {char(byte)};
+    char out[16];
+    char *inp = in;
+    char *outp = out;
+    size_t inLeft = 1;
+    size_t outLeft = sizeof out;
+    const size_t rc = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+    // The converter holds a letter back in case a tone mark follows: flush it.
+    iconv(cd, nullptr, nullptr, &outp, &outLeft);
+    iconv_close(cd);
+    if (rc == size_t(-1))
+        return QString();
+    return QString::fromUtf8(out, qsizetype(outp - out));
+}
+
+QProcess *runTool(QProcess &tool, const QStringList &args, const QByteArray &input)
+{
+    tool.start(QStringLiteral(DAYHOC_TOOL), args);
+    if (!tool.waitForStarted())
+        return nullptr;
+    tool.write(input);
+    tool.closeWriteChannel();
+    tool.waitForFinished();
+    return &tool;
+}
 
 QByteArray bytes(std::initializer_list<int> list)
 {
@@ -39,9 +93,60 @@ private slots:
         for (const auto &[byte, letter] : kTable)
             table.insert(byte, letter);
         QCOMPARE(table.size(), 74);
+        for (const auto &[byte, letter] : kCapitals) {
+            QVERIFY(!table.contains(byte));
+            table.insert(byte, letter);
+        }
+        QCOMPARE(table.size(), 74 + 60);
         for (int b = 0; b < 256; ++b) {
             const QString expected = table.contains(b) ? table.value(b) : QString(QChar(b));
             QCOMPARE(Tcvn3::decode(QByteArray(1, char(b))), expected);
+        }
+    }
+
+    void oneToOneOnEveryByte()
+    {
+        const QByteArray all = everyByte();
+        QCOMPARE(Tcvn3::encode(Tcvn3::decode(all)), all);
+        QSet<QChar> letters;
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray one(1, char(b));
+            QCOMPARE(Tcvn3::encode(Tcvn3::decode(one)), one);
+            QCOMPARE(Tcvn3::encodeChar(Tcvn3::decodeByte(uchar(b))), b);
+            letters.insert(Tcvn3::decodeByte(uchar(b)));
+        }
+        QCOMPARE(letters.size(), 256);
+        // And the other way: every text made of those 256 letters comes back.
+        const QString text = Tcvn3::decode(all);
+        QCOMPARE(Tcvn3::decode(Tcvn3::encode(text)), text);
+    }
+
+    void capitalsWithToneMarksBothWays()
+    {
+        for (const auto &[byte, letter] : kCapitals) {
+            QVERIFY2(Tcvn3::isToneCapital(letter.at(0).unicode()), qPrintable(letter));
+            QCOMPARE(Tcvn3::encode(letter), QByteArray(1, char(byte)));
+            QCOMPARE(Tcvn3::decode(QByteArray(1, char(byte))), letter);
+        }
+        int toneCapitals = 0;
+        for (char32_t c = 0; c < 0x2000; ++c)
+            toneCapitals += Tcvn3::isToneCapital(c) ? 1 : 0;
+        QCOMPARE(toneCapitals, 60);
+        // With the seven capitals of VN3 itself, all 67 Vietnamese capitals
+        // beyond ASCII have a byte of their own.
+        const QString vn3Capitals = QStringLiteral("ĂÂÊÔƠƯĐ");
+        QCOMPARE(Tcvn3::encode(vn3Capitals), bytes({0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7}));
+        QCOMPARE(Tcvn3::decode(bytes({0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7})), vn3Capitals);
+        QCOMPARE(Tcvn3::decode(Tcvn3::encode(QStringLiteral("ĐẠI HỌC Ấn Độ Ủy"))), QStringLiteral("ĐẠI HỌC Ấn Độ Ủy"));
+    }
+
+    void agreesWithGlibcExceptTheToneMarks()
+    {
+        QVERIFY2(!iconvDecode('A').isEmpty(), "glibc has no TCVN5712-1 converter");
+        for (int b = 0; b < 256; ++b) {
+            if (b >= 0xB0 && b <= 0xB4)
+                continue; // combining tone marks there; we keep their Latin-1 reading
+            QCOMPARE(Tcvn3::decode(QByteArray(1, char(b))), iconvDecode(uchar(b)));
         }
     }
 
@@ -63,14 +168,18 @@ private slots:
         // Some input methods send a base letter and combining marks.
         QTest::newRow("decomposed input is normalised") << QStringLiteral("a\u0323 o\u031B\u0301")
                                                          << bytes({0xB9, 0x20, 0xED});
-        QTest::newRow("tone capitals take the small letter") << QStringLiteral("ẢẠÀÁẤỰỴ")
-                                                              << bytes({0xB6, 0xB9, 0xB5, 0xB8, 0xCA, 0xF9, 0xFE});
+        QTest::newRow("decomposed capital") << QStringLiteral("A\u0301nh") << bytes({0x83, 'n', 'h'});
+        QTest::newRow("marks in either order") << QStringLiteral("a\u0302\u0323 a\u0323\u0302") << bytes({0xCB, 0x20, 0xCB});
+        QTest::newRow("mark on a composed letter") << QStringLiteral("\u01A1\u0301") << bytes({0xED});
+        QTest::newRow("tone capitals at their own bytes") << QStringLiteral("ẢẠÀÁẤỰỴ")
+                                                           << bytes({0x81, 0x84, 0x80, 0x83, 0xC4, 0x12, 0x17});
         QTest::newRow("capitals without tone keep their own byte") << QStringLiteral("ĂÂÊÔƠƯĐ")
                                                                     << bytes({0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7});
-        QTest::newRow("free latin-1 keeps its byte") << QStringLiteral("\u00A0°±")
-                                                      << bytes({0xA0, 0xB0, 0xB1});
-        QTest::newRow("latin-1 whose byte is a letter") << QStringLiteral("©«½µÐ") << QByteArray("?????");
+        QTest::newRow("free latin-1 keeps its byte") << QStringLiteral("\u00A0°±²³´")
+                                                      << bytes({0xA0, 0xB0, 0xB1, 0xB2, 0xB3, 0xB4});
+        QTest::newRow("latin-1 whose byte is a letter") << QStringLiteral("©«½µÐ\u0080\u0001") << QByteArray("???????");
         QTest::newRow("other characters") << QStringLiteral("€中😀") << QByteArray("???");
+        QTest::newRow("mark with no letter") << QStringLiteral("x\u0303") << QByteArray("x?");
         QTest::newRow("empty") << QString() << QByteArray();
     }
 
@@ -81,30 +190,27 @@ private slots:
         QCOMPARE(Tcvn3::encode(text), expected);
     }
 
-    void roundTripsWhatItCanHold()
+    void composesLikeTheWholeText()
     {
-        QString all;
-        for (int c = 0; c < 0x80; ++c)
-            all += QChar(c);
-        for (const auto &entry : kTable)
-            all += entry.second;
-        for (int c = 0xA0; c < 0x100; ++c) {
-            const int b = Tcvn3::encodeChar(char32_t(c));
-            if (b == c)
-                all += QChar(c);
-        }
-        QCOMPARE(Tcvn3::decode(Tcvn3::encode(all)), all);
-        QCOMPARE(Tcvn3::decode(Tcvn3::encode(QStringLiteral("ĐẠI HỌC"))), QStringLiteral("ĐạI HọC"));
+        const QString decomposed = QStringLiteral("Vie\u0323\u0302t Nam to\u0302\u0309 ho\u031B\u0323p A\u0300 x\u0303 "
+                                                  "\u212B \u1FEF q\u0307\u0323 \U0001F600\u0301 \u0301start");
+        QCOMPARE(Tcvn3::composed(decomposed), decomposed.normalized(QString::NormalizationForm_C));
+        const QString plain = QStringLiteral("Dạy học");
+        QCOMPARE(Tcvn3::composed(plain), plain);
     }
 
-    void toneCapitals()
+    void fontsInsideRtfKeepVn3()
     {
-        QVERIFY(Tcvn3::isToneCapital(U'Ả'));
-        QVERIFY(Tcvn3::isToneCapital(U'Ý'));
+        for (int b = 0x80; b < 0xA0; ++b)
+            QCOMPARE(Tcvn3::decodeVn3Byte(uchar(b)), char16_t(b));
+        QCOMPARE(Tcvn3::decodeVn3Byte(0xB8), u'á');
+        QCOMPARE(Tcvn3::decodeVn3Byte(0xC4), u'Ä');
+        QCOMPARE(Tcvn3::encodeVn3Char(U'Ả', false), -1);
+        QCOMPARE(Tcvn3::encodeVn3Char(U'Ả', true), 0xB6);
+        QCOMPARE(Tcvn3::encodeVn3Char(U'ả', false), 0xB6);
+        QCOMPARE(Tcvn3::encodeVn3Char(U'Ă', false), 0xA1);
         QVERIFY(!Tcvn3::isToneCapital(U'Ă'));
         QVERIFY(!Tcvn3::isToneCapital(U'A'));
-        QCOMPARE(Tcvn3::encodeChar(U'Ả', false), -1);
-        QCOMPARE(Tcvn3::encodeChar(U'Ả', true), 0xB6);
     }
 
     void storedFormIsTheLatin1Reading()
@@ -121,6 +227,8 @@ private slots:
         QTest::addColumn<QByteArray>("output");
         QTest::newRow("decode") << "decode" << bytes({0x44, 0xB9, 0x79}) << QStringLiteral("Dạy").toUtf8();
         QTest::newRow("encode") << "encode" << QStringLiteral("Dạy").toUtf8() << bytes({0x44, 0xB9, 0x79});
+        QTest::newRow("decode a capital") << "decode" << QByteArray("\x83nh") << QStringLiteral("Ánh").toUtf8();
+        QTest::newRow("encode a capital") << "encode" << QStringLiteral("Ánh").toUtf8() << QByteArray("\x83nh");
     }
 
     void commandLineTool()
@@ -129,13 +237,31 @@ private slots:
         QFETCH(QByteArray, input);
         QFETCH(QByteArray, output);
         QProcess tool;
-        tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("tcvn3"), direction});
-        QVERIFY(tool.waitForStarted());
-        tool.write(input);
-        tool.closeWriteChannel();
-        QVERIFY(tool.waitForFinished());
+        QVERIFY(runTool(tool, {QStringLiteral("tcvn3"), direction}, input));
         QCOMPARE(tool.exitCode(), 0);
         QCOMPARE(tool.readAllStandardOutput(), output);
+    }
+
+    void toolRoundTripsEveryByte()
+    {
+        QProcess decode;
+        QVERIFY(runTool(decode, {QStringLiteral("tcvn3"), QStringLiteral("decode")}, everyByte()));
+        QCOMPARE(decode.exitCode(), 0);
+        QProcess encode;
+        QVERIFY(runTool(encode, {QStringLiteral("tcvn3"), QStringLiteral("encode")}, decode.readAllStandardOutput()));
+        QCOMPARE(encode.exitCode(), 0);
+        QCOMPARE(encode.readAllStandardOutput(), everyByte());
+    }
+
+    void toolFailsWhenTheOutputCannotBeWritten()
+    {
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        QProcess tool;
+        tool.setStandardOutputFile(QStringLiteral("/dev/full"));
+        QVERIFY(runTool(tool, {QStringLiteral("tcvn3"), QStringLiteral("decode")}, QByteArray("D\xB9y")));
+        QCOMPARE(tool.exitCode(), 1);
+        QVERIFY(tool.readAllStandardError().contains("cannot write"));
     }
 };
 

@@ -41,7 +41,7 @@ QString firstUnstorable(const QString &text)
 {
     // Letters typed in decomposed form ("tổ hợp" as base letter and marks) are
     // storable once composed.
-    const QString composed = storableForm(text).normalized(QString::NormalizationForm_C);
+    const QString composed = Tcvn3::composed(storableForm(text));
     for (qsizetype i = 0; i < composed.size(); ++i) {
         const QChar c = composed.at(i);
         if (c.isHighSurrogate() && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate())

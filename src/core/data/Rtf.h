@@ -16,7 +16,9 @@ namespace Rtf {
 bool isRtf(const QString &text);
 bool isRtf(const QByteArray &bytes);
 
-// Replaces the document's content by the RTF (or plain) text.
+// Replaces the document's content by the RTF (or plain) text. The bytes form is
+// the way for a stored rich-text column (RecordCursor::bytes): a value that is
+// not RTF is a plain TCVN3 text.
 void read(const QByteArray &rtf, QTextDocument *document);
 void read(const QString &rtf, QTextDocument *document);
 
@@ -28,9 +30,8 @@ QString plainText(const QString &rtf);
 QByteArray write(const QTextDocument &document);
 QString writeString(const QTextDocument &document);
 
-// The bytes of an RTF text held in a QString. Characters up to U+00FF are their
-// own byte; a letter above is the TCVN3 reading of a raw byte, so it goes back
-// to that byte.
+// The stored bytes of an RTF text held as decoded text (Tcvn3::encode, the exact
+// inverse of how a stored text is read).
 QByteArray bytesOf(const QString &rtf);
 
 } // namespace Rtf

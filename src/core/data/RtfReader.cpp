@@ -490,10 +490,10 @@ private:
         syncFormat();
         switch (m_decoding.kind) {
         case FontKind::Tcvn3:
-            emitChar(Tcvn3::decodeByte(b));
+            emitChar(Tcvn3::decodeVn3Byte(b));
             return;
         case FontKind::Tcvn3Capital:
-            emitChar(QChar::toUpper(Tcvn3::decodeByte(b)));
+            emitChar(QChar::toUpper(Tcvn3::decodeVn3Byte(b)));
             return;
         case FontKind::SingleByte: {
             const char16_t c = b < 0x80 ? char16_t(b) : m_decoding.high[b - 0x80];
@@ -1156,15 +1156,7 @@ bool isRtf(const QString &text)
 
 QByteArray bytesOf(const QString &rtf)
 {
-    QByteArray out(rtf.size(), Qt::Uninitialized);
-    char *dst = out.data();
-    const char16_t *src = reinterpret_cast<const char16_t *>(rtf.constData());
-    for (qsizetype i = 0, n = rtf.size(); i < n; ++i) {
-        const char16_t u = src[i];
-        const int b = u < 0x100 ? int(u) : Tcvn3::encodeChar(u);
-        dst[i] = char(b < 0 ? '?' : b);
-    }
-    return out;
+    return Tcvn3::encode(rtf);
 }
 
 void read(const QByteArray &rtf, QTextDocument *document)
@@ -1173,7 +1165,7 @@ void read(const QByteArray &rtf, QTextDocument *document)
     document->setUndoRedoEnabled(false);
     document->clear();
     if (!isRtf(rtf)) {
-        document->setPlainText(QString::fromUtf8(rtf));
+        document->setPlainText(Tcvn3::decode(rtf));
     } else {
         QTextCursor edit(document);
         edit.beginEditBlock();
@@ -1201,7 +1193,7 @@ void read(const QString &rtf, QTextDocument *document)
 QString plainText(const QByteArray &rtf)
 {
     if (!isRtf(rtf))
-        return QString::fromUtf8(rtf);
+        return Tcvn3::decode(rtf);
     PlainSink sink(rtf.size());
     Parser<PlainSink>(rtf, sink).run();
     return sink.take();

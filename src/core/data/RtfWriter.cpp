@@ -298,10 +298,10 @@ private:
             int b;
             if (capitalFont || Tcvn3::isToneCapital(c)) {
                 switchFont(capital);
-                b = Tcvn3::encodeChar(ch.toLower().unicode(), true);
+                b = Tcvn3::encodeVn3Char(ch.toLower().unicode(), true);
             } else {
                 switchFont(font);
-                b = Tcvn3::encodeChar(c, false);
+                b = Tcvn3::encodeVn3Char(c, false);
             }
             if (b < 0)
                 unicodeChar(c);

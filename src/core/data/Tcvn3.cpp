@@ -23,40 +23,65 @@ constexpr Entry kTable[] = {
     {0xFB, u'ỷ'}, {0xFC, u'ỹ'}, {0xFD, u'ý'}, {0xFE, u'ỵ'},
 };
 
+// The 60 capitals with tone marks at the bytes VN3 leaves free (TCVN 5712:1993
+// VN1); the 7 capitals with other marks (Ă Â Ê Ô Ơ Ư Đ) have their VN3 bytes.
+constexpr Entry kCapitals[] = {
+    {0x01, u'Ú'}, {0x02, u'Ụ'}, {0x04, u'Ừ'}, {0x05, u'Ử'}, {0x06, u'Ữ'}, {0x11, u'Ứ'}, {0x12, u'Ự'},
+    {0x13, u'Ỳ'}, {0x14, u'Ỷ'}, {0x15, u'Ỹ'}, {0x16, u'Ý'}, {0x17, u'Ỵ'}, {0x80, u'À'}, {0x81, u'Ả'},
+    {0x82, u'Ã'}, {0x83, u'Á'}, {0x84, u'Ạ'}, {0x85, u'Ặ'}, {0x86, u'Ậ'}, {0x87, u'È'}, {0x88, u'Ẻ'},
+    {0x89, u'Ẽ'}, {0x8A, u'É'}, {0x8B, u'Ẹ'}, {0x8C, u'Ệ'}, {0x8D, u'Ì'}, {0x8E, u'Ỉ'}, {0x8F, u'Ĩ'},
+    {0x90, u'Í'}, {0x91, u'Ị'}, {0x92, u'Ò'}, {0x93, u'Ỏ'}, {0x94, u'Õ'}, {0x95, u'Ó'}, {0x96, u'Ọ'},
+    {0x97, u'Ộ'}, {0x98, u'Ờ'}, {0x99, u'Ở'}, {0x9A, u'Ỡ'}, {0x9B, u'Ớ'}, {0x9C, u'Ợ'}, {0x9D, u'Ù'},
+    {0x9E, u'Ủ'}, {0x9F, u'Ũ'}, {0xAF, u'Ằ'}, {0xBA, u'Ẳ'}, {0xBF, u'Ẵ'}, {0xC0, u'Ắ'}, {0xC1, u'Ầ'},
+    {0xC2, u'Ẩ'}, {0xC3, u'Ẫ'}, {0xC4, u'Ấ'}, {0xC5, u'Ề'}, {0xCD, u'Ể'}, {0xD9, u'Ễ'}, {0xDA, u'Ế'},
+    {0xDB, u'Ồ'}, {0xE0, u'Ổ'}, {0xF0, u'Ỗ'}, {0xFF, u'Ố'},
+};
+
 // Code points up to the end of the Latin Extended Additional block cover every
-// character that has a byte; everything above is '?'.
+// character that has a byte; everything above has none.
 constexpr char32_t kLimit = 0x1F00;
 
 struct Tables {
-    std::array<char16_t, 256> decode{};
-    std::array<short, kLimit> encode{};     // byte, or -1
+    std::array<char16_t, 256> decode{};    // plain-text columns
+    std::array<short, kLimit> encode{};    // byte, or -1
+    std::array<char16_t, 256> decodeVn3{}; // .Vn fonts inside RTF
+    std::array<short, kLimit> encodeVn3{}; // byte, or -1; a tone capital its small letter's
     std::array<bool, kLimit> toneCapital{};
 
     Tables()
     {
         for (int b = 0; b < 256; ++b)
-            decode[b] = char16_t(b);
-        encode.fill(-1);
+            decodeVn3[b] = char16_t(b);
+        encodeVn3.fill(-1);
         for (char32_t c = 0; c < 0x80; ++c)
-            encode[c] = short(c);
+            encodeVn3[c] = short(c);
         for (const Entry &e : kTable) {
-            decode[e.byte] = e.letter;
-            encode[e.letter] = e.byte;
+            decodeVn3[e.byte] = e.letter;
+            encodeVn3[e.letter] = e.byte;
         }
         // A capital with a tone mark is the capital of a small table letter that
         // has no byte of its own (Ă, Â, … have theirs).
         for (const Entry &e : kTable) {
             const char16_t upper = QChar(e.letter).toUpper().unicode();
-            if (upper != e.letter && encode[upper] < 0) {
+            if (upper != e.letter && encodeVn3[upper] < 0) {
                 toneCapital[upper] = true;
-                encode[upper] = e.byte;
+                encodeVn3[upper] = e.byte;
             }
         }
-        // The free Latin-1 characters keep their own byte.
+        // The free Latin-1 characters keep their own byte, as older RTF had them.
         for (char32_t c = 0xA0; c < 0x100; ++c) {
-            if (encode[c] < 0 && decode[c] == char16_t(c))
-                encode[c] = short(c);
+            if (encodeVn3[c] < 0 && decodeVn3[c] == char16_t(c))
+                encodeVn3[c] = short(c);
         }
+
+        // The full table: VN3, the capitals at their own bytes, every other byte
+        // its Latin-1 reading; encoding is its exact inverse.
+        decode = decodeVn3;
+        for (const Entry &e : kCapitals)
+            decode[e.byte] = e.letter;
+        encode.fill(-1);
+        for (int b = 0; b < 256; ++b)
+            encode[decode[b]] = short(b);
     }
 };
 
@@ -66,14 +91,21 @@ const Tables &tables()
     return t;
 }
 
-bool needsNormalising(const QString &text)
+// Characters below U+0300 and the precomposed Vietnamese letters are already in
+// composed form when no combining mark follows them.
+bool composedAlone(char16_t u)
 {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x0300 && u <= 0x036F) || c.isSurrogate())
-            return true;
+    return u < 0x0300 || (u >= 0x1E00 && u <= 0x1EFF);
+}
+
+char32_t codePointAt(const char16_t *s, qsizetype i, qsizetype n, int *units)
+{
+    if (QChar::isHighSurrogate(s[i]) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+        *units = 2;
+        return QChar::surrogateToUcs4(s[i], s[i + 1]);
     }
-    return false;
+    *units = 1;
+    return s[i];
 }
 
 } // namespace
@@ -85,19 +117,29 @@ char16_t decodeByte(unsigned char byte)
     return tables().decode[byte];
 }
 
-bool isToneCapital(char32_t ch)
+int encodeChar(char32_t ch)
 {
-    return ch < kLimit && tables().toneCapital[ch];
+    return ch < kLimit ? tables().encode[ch] : -1;
 }
 
-int encodeChar(char32_t ch, bool smallForCapitals)
+char16_t decodeVn3Byte(unsigned char byte)
+{
+    return tables().decodeVn3[byte];
+}
+
+int encodeVn3Char(char32_t ch, bool smallForCapitals)
 {
     if (ch >= kLimit)
         return -1;
     const Tables &t = tables();
     if (!smallForCapitals && t.toneCapital[ch])
         return -1;
-    return t.encode[ch];
+    return t.encodeVn3[ch];
+}
+
+bool isToneCapital(char32_t ch)
+{
+    return ch < kLimit && tables().toneCapital[ch];
 }
 
 QString decode(const QByteArray &bytes)
@@ -111,9 +153,47 @@ QString decode(const QByteArray &bytes)
     return out;
 }
 
+QString composed(const QString &text)
+{
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype first = 0;
+    while (first < n && composedAlone(s[first]))
+        ++first;
+    if (first == n)
+        return text;
+    // The letter before the first mark is composed with it.
+    if (first > 0)
+        --first;
+    // Each letter with the combining marks that follow it is composed on its
+    // own: normalising the whole text at once costs time that grows with the
+    // square of its length.
+    QString out;
+    out.reserve(n);
+    out.append(QStringView(s, first));
+    qsizetype i = first;
+    while (i < n) {
+        const qsizetype start = i;
+        int units = 1;
+        codePointAt(s, i, n, &units);
+        i += units;
+        while (i < n) {
+            const char32_t next = codePointAt(s, i, n, &units);
+            if (QChar::combiningClass(next) == 0)
+                break;
+            i += units;
+        }
+        if (i - start == 1 && composedAlone(s[start]))
+            out.append(QChar(s[start]));
+        else
+            out.append(QStringView(s + start, i - start).toString().normalized(QString::NormalizationForm_C));
+    }
+    return out;
+}
+
 QByteArray encode(const QString &input)
 {
-    const QString text = needsNormalising(input) ? input.normalized(QString::NormalizationForm_C) : input;
+    const QString text = composed(input);
     const Tables &t = tables();
     QByteArray out(text.size(), Qt::Uninitialized);
     char *dst = out.data();
@@ -121,11 +201,8 @@ QByteArray encode(const QString &input)
     const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
     for (qsizetype i = 0, len = text.size(); i < len; ++i) {
         const char16_t u = src[i];
-        if (QChar::isHighSurrogate(u) && i + 1 < len && QChar::isLowSurrogate(src[i + 1])) {
+        if (QChar::isHighSurrogate(u) && i + 1 < len && QChar::isLowSurrogate(src[i + 1]))
             ++i; // one character, one '?'
-            dst[n++] = '?';
-            continue;
-        }
         const short b = u < kLimit ? t.encode[u] : short(-1);
         dst[n++] = b < 0 ? '?' : char(b);
     }

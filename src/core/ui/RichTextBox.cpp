@@ -46,6 +46,17 @@ void RichTextBox::setTextRTF(const QString &rtf)
     m_editor->moveCursor(QTextCursor::Start);
 }
 
+QByteArray RichTextBox::rtfBytes() const
+{
+    return Rtf::write(*m_editor->document());
+}
+
+void RichTextBox::setRtfBytes(const QByteArray &rtf)
+{
+    Rtf::read(rtf, m_editor->document());
+    m_editor->moveCursor(QTextCursor::Start);
+}
+
 QString RichTextBox::text() const
 {
     return m_editor->toPlainText();

@@ -2,6 +2,7 @@
 
 #include "TwipsPlacement.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 #include <QTextCharFormat>
@@ -25,6 +26,11 @@ public:
     // shows it as plain text.
     QString textRTF() const;
     void setTextRTF(const QString &rtf);
+    // The same as stored bytes: what a rich-text column holds
+    // (RecordCursor::bytes / setBytes). A stored value that is not RTF is a
+    // plain TCVN3 text.
+    QByteArray rtfBytes() const;
+    void setRtfBytes(const QByteArray &rtf);
 
     // The content as plain text; setting "" empties the box.
     QString text() const;

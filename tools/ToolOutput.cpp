@@ -1,0 +1,14 @@
+#include "ToolCommands.h"
+
+#include <cstdio>
+
+int WriteOutput(const QByteArray &output)
+{
+    const size_t written = std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
+    // The output is only known to be written once it has left the buffer.
+    if (written != size_t(output.size()) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("dayhoc-tool: cannot write the output\n", stderr);
+        return 1;
+    }
+    return 0;
+}
