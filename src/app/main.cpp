@@ -4,7 +4,10 @@
 #include "RegisterFeedbackWindows.h"
 #include "RegisterGradesWindows.h"
 #include "RegisterStudyWindows.h"
+#include "Messages.h"
+#include "SingleInstance.h"
 #include "Startup.h"
+#include "StartupChecks.h"
 
 #include <QApplication>
 
@@ -19,6 +22,15 @@ int main(int argc, char *argv[])
     RegisterFeedbackWindows();
     // Closing windows never ends the program: only the exit button does.
     app.setQuitOnLastWindowClosed(false);
+    // One program per folder: a second copy on the same database would work on
+    // lists the first has changed under it.
+    SingleInstance instance(QCoreApplication::applicationDirPath());
+    if (!instance.isFirst()) {
+        instance.askRunningToComeForward();
+        Messages::notice(SingleInstance::refusalText());
+        return 0;
+    }
+    QObject::connect(&instance, &SingleInstance::comeForwardRequested, &BringProgramForward);
     StartProgram(QCoreApplication::applicationDirPath());
     return app.exec();
 }

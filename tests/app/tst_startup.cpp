@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "Backup.h"
 #include "Database.h"
 #include "FrmLogo.h"
 #include "RegisterBrowserWindows.h"
@@ -102,6 +103,53 @@ private slots:
         QCOMPARE(script.shown.first().title, QStringLiteral("Thông báo lỗi"));
         QVERIFY(script.shown.first().text.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("Database.mdb")));
         QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void firstStartOfTheDayKeepsACopy()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
+        Database::closeAll();
+        MessageScript script;
+
+        StartProgram(db.folder());
+
+        QCOMPARE(script.count(), 0);
+        const QList<Backup::Generation> copies = Backup::list(db.path());
+        QCOMPARE(copies.size(), qsizetype(1));
+        QCOMPARE(copies.first().day, QDate::currentDate());
+    }
+
+    void damagedFileOpensReadOnlyWithAWord()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
+        // The damage falls among the students' requests: the subject list still reads.
+        for (int code = 1; code <= 300; ++code)
+            db.exec(QStringLiteral("INSERT INTO TT_Nguoc VALUES (?, 1, ?)"), {code, QString(300, QLatin1Char('x'))});
+        Database::closeAll();
+        {
+            QFile f(db.path());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            f.write(QByteArray(4 * 4096, '\x5a'));
+        }
+        MessageScript script;
+
+        StartProgram(db.folder());
+
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.shown.first().title, QStringLiteral("Thông báo"));
+        QCOMPARE(script.shown.first().text,
+                 QStringLiteral("Tệp cơ sở dữ liệu Database.mdb bị hỏng.\n"
+                                "Chương trình mở nó chỉ để đọc: xem bài và học được, nhưng không ghi được gì.\n"
+                                "Hãy nhờ người quản trị lấy lại một bản sao lưu trong thư mục backup "
+                                "(dayhoc-tool restore) hoặc kiểm tra tệp (dayhoc-tool check)."));
+        QVERIFY(Database::isReadOnly(db.path()));
+        QCOMPARE(items(Windows::find(QStringLiteral("FrmMain"))->findChild<QListWidget *>(QStringLiteral("List_Mon"))),
+                 QStringList({"Tin học cơ sở"}));
+        QVERIFY(Backup::list(db.path()).isEmpty()); // a damaged copy never replaces a good one
+        Database::setReadOnly(db.path(), false);
     }
 
     void closeBoxIsRefusedAndExitEndsTheProgram()

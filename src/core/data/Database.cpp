@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -18,6 +19,12 @@ static void initSchemaResource()
 namespace {
 
 int g_busyTimeoutMs = 5000;
+
+QSet<QString> &readOnlyFiles()
+{
+    static QSet<QString> paths; // absolute paths
+    return paths;
+}
 
 QHash<QString, QString> &openConnections()
 {
@@ -102,7 +109,9 @@ QSqlDatabase connection(const QString &fileName)
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     // mode=rw: a missing file is an error, never a new empty database.
-    db.setDatabaseName(QUrl::fromLocalFile(path).toString() + QStringLiteral("?mode=rw"));
+    const bool readOnly = readOnlyFiles().contains(path);
+    db.setDatabaseName(QUrl::fromLocalFile(path).toString() +
+                       (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs));
     if (!db.open()) {
         const QSqlError e = db.lastError();
@@ -123,13 +132,30 @@ QSqlDatabase connection(const QString &fileName)
                        QStringLiteral("Tệp '%1' được tạo bởi phiên bản mới hơn của chương trình").arg(path));
     }
     // A confirmed write must survive a crash or a power cut.
+    // In this journal mode the commit is the journal's deletion, and only EXTRA
+    // syncs the folder after it: without that a power cut can bring the journal
+    // back and undo a write the teacher saw confirmed.
     exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
-    exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
+    exec(db, QStringLiteral("PRAGMA synchronous=EXTRA"));
     // Lists and lookups scan whole tables whose rows carry long texts; keep
     // those pages in memory rather than reading them again for every scan.
     exec(db, QStringLiteral("PRAGMA cache_size=-65536"));
     names.insert(path, name);
     return db;
+}
+
+void setReadOnly(const QString &fileName, bool readOnly)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (readOnly)
+        readOnlyFiles().insert(path);
+    else
+        readOnlyFiles().remove(path);
+}
+
+bool isReadOnly(const QString &fileName)
+{
+    return readOnlyFiles().contains(QFileInfo(fileName).absoluteFilePath());
 }
 
 void closeAll()

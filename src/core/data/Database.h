@@ -19,6 +19,11 @@ QSqlDatabase connection(const QString &fileName);
 // Closes every open connection (tests, and before a file is replaced).
 void closeAll();
 
+// A damaged file is opened read-only: it can still be browsed and studied, and
+// nothing is written into it. Takes effect for connections opened afterwards.
+void setReadOnly(const QString &fileName, bool readOnly);
+bool isReadOnly(const QString &fileName);
+
 // How long a write waits for a lock held by another program before it fails.
 void setBusyTimeoutMs(int ms);
 

@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "ErrorTrap.h"
 #include "FrmLogo.h"
+#include "StartupChecks.h"
 #include "Windows.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ void StartProgram(const QString &programFolder)
             ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
         } restore;
         Windows::get<FrmLogo>()->show();
+        CheckDatabaseAtStart(QStringLiteral("Database.mdb"), QDate::currentDate());
         QWidget *main = Windows::touch(QStringLiteral("FrmMain"));
         main->showMaximized();
     });

@@ -1,0 +1,80 @@
+#include "SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+
+namespace {
+
+QString serverNameFor(const QString &folder)
+{
+    const QByteArray key = QDir(folder).canonicalPath().toUtf8();
+    return QStringLiteral("dayhoc-%1").arg(
+        QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24)));
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
+    : QObject(parent),
+      m_serverName(serverNameFor(programFolder)),
+      m_lock(std::make_unique<QLockFile>(QDir(programFolder).filePath(QStringLiteral("dayhoc.lock"))))
+{
+    // A running program holds its lock for days: only a dead owner makes it stale.
+    m_lock->setStaleLockTime(0);
+    m_first = m_lock->tryLock(0);
+    // A folder where no lock can be written cannot hold a database that takes
+    // writes either; the start goes on and the database says what is wrong.
+    if (!m_first && m_lock->error() != QLockFile::LockFailedError)
+        m_first = true;
+    if (!m_first)
+        return;
+    m_server = new QLocalServer(this);
+    // A socket left by a crashed program would keep the name taken.
+    QLocalServer::removeServer(m_serverName);
+    if (m_server->listen(m_serverName)) {
+        connect(m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                socket->disconnectFromServer();
+                emit comeForwardRequested();
+            }
+        });
+    }
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+    if (m_lock->isLocked())
+        m_lock->unlock();
+}
+
+bool SingleInstance::askRunningToComeForward() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(500))
+        return false;
+    socket.disconnectFromServer();
+    return true;
+}
+
+QString SingleInstance::refusalText()
+{
+    return QStringLiteral("Chương trình đang chạy trong thư mục này; hãy dùng cửa sổ đang mở.");
+}
+
+void BringForward(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showMaximized();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

@@ -1,0 +1,215 @@
+// The writer of the kill harness: adds subjects, chapters, sections and frames
+// through the program's own cursor and node writes, and deletes subjects and
+// chapters through the cascading delete, for ever, until it is killed. After each
+// write has been committed it appends a line to its log and syncs it, so every
+// logged line is a write that the program had confirmed; a delete is announced by
+// a line before it too.
+//
+//   browser_kill_writer PROGRAM_FOLDER LOG_FILE PREFIX SEED
+#include "AppState.h"
+#include "CascadeDelete.h"
+#include "Helpers.h"
+#include "NodeWrites.h"
+#include "RecordCursor.h"
+#include "Schema.h"
+#include "Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int g_log = -1;
+
+void logLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    if (::write(g_log, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fdatasync(g_log) != 0) {
+        std::perror("log");
+        std::exit(3);
+    }
+}
+
+struct Row {
+    QList<qint16> codes;
+    QString name;
+    QString ancestors; // the names of the nodes above it, nearest first
+};
+
+// The rows of a table: their codes (the leading code columns) and their name.
+QList<Row> rowsOf(const QString &table, int codeCount, int namePosition)
+{
+    RecordCursor cursor;
+    cursor.bind(AppState.DatabaseName, Query::wholeTable(table));
+    QList<Row> rows;
+    for (; !cursor.atEOF(); cursor.moveNext()) {
+        Row row;
+        for (int i = 0; i < codeCount; ++i)
+            row.codes << qint16(cursor.integer(i));
+        row.name = cursor.text(namePosition);
+        rows << row;
+    }
+    return rows;
+}
+
+class Writer {
+public:
+    Writer(QString prefix, quint32 seed) : m_prefix(std::move(prefix)), m_random(seed) {}
+
+    void step()
+    {
+        const QList<Row> subjects = rowsOf(QString(Schema::Mon::table), 1, Schema::Mon::Ten_mon);
+        const int choice = m_random.bounded(100);
+        if (subjects.isEmpty() || (choice < 20 && subjects.size() < 12))
+            return addSubject();
+        QList<Row> chapters = rowsOf(QString(Schema::Chuong_bai::table), 2, Schema::Chuong_bai::Ten_chuong_bai);
+        QList<Row> sections = rowsOf(QString(Schema::Muc::table), 3, Schema::Muc::Ten_muc);
+        // A write may have been committed but not logged when a writer was killed:
+        // the log names every ancestor, so the checker knows what a delete takes along.
+        QHash<qint16, QString> subjectNames, chapterNames;
+        for (const Row &row : subjects)
+            subjectNames.insert(row.codes[0], row.name);
+        for (Row &row : chapters) {
+            row.ancestors = subjectNames.value(row.codes[0]);
+            chapterNames.insert(row.codes[1], row.name + QLatin1Char(' ') + row.ancestors);
+        }
+        for (Row &row : sections)
+            row.ancestors = chapterNames.value(row.codes[1]);
+        if (choice < 40 || chapters.isEmpty())
+            return addChapter(pick(subjects));
+        if (choice < 60 || sections.isEmpty())
+            return addSection(pick(chapters));
+        if (choice < 85)
+            return addFrame(pick(sections));
+        if (choice < 93)
+            return deleteNode(1, pick(subjects), QString(Schema::Mon::table));
+        deleteNode(2, pick(chapters), QString(Schema::Chuong_bai::table));
+    }
+
+private:
+    const Row &pick(const QList<Row> &rows) { return rows[m_random.bounded(int(rows.size()))]; }
+    QString newName() { return QStringLiteral("%1-%2").arg(m_prefix).arg(++m_count); }
+
+    void addSubject()
+    {
+        const QString name = newName();
+        {
+            Transaction t(AppState.DatabaseName);
+            RecordCursor cursor;
+            const qint16 code = NextCode(cursor, NewSubjectSource(), Schema::Mon::Ma_mon, true);
+            NodeValues values;
+            values.name = name;
+            cursor.addNew();
+            WriteNewSubject(cursor, code, values);
+            t.commit();
+        }
+        logLine(QStringLiteral("Mon %1").arg(name));
+    }
+
+    void addChapter(const Row &subject)
+    {
+        const QString name = newName();
+        {
+            Transaction t(AppState.DatabaseName);
+            RecordCursor cursor;
+            const qint16 code = NextCode(cursor, NewChapterSource(), Schema::Chuong_bai::Ma_chuong_bai, true);
+            NodeValues values;
+            values.name = name;
+            cursor.addNew();
+            WriteNewChapter(cursor, subject.codes[0], code, values);
+            t.commit();
+        }
+        logLine(QStringLiteral("Chuong_bai %1 %2").arg(name, subject.name));
+    }
+
+    void addSection(const Row &chapter)
+    {
+        const QString name = newName();
+        {
+            Transaction t(AppState.DatabaseName);
+            RecordCursor cursor;
+            const qint16 code = NextCode(cursor, NewSectionSource(), Schema::Muc::Ma_muc, true);
+            NodeValues values;
+            values.name = name;
+            cursor.addNew();
+            WriteNewSection(cursor, chapter.codes[0], chapter.codes[1], code, values);
+            t.commit();
+        }
+        logLine(QStringLiteral("Muc %1 %2 %3").arg(name, chapter.name, chapter.ancestors));
+    }
+
+    void addFrame(const Row &section)
+    {
+        const QString name = newName();
+        {
+            Transaction t(AppState.DatabaseName);
+            RecordCursor cursor;
+            const qint16 code = NextCode(cursor, NewFrameSource(section.codes[0], section.codes[1], section.codes[2], true),
+                                         0, true);
+            cursor.close();
+            cursor.bind(AppState.DatabaseName, Query::wholeTable(QString(Schema::Noi_dung::table)));
+            cursor.addNew();
+            cursor.setField(Schema::Noi_dung::Ma_mon, section.codes[0]);
+            cursor.setField(Schema::Noi_dung::Ma_chuong_bai, section.codes[1]);
+            cursor.setField(Schema::Noi_dung::Ma_muc, section.codes[2]);
+            cursor.setField(Schema::Noi_dung::Ma_lieu, code);
+            cursor.setField(Schema::Noi_dung::Ten_lieu, name);
+            cursor.setBytes(Schema::Noi_dung::Van_ban, QByteArray("{\\rtf1 ") + name.toLatin1() + '}');
+            cursor.update();
+            t.commit();
+        }
+        logLine(QStringLiteral("Noi_dung %1 %2 %3").arg(name, section.name, section.ancestors));
+    }
+
+    void deleteNode(int level, const Row &node, const QString &table)
+    {
+        NodeCodes codes;
+        codes.level = level;
+        codes.Ma_mon = node.codes[0];
+        if (level >= 2)
+            codes.Ma_chuong_bai = node.codes[1];
+        // A delete committed just before the kill, but not yet logged, is not a lost
+        // write: the line before it says that the node may be gone.
+        logLine(QStringLiteral("~%1 %2").arg(table, node.name));
+        RecordCursor cursor;
+        DeleteNodeRows(cursor, codes);
+        logLine(QStringLiteral("-%1 %2").arg(table, node.name));
+    }
+
+    QString m_prefix;
+    QRandomGenerator m_random;
+    int m_count = 0;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 5) {
+        std::fputs("usage: browser_kill_writer PROGRAM_FOLDER LOG_FILE PREFIX SEED\n", stderr);
+        return 2;
+    }
+    QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+    AppState.AppPath = QDir::currentPath();
+    AppState.DatabaseName = QStringLiteral("Database.mdb");
+    g_log = ::open(argv[2], O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (g_log < 0) {
+        std::perror(argv[2]);
+        return 2;
+    }
+    Writer writer(QString::fromLocal8Bit(argv[3]), quint32(std::strtoul(argv[4], nullptr, 10)));
+    try {
+        for (;;)
+            writer.step();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "writer: %s\n", e.what());
+        return 1;
+    }
+}
