@@ -9,6 +9,7 @@ int RunMakeDatabaseCommand(const QStringList &args);
 int RunRtfCommand(const QStringList &args);
 int RunResetPasswordCommand(const QStringList &args);
 int RunGradesCommand(const QStringList &args);
+int RunStudentsCommand(const QStringList &args);
 
 // Writes a command's output to standard output; on a failed write (a full disk,
 // a closed pipe) says so on standard error and returns exit code 1, else 0.

@@ -15,7 +15,8 @@ void usage()
                "       dayhoc-tool makedb DATA_DIR PROGRAM_DIR   (demo database and pictures, only where missing)\n"
                "       dayhoc-tool rtf text|html FILE   (an RTF document as UTF-8 text or as HTML)\n"
                "       dayhoc-tool reset-password [DATABASE | --database FILE]   (clears the system password)\n"
-               "       dayhoc-tool grades export --subject NAME --class NAME FILE.xlsx|.csv|.pdf   (a class's grades)\n",
+               "       dayhoc-tool grades export --subject NAME --class NAME FILE.xlsx|.csv|.pdf   (a class's grades)\n"
+               "       dayhoc-tool students import|export FILE.csv [--database FILE]   (class lists; exit 3 when lines were refused)\n",
                stderr);
 }
 
@@ -58,6 +59,10 @@ int main(int argc, char *argv[])
     }
     if (command == QLatin1String("grades"))
         return RunGradesCommand(args);
+    if (command == QLatin1String("students")) {
+        QCoreApplication app(argc, argv);
+        return RunStudentsCommand(args);
+    }
     usage();
     return 2;
 }

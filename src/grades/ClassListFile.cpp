@@ -1,0 +1,44 @@
+#include "ClassListFile.h"
+
+#include "AppError.h"
+#include "Csv.h"
+#include "StudentStore.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace ClassListFile {
+
+QString read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(ErrorNumber::FileNotFound,
+                       QStringLiteral("Không đọc được tệp %1: %2").arg(path, file.errorString()));
+    return Csv::decode(file.readAll());
+}
+
+ListPlan plan(const QString &database, const QString &csvText)
+{
+    return PlanClassList(csvText, StudentStore::takenCodes(database));
+}
+
+int add(const QString &database, const ListPlan &plan)
+{
+    const QList<StudentRow> rows = plan.addedRows();
+    StudentStore::addStudents(database, rows);
+    return int(rows.size());
+}
+
+int write(const QString &database, const QString &path)
+{
+    const QList<StudentRow> rows = StudentStore::students(database);
+    QSaveFile file(path);
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + ClassListText(rows).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw AppError(ErrorNumber::PathNotFound,
+                       QStringLiteral("Không ghi được tệp %1: %2").arg(path, file.errorString()));
+    return int(rows.size());
+}
+
+} // namespace ClassListFile

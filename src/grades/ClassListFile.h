@@ -1,0 +1,26 @@
+#pragma once
+
+#include "StudentList.h"
+
+#include <QString>
+
+// Class lists as spreadsheet files, read into and written from the register of
+// a database file.
+namespace ClassListFile {
+
+// The text of a class-list file (see Csv::decode). Throws AppError when the
+// file cannot be read.
+QString read(const QString &path);
+
+// What the list adds to the register of the database.
+ListPlan plan(const QString &database, const QString &csvText);
+
+// Adds the rows the plan accepts, in one transaction; gives how many.
+int add(const QString &database, const ListPlan &plan);
+
+// Writes every student of the register to the file as UTF-8 with a byte-order
+// mark, which Excel needs to read it as UTF-8. Gives how many. Throws AppError
+// when the file cannot be written; a file cut short is never left behind.
+int write(const QString &database, const QString &path);
+
+} // namespace ClassListFile

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "StudentList.h"
+
+#include <QDialog>
+
+class ClassListModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// Takes a class list saved from a spreadsheet into the register: shows first
+// what each line would become (added, or refused with the reason), and adds
+// the accepted students, all at once, only when the teacher confirms.
+class Frm_NhapDanhSach : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_NhapDanhSach(QWidget *parent = nullptr);
+
+    QLabel *Label1;
+    QLineEdit *Text_TenTep;
+    QPushButton *Cmd_ChonTep;
+    QPushButton *Cmd_XemTruoc;
+    QLabel *Label2;
+    QTableView *Grid_DanhSach;
+    QPushButton *Cmd_NhapVao;
+    QPushButton *Cmd_Dong;
+
+signals:
+    // How many students were added to the register.
+    void studentsAdded(int count);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void Cmd_ChonTep_Click();
+    void Cmd_XemTruoc_Click();
+    void Cmd_NhapVao_Click();
+    void showPlan();
+
+    ClassListModel *m_lines;
+    QString m_text; // the list as read for the preview
+    ListPlan m_plan;
+};

@@ -1,0 +1,195 @@
+#include "StudentList.h"
+
+#include "Csv.h"
+#include "PlainText.h"
+#include "StudentCode.h"
+#include "ToneFolding.h"
+
+#include <QHash>
+#include <array>
+
+namespace {
+
+enum Column { Code, Name, Class, Course, Sex, Year, ColumnCount };
+
+// The header cells each column is known by, folded and without blanks or marks:
+// the register's own labels, the table's column names and plain English.
+const QHash<QString, int> &headerNames()
+{
+    static const QHash<QString, int> names = {
+        {QStringLiteral("mahocsinh"), Code}, {QStringLiteral("mahs"), Code},       {QStringLiteral("ma"), Code},
+        {QStringLiteral("maso"), Code},      {QStringLiteral("code"), Code},       {QStringLiteral("studentcode"), Code},
+        {QStringLiteral("tenhocsinh"), Name}, {QStringLiteral("ten"), Name},       {QStringLiteral("hoten"), Name},
+        {QStringLiteral("hovaten"), Name},   {QStringLiteral("tenhs"), Name},      {QStringLiteral("name"), Name},
+        {QStringLiteral("lop"), Class},      {QStringLiteral("class"), Class},
+        {QStringLiteral("khoahoc"), Course}, {QStringLiteral("khoa"), Course},     {QStringLiteral("course"), Course},
+        {QStringLiteral("gioitinh"), Sex},   {QStringLiteral("phai"), Sex},        {QStringLiteral("sex"), Sex},
+        {QStringLiteral("gender"), Sex},
+        {QStringLiteral("namnhaphoc"), Year}, {QStringLiteral("nam"), Year},       {QStringLiteral("year"), Year},
+    };
+    return names;
+}
+
+const QStringList &exportHeaders()
+{
+    static const QStringList headers = {QStringLiteral("Mã học sinh"), QStringLiteral("Tên học sinh"),
+                                        QStringLiteral("Lớp"),         QStringLiteral("Khoá học"),
+                                        QStringLiteral("Giới tính"),   QStringLiteral("Năm nhập học")};
+    return headers;
+}
+
+bool allDigits(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QString codeRefusal(const QString &cell, qint32 &code)
+{
+    if (cell.isEmpty())
+        return QStringLiteral("Thiếu mã học sinh");
+    code = allDigits(cell) && cell.size() <= 12 ? StudentCodeOf(cell) : 0;
+    if (code == 0)
+        return QStringLiteral("Mã học sinh phải là số từ 1 đến %1").arg(HighestStudentCode);
+    return {};
+}
+
+} // namespace
+
+QList<StudentRow> ListPlan::addedRows() const
+{
+    QList<StudentRow> rows;
+    for (const ListLine &l : lines)
+        if (l.added())
+            rows.append(l.row);
+    return rows;
+}
+
+int ListPlan::refusedCount() const
+{
+    int n = 0;
+    for (const ListLine &l : lines)
+        n += l.added() ? 0 : 1;
+    return n;
+}
+
+int ClassListColumn(const QString &header)
+{
+    QString key = FoldTones(header);
+    key.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
+    return headerNames().value(key, -1);
+}
+
+bool ReadSex(const QString &cell, QVariant &sex)
+{
+    const QString s = FoldTones(cell);
+    if (s.isEmpty())
+        sex = QVariant();
+    else if (s == QLatin1String("nam") || s == QLatin1String("1"))
+        sex = 1;
+    else if (s == QLatin1String("nu") || s == QLatin1String("0"))
+        sex = 0;
+    else
+        return false;
+    return true;
+}
+
+bool ReadYear(const QString &cell, QVariant &year)
+{
+    const QString s = cell.trimmed();
+    if (s.isEmpty()) {
+        year = QVariant();
+        return true;
+    }
+    if (!allDigits(s) || s.size() > 4)
+        return false;
+    year = s.toInt();
+    return true;
+}
+
+ListPlan PlanClassList(const QString &csvText, const TakenCodes &taken)
+{
+    ListPlan plan;
+    QList<Csv::Record> records = Csv::parse(csvText);
+    auto blank = [](const Csv::Record &r) {
+        for (const QString &f : r.fields)
+            if (!f.trimmed().isEmpty())
+                return false;
+        return true;
+    };
+    records.removeIf(blank);
+    if (records.isEmpty()) {
+        plan.error = QStringLiteral("Tệp không có dòng nào");
+        return plan;
+    }
+    // Where each column stands in the file.
+    std::array<int, ColumnCount> at;
+    at.fill(-1);
+    const Csv::Record header = records.takeFirst();
+    for (int i = 0; i < header.fields.size(); ++i) {
+        const int column = ClassListColumn(header.fields.at(i));
+        if (column < 0)
+            continue;
+        if (at[size_t(column)] >= 0) {
+            plan.error = QStringLiteral("Dòng tiêu đề có hai cột \"%1\"").arg(exportHeaders().at(column));
+            return plan;
+        }
+        at[size_t(column)] = i;
+    }
+    if (at[Code] < 0 || at[Name] < 0) {
+        plan.error = QStringLiteral("Dòng đầu phải là dòng tiêu đề có cột \"Mã học sinh\" và cột \"Tên học sinh\"");
+        return plan;
+    }
+    QHash<qint32, int> lineOfCode;
+    for (const Csv::Record &r : std::as_const(records)) {
+        ListLine l;
+        l.line = r.line;
+        for (int c = 0; c < ColumnCount; ++c) {
+            const int i = at[size_t(c)];
+            l.cells << (i >= 0 && i < r.fields.size() ? r.fields.at(i).trimmed() : QString());
+        }
+        for (int c : {Name, Class, Course})
+            l.cells[c] = PlainText::storableForm(l.cells[c]);
+        StudentRow &row = l.row;
+        row.name = l.cells[Name];
+        row.className = l.cells[Class];
+        row.course = l.cells[Course];
+        l.refusal = codeRefusal(l.cells[Code], row.code);
+        if (l.refusal.isEmpty()) {
+            if (taken.students.contains(row.code))
+                l.refusal = QStringLiteral("Mã đã có trong sổ học sinh");
+            else if (taken.leftovers.contains(row.code))
+                l.refusal = QStringLiteral("Mã còn kết quả hoặc yêu cầu của một học sinh đã xoá");
+            else if (lineOfCode.contains(row.code))
+                l.refusal = QStringLiteral("Mã trùng với dòng %1").arg(lineOfCode.value(row.code));
+        }
+        for (int c : {Name, Class, Course}) {
+            const QString unstorable = PlainText::firstUnstorable(l.cells[c]);
+            if (l.refusal.isEmpty() && !unstorable.isEmpty())
+                l.refusal = PlainText::unstorableMessage(unstorable);
+        }
+        if (l.refusal.isEmpty() && !ReadSex(l.cells[Sex], row.sex))
+            l.refusal = QStringLiteral("Giới tính phải là \"Nam\" hoặc \"Nữ\"");
+        if (l.refusal.isEmpty() && !ReadYear(l.cells[Year], row.year))
+            l.refusal = QStringLiteral("Năm nhập học phải là số có nhiều nhất bốn chữ số");
+        if (l.refusal.isEmpty())
+            lineOfCode.insert(row.code, l.line);
+        plan.lines.append(l);
+    }
+    return plan;
+}
+
+QString ClassListText(const QList<StudentRow> &rows)
+{
+    QString text = Csv::line(exportHeaders()) + QStringLiteral("\r\n");
+    for (const StudentRow &r : rows) {
+        const QString sex = r.sex.isNull() ? QString() : r.sex.toInt() != 0 ? QStringLiteral("Nam") : QStringLiteral("Nữ");
+        const QString year = r.year.isNull() ? QString() : QString::number(r.year.toInt());
+        text += Csv::line({QString::number(r.code), r.name, r.className, r.course, sex, year}) + QStringLiteral("\r\n");
+    }
+    return text;
+}

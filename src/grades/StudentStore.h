@@ -1,0 +1,41 @@
+#pragma once
+
+#include "StudentList.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class RecordCursor;
+
+// The student table and the rows of other tables that carry a student's code,
+// on the database file named (relative to the program's folder or in full).
+namespace StudentStore {
+
+// Whether some student of the register has the code.
+bool studentHasCode(const QString &database, qint32 code);
+
+// Whether results (Diem_mon_hoc) or requests (TT_Nguoc) carry the code.
+bool codeHasRows(const QString &database, qint32 code);
+
+// Gives the results and requests of one code to another. Part of a caller's
+// transaction: alone it would let a student lose half their rows.
+void moveRows(const QString &database, qint32 from, qint32 to);
+
+// Writes the changes to the register's current row: `writeFields` sets the
+// columns of the row being edited. When the code changes, the student's results
+// and requests go with it (unless another student still has the old code), all
+// in one transaction.
+void changeStudent(const QString &database, RecordCursor &cursor, const std::function<void()> &writeFields);
+
+// The codes of the students and the codes that only results or requests carry.
+TakenCodes takenCodes(const QString &database);
+
+// Every student in stored order.
+QList<StudentRow> students(const QString &database);
+
+// Adds the students after the last one, all in one transaction: either every
+// row is added or none.
+void addStudents(const QString &database, const QList<StudentRow> &rows);
+
+} // namespace StudentStore

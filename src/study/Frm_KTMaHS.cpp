@@ -1,0 +1,205 @@
+#include "Frm_KTMaHS.h"
+
+#include "AppError.h"
+#include "AppState.h"
+#include "ErrorTrap.h"
+#include "FrmMain.h"
+#include "Frm_MCML.h"
+#include "Frm_ShowIcon.h"
+#include "Frm_ShowMucDich.h"
+#include "Helpers.h"
+#include "ImageView.h"
+#include "MaskedEntry.h"
+#include "Messages.h"
+#include "RichTextBox.h"
+#include "StudentCode.h"
+#include "Twips.h"
+#include "Windows.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+// The kinds of the main window's subject look-up used here.
+enum SubjectKind { DiagramPath = 0, Code = 1, Theory = 2, IconPath = 5, Purpose = 6 };
+
+QString currentSubject(const FrmMain &main)
+{
+    const QListWidgetItem *item = main.List_Mon->currentItem();
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+Frm_KTMaHS::Frm_KTMaHS(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      Label1(new QLabel(QStringLiteral("Mã học sinh"), this)), Text_MaHS(new QLineEdit(this)),
+      Cmd_DongY(new QPushButton(QStringLiteral("Đồng ý"), this)), Cmd_Huy(new QPushButton(QStringLiteral("Huỷ bỏ"), this))
+{
+    setObjectName(QStringLiteral("Frm_KTMaHS"));
+    setWindowTitle(QStringLiteral("Mã học sinh"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Text_MaHS->setObjectName(QStringLiteral("Text_MaHS"));
+    Cmd_DongY->setObjectName(QStringLiteral("Cmd_DongY"));
+    Cmd_Huy->setObjectName(QStringLiteral("Cmd_Huy"));
+    Label1->setBuddy(Text_MaHS);
+    Text_MaHS->setAccessibleName(Label1->text());
+    MaskEntryWithX(Text_MaHS);
+    Cmd_DongY->setDefault(true);
+    Cmd_Huy->setAutoDefault(false);
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(grey);
+
+    Twips::place(Label1, 240, 180, 4200, 285);
+    Twips::place(Text_MaHS, 240, 510, 4200, 345);
+    Twips::place(Cmd_DongY, 840, 1080, 1335, 405);
+    Twips::place(Cmd_Huy, 2520, 1080, 1335, 405);
+    Twips::resize(this, 4725, 1860);
+    setFixedSize(size());
+
+    connect(Cmd_DongY, &QPushButton::clicked, this, [this] { Trap([this] { Cmd_DongY_Click(); }); });
+    connect(Cmd_Huy, &QPushButton::clicked, this, [this] { Trap([this] { Cmd_Huy_Click(); }); });
+    Trap([this] { CenterForm(this); });
+}
+
+void Frm_KTMaHS::reportStep(int number, const QString &description)
+{
+    m_errorNumber = number;
+    Messages::show({Messages::Icon::Exclamation, QStringLiteral("Thông báo lỗi"),
+                    description + QLatin1Char('\n') + QStringLiteral("Hoặc chép File ") + m_lastPicture
+                        + QStringLiteral(" đến thư mục ") + QDir::toNativeSeparators(QDir::currentPath()),
+                    Messages::Buttons::Ok});
+}
+
+template <class F>
+bool Frm_KTMaHS::step(F &&body)
+{
+    try {
+        std::forward<F>(body)();
+        return true;
+    } catch (const AppError &e) {
+        reportStep(e.number(), e.description());
+    } catch (const std::exception &e) {
+        reportStep(ErrorNumber::DatabaseError, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void Frm_KTMaHS::Cmd_DongY_Click()
+{
+    m_lastPicture.clear();
+    m_errorNumber = 0;
+    qint32 code = 0;
+    step([&] { code = StudentCodeOf(Text_MaHS->text()); });
+    step([&] { AppState.Ma_hoc_sinh = FindStudent(code); });
+    if (AppState.Ma_hoc_sinh == 0) {
+        close();
+        Messages::show({Messages::Icon::Exclamation, QStringLiteral("Chưa đăng ký học"),
+                        QStringLiteral("Bạn không đăng ký học ở đây hãy") + QLatin1Char('\n')
+                            + QStringLiteral(" liên hệ với thầy cô giáo bộ môn"),
+                        Messages::Buttons::Ok});
+        return;
+    }
+    FrmMain *main = Windows::find<FrmMain>();
+    if (!main)
+        throw AppError(ErrorNumber::WindowUnavailable, QStringLiteral("Cửa sổ chính chưa được mở"));
+    openSubject(*main, currentSubject(*main));
+}
+
+void Frm_KTMaHS::openSubject(FrmMain &main, const QString &name)
+{
+    AppState.TheorySubject = 0;
+    step([&] { AppState.Ma_mon = qint16(main.LookupField(1, name, Code).toInt()); });
+    // A subject whose kind cannot be read is opened as a theory subject.
+    if (!step([&] {
+            if (main.LookupField(1, name, Theory).toBool())
+                AppState.TheorySubject = -1;
+        }))
+        AppState.TheorySubject = -1;
+    close();
+    if (main.Check1->isChecked())
+        showIcon(main, name);
+    if (main.Check2->isChecked())
+        showPurpose(main, name);
+    if (main.Check->isChecked())
+        showDiagram(main, name);
+    step([&] {
+        main.List_Chuong->setEnabled(true);
+        main.ClearHierarchyList(2);
+        main.FillHierarchyList(2);
+    });
+}
+
+void Frm_KTMaHS::showIcon(FrmMain &main, const QString &name)
+{
+    QString path;
+    step([&] { path = main.LookupField(1, name, IconPath).toString(); });
+    if (path.isEmpty()) {
+        Messages::notice(QStringLiteral("Môn này chưa có biểu tượng môn hãy chọn OK để tiếp tục !"),
+                         QStringLiteral("Chưa có biểu tượng môn"));
+    } else {
+        m_lastPicture = FileNameOf(path).trimmed();
+        auto *viewer = Windows::get<Frm_ShowIcon>();
+        step([&] {
+            viewer->ImgShow->setImage(FileNameOf(path));
+            viewer->ImgShow->display();
+        });
+        if (m_errorNumber != ErrorNumber::FileNotFound)
+            Modal::show(viewer);
+        else
+            viewer->close();
+    }
+    m_errorNumber = 0;
+}
+
+void Frm_KTMaHS::showPurpose(FrmMain &main, const QString &name)
+{
+    QString purpose;
+    step([&] { purpose = main.LookupField(1, name, Purpose).toString(); });
+    if (purpose.isEmpty()) {
+        Messages::notice(QStringLiteral("Môn này chưa có mục đích môn môn hãy chọn OK để tiếp tục !"),
+                         QStringLiteral("Chưa có mục đích môn"));
+        return;
+    }
+    auto *viewer = Windows::get<Frm_ShowMucDich>();
+    step([&] {
+        viewer->setWindowTitle(QStringLiteral("Mục đích của môn học"));
+        viewer->RTB_MucDich->setTextRTF(purpose);
+    });
+    Modal::show(viewer);
+}
+
+void Frm_KTMaHS::showDiagram(FrmMain &main, const QString &name)
+{
+    QString path;
+    step([&] { path = main.LookupField(1, name, DiagramPath).toString(); });
+    if (path.isEmpty()) {
+        Messages::notice(QStringLiteral("Môn này chưa có sơ đồ môn hãy chọn OK để tiếp tục !"),
+                         QStringLiteral("Chưa có sơ đồ môn"));
+    } else {
+        m_lastPicture = FileNameOf(path).trimmed();
+        auto *viewer = Windows::get<Frm_MCML>();
+        step([&] {
+            viewer->setWindowTitle(QStringLiteral("Sơ đồ môn học"));
+            viewer->IEd_MCML->setImage(FileNameOf(path));
+            viewer->IEd_MCML->display();
+        });
+        if (m_errorNumber != ErrorNumber::FileNotFound)
+            Modal::show(viewer);
+        else
+            viewer->close();
+    }
+    m_errorNumber = 0;
+}
+
+void Frm_KTMaHS::Cmd_Huy_Click()
+{
+    close();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class FrmMain;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The student sign-in of a subject opened in "Học tập": a registered code opens
+// the subject (its icon, purpose and diagram as the main window's boxes ask,
+// then its chapters); any other code opens nothing.
+class Frm_KTMaHS : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_KTMaHS(QWidget *parent = nullptr);
+
+    QLabel *Label1;
+    QLineEdit *Text_MaHS;
+    QPushButton *Cmd_DongY;
+    QPushButton *Cmd_Huy;
+
+private:
+    void Cmd_DongY_Click();
+    void Cmd_Huy_Click();
+
+    // The sign-in's own trap: an error shows its text with where the last
+    // picture read should be copied, is remembered, and the sign-in goes on.
+    // False when the step failed.
+    template <class F>
+    bool step(F &&body);
+    void reportStep(int number, const QString &description);
+    void openSubject(FrmMain &main, const QString &name);
+    void showIcon(FrmMain &main, const QString &name);
+    void showPurpose(FrmMain &main, const QString &name);
+    void showDiagram(FrmMain &main, const QString &name);
+
+    QString m_lastPicture; // the file name part of the last picture path read
+    int m_errorNumber = 0;
+};
