@@ -1,4 +1,5 @@
 #include "AppError.h"
+#include "ClassListFile.h"
 #include "Database.h"
 #include "DemoContent.h"
 #include "DemoPictures.h"
@@ -88,13 +89,19 @@ void fillDemo(Writer &w, const QJsonObject &demo)
             }
         }
     }
-    for (const QJsonValue &hv : demo.value(QLatin1String("students")).toArray()) {
-        const QJsonObject h = hv.toObject();
-        w.add(QStringLiteral("Hoc_sinh"),
-              {h.value(QLatin1String("code")).toInt(), h.value(QLatin1String("name")).toString(),
-               h.value(QLatin1String("class")).toString(), h.value(QLatin1String("course")).toString(),
-               h.value(QLatin1String("male")).toBool() ? 1 : 0, h.value(QLatin1String("year")).toInt()});
-    }
+}
+
+// The demo class lists come as a teacher's spreadsheet would, through the same
+// import; every line of it must go in.
+void addDemoStudents(const QString &database, const QString &csvFile)
+{
+    const ListPlan plan = ClassListFile::plan(database, ClassListFile::read(csvFile));
+    if (!plan.error.isEmpty())
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("%1: %2").arg(csvFile, plan.error));
+    for (const ListLine &l : plan.lines)
+        if (!l.added())
+            throw AppError(ErrorNumber::DatabaseError, QStringLiteral("%1:%2: %3").arg(csvFile).arg(l.line).arg(l.refusal));
+    ClassListFile::add(database, plan);
 }
 
 } // namespace
@@ -133,6 +140,7 @@ int RunMakeDatabaseCommand(const QStringList &args)
         Writer w{partial, demo.value(QLatin1String("pictureFolder")).toString(), program};
         try {
             fillDemo(w, demo);
+            addDemoStudents(partial, data.filePath(QStringLiteral("demo-students.csv")));
         } catch (...) {
             Database::closeAll();
             QFile::remove(partial);

@@ -431,7 +431,7 @@ bool FrmNhap_HS::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             // The box keeps the key; the focus moves on once it has it.
             QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
         }

@@ -12,7 +12,7 @@ struct FoldTable {
     FoldTable()
     {
         for (char32_t c = 0; c < 0x10000; ++c) {
-            const QChar ch(char16_t(c));
+            const QChar ch{char16_t(c)};
             if (ch.isSurrogate()) {
                 to[c] = char16_t(c);
                 continue;

@@ -1,8 +1,10 @@
 #include "StudentCode.h"
 
+#include "AppState.h"
 #include "ErrorTrap.h"
 #include "Numbers.h"
 #include "RecordCursor.h"
+#include "Schema.h"
 
 #include <cmath>
 
@@ -20,8 +22,9 @@ qint32 FindStudent(qint32 code)
     // A lookup that fails counts as no student: the box says why.
     Trap([&] {
         RecordCursor cursor;
-        BindRecordSource(cursor, Query::matching(QStringLiteral("Hoc_sinh"), {{QStringLiteral("Ma_hoc_sinh"), code}},
-                                                 QStringLiteral("Ma_hoc_sinh")));
+        namespace HS = Schema::Hoc_sinh;
+        BindRecordSource(cursor, Query::matching(HS::table, {{columnName(HS::Ma_hoc_sinh), code}},
+                                                 columnName(HS::Ma_hoc_sinh)));
         if (!cursor.atEOF())
             found = cursor.integer(0);
     });

@@ -40,7 +40,7 @@ private slots:
 
         RecordCursor students;
         students.bind(dir.filePath(QStringLiteral("Database.mdb")), Query::wholeTable(QStringLiteral("Hoc_sinh")));
-        QCOMPARE(students.recordCount(), 6);
+        QCOMPARE(students.recordCount(), 30);
         RecordCursor system;
         system.bind(dir.filePath(QStringLiteral("Database.mdb")), Query::wholeTable(QStringLiteral("QLHeThong")));
         QCOMPARE(system.recordCount(), 1);
@@ -59,7 +59,7 @@ private slots:
 
         QCOMPARE(runTool(folder.path()), 0);
         students.refresh();
-        QCOMPARE(students.recordCount(), 7);
+        QCOMPARE(students.recordCount(), 31);
         QVERIFY(picture.open(QIODevice::ReadOnly));
         QCOMPARE(picture.readAll(), QByteArray("teacher's own picture"));
     }

@@ -1,0 +1,305 @@
+#include "Csv.h"
+#include "StudentCode.h"
+#include "StudentList.h"
+#include "StudentSearch.h"
+#include "Tcvn3.h"
+#include "ToneFolding.h"
+
+#include <QtTest>
+
+// The register's plain rules: code reading, tone-insensitive matching, the
+// three searches, CSV reading and the class-list plan.
+class TestStudentRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void studentCode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("code");
+        QTest::newRow("a code") << "1001" << 1001;
+        QTest::newRow("leading blanks and zeros") << "  0042" << 42;
+        QTest::newRow("digits then letters") << "12ab" << 12;
+        QTest::newRow("letters first") << "ab12" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("a fraction rounds, half to even") << "12.5" << 12;
+        QTest::newRow("negative is nobody") << "-5" << 0;
+        QTest::newRow("eight digits") << "99999999" << 99999999;
+        QTest::newRow("nine digits is nobody") << "100000000" << 0;
+        QTest::newRow("beyond 32 bits is nobody") << "99999999999999" << 0;
+    }
+    void studentCode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, code);
+        QCOMPARE(StudentCodeOf(typed), code);
+    }
+
+    void foldTones_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("tone marks and case") << "Nguyễn Văn An" << "nguyen van an";
+        QTest::newRow("capitals with tone marks") << "Ánh Ổn Ủy" << "anh on uy";
+        QTest::newRow("đ and Đ") << "Đức đạt" << "duc dat";
+        QTest::newRow("horn and breve") << "Ư ơ ă" << "u o a";
+        QTest::newRow("decomposed marks") << QString::fromUtf8("Nguye\xcc\x82\xcc\x83n") << "nguyen";
+        QTest::newRow("blanks collapse and trim") << "  Lê   Ba \t" << "le ba";
+        QTest::newRow("apostrophe stays") << "O'Neil" << "o'neil";
+        QTest::newRow("empty") << "" << "";
+    }
+    void foldTones()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(FoldTones(text), folded);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("matches");
+        const int byName = int(StudentSearchKind::ByName);
+        const int byCode = int(StudentSearchKind::ByCode);
+        const int near = int(StudentSearchKind::Approximate);
+        QTest::newRow("name: whole name") << byName << "Nguyễn Văn An" << 1 << "Nguyễn Văn An" << true;
+        QTest::newRow("name: a part finds nothing") << byName << "Văn An" << 1 << "Nguyễn Văn An" << false;
+        QTest::newRow("name: blanks count") << byName << "Nguyễn Văn An " << 1 << "Nguyễn Văn An" << false;
+        QTest::newRow("name: case counts") << byName << "nguyễn văn an" << 1 << "Nguyễn Văn An" << false;
+        QTest::newRow("name: apostrophe as written") << byName << "Lê Thị D'Ly" << 1 << "Lê Thị D'Ly" << true;
+        QTest::newRow("name: empty finds no nameless student") << byName << "" << 1 << "" << false;
+        QTest::newRow("code: equal") << byCode << "1001" << 1001 << "An" << true;
+        QTest::newRow("code: other") << byCode << "1002" << 1001 << "An" << false;
+        QTest::newRow("code: no number finds no student") << byCode << "abc" << 1001 << "An" << false;
+        QTest::newRow("near: no marks, small letters") << near << "nguyen van an" << 1 << "Nguyễn Văn An" << true;
+        QTest::newRow("near: a part") << near << "van" << 1 << "Nguyễn Văn An" << true;
+        QTest::newRow("near: Đ matches d") << near << "duc" << 1 << "Hoàng Văn Đức" << true;
+        QTest::newRow("near: d matches Đ typed") << near << "Đ" << 1 << "Lê Dũng" << true;
+        QTest::newRow("near: capital with tone mark") << near << "ANH" << 1 << "Nguyễn Thị Ánh" << true;
+        QTest::newRow("near: apostrophe") << near << "d'ly" << 1 << "Lê Thị D'Ly" << true;
+        QTest::newRow("near: blanks typed around") << near << "  van   an " << 1 << "Nguyễn Văn An" << true;
+        QTest::newRow("near: other letters") << near << "binh" << 1 << "Nguyễn Văn An" << false;
+    }
+    void search()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(int, code);
+        QFETCH(QString, name);
+        QFETCH(bool, matches);
+        QCOMPARE(StudentSearch(StudentSearchKind(kind), typed).matches(code, name), matches);
+    }
+
+    void csvParse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::addColumn<QList<QStringList>>("records");
+        QTest::newRow("comma, CR LF")
+            << "a,b\r\nc,d\r\n" << QList<int>{1, 2} << QList<QStringList>{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("semicolon as Excel saves in some countries")
+            << "a;b;c,d\ne;f" << QList<int>{1, 2} << QList<QStringList>{{"a", "b", "c,d"}, {"e", "f"}};
+        QTest::newRow("tab") << "a\tb\nc\td" << QList<int>{1, 2} << QList<QStringList>{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("quotes, doubled quotes, separator and line break inside")
+            << "\"x, \"\"y\"\"\",\"two\nlines\"\nz,w" << QList<int>{1, 3}
+            << QList<QStringList>{{"x, \"y\"", "two\nlines"}, {"z", "w"}};
+        QTest::newRow("empty line skipped, numbers kept")
+            << "a\n\nb\r\rc" << QList<int>{1, 3, 5} << QList<QStringList>{{"a"}, {"b"}, {"c"}};
+        QTest::newRow("empty fields") << ",,\n" << QList<int>{1} << QList<QStringList>{{"", "", ""}};
+        QTest::newRow("no line end at the end") << "a,b" << QList<int>{1} << QList<QStringList>{{"a", "b"}};
+    }
+    void csvParse()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, lines);
+        QFETCH(QList<QStringList>, records);
+        const QList<Csv::Record> parsed = Csv::parse(text);
+        QList<int> gotLines;
+        QList<QStringList> gotRecords;
+        for (const Csv::Record &r : parsed) {
+            gotLines << r.line;
+            gotRecords << r.fields;
+        }
+        QCOMPARE(gotRecords, records);
+        QCOMPARE(gotLines, lines);
+    }
+
+    void csvLineRoundTrip()
+    {
+        const QStringList fields = {"1001", "Lê \"Bé\"", "a,b", "x;y", " blank", "two\nlines", ""};
+        const QList<Csv::Record> back = Csv::parse(Csv::line(fields));
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.first().fields, fields);
+    }
+
+    void csvDecode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QString name = QStringLiteral("Mã,Tên\n1,Nguyễn Văn Đức");
+        QTest::newRow("UTF-8") << name.toUtf8() << name;
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + name.toUtf8() << name;
+        QTest::newRow("TCVN3") << Tcvn3::encode(name) << name;
+    }
+    void csvDecode()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(Csv::decode(bytes), text);
+    }
+
+    void headerColumns_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<int>("column");
+        QTest::newRow("register label") << "Mã học sinh" << 0;
+        QTest::newRow("short label") << "Mã HS" << 0;
+        QTest::newRow("column name") << "Ma_hoc_sinh" << 0;
+        QTest::newRow("english") << "Code" << 0;
+        QTest::newRow("full name") << "Họ và tên" << 1;
+        QTest::newRow("class") << " LỚP " << 2;
+        QTest::newRow("course, other spelling") << "Khóa học" << 3;
+        QTest::newRow("sex") << "Giới tính" << 4;
+        QTest::newRow("year") << "Năm nhập học" << 5;
+        QTest::newRow("serial number is left out") << "STT" << -1;
+    }
+    void headerColumns()
+    {
+        QFETCH(QString, header);
+        QFETCH(int, column);
+        QCOMPARE(ClassListColumn(header), column);
+    }
+
+    void sexAndYear_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("sexRead");
+        QTest::addColumn<QVariant>("sex");
+        QTest::addColumn<bool>("yearRead");
+        QTest::addColumn<QVariant>("year");
+        const QVariant null;
+        QTest::newRow("Nam") << "Nam" << true << QVariant(1) << false << null;
+        QTest::newRow("nữ") << "nữ" << true << QVariant(0) << false << null;
+        QTest::newRow("NU") << "NU" << true << QVariant(0) << false << null;
+        QTest::newRow("1") << "1" << true << QVariant(1) << true << QVariant(1);
+        QTest::newRow("0") << "0" << true << QVariant(0) << true << QVariant(0);
+        QTest::newRow("empty is unknown") << "" << true << null << true << null;
+        QTest::newRow("four digits") << "2026" << false << null << true << QVariant(2026);
+        QTest::newRow("five digits") << "20260" << false << null << false << null;
+        QTest::newRow("male in English is not read") << "M" << false << null << false << null;
+    }
+    void sexAndYear()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, sexRead);
+        QFETCH(QVariant, sex);
+        QFETCH(bool, yearRead);
+        QFETCH(QVariant, year);
+        QVariant s, y;
+        QCOMPARE(ReadSex(cell, s), sexRead);
+        if (sexRead)
+            QCOMPARE(s, sex);
+        QCOMPARE(ReadYear(cell, y), yearRead);
+        if (yearRead)
+            QCOMPARE(y, year);
+    }
+
+    void classList_data()
+    {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("error");
+        // One entry a line of the file: line number, then the code added or the refusal.
+        QTest::addColumn<QStringList>("outcome");
+        const QString header = QStringLiteral("Mã học sinh,Tên học sinh,Lớp,Khoá học,Giới tính,Năm nhập học\n");
+        QTest::newRow("all columns in order")
+            << header + "2001,Lê Ba,10A1,2026-2029,Nam,2026\n2002,Ngô Tư,10A1,,Nữ,\n" << ""
+            << QStringList{"2: 2001", "3: 2002"};
+        QTest::newRow("other order, other columns left out")
+            << "STT;Giới tính;Họ và tên;Mã HS\n1;Nam;Lê Ba;2001\n" << "" << QStringList{"2: 2001"};
+        QTest::newRow("a code the register has")
+            << header + "1001,Trùng,,,,\n" << "" << QStringList{"2: Mã đã có trong sổ học sinh"};
+        QTest::newRow("a code with results of a deleted student")
+            << header + "3001,Mới,,,,\n" << ""
+            << QStringList{"2: Mã còn kết quả hoặc yêu cầu của một học sinh đã xoá"};
+        QTest::newRow("a code repeated in the file")
+            << header + "2001,A,,,,\n2001,B,,,,\n" << "" << QStringList{"2: 2001", "3: Mã trùng với dòng 2"};
+        QTest::newRow("empty lines are skipped")
+            << header + "\n2001,A,,,,\n,,,,,\n\n2002,B,,,,\n" << "" << QStringList{"3: 2001", "6: 2002"};
+        QTest::newRow("a bad sex value")
+            << header + "2001,A,,,X,\n" << "" << QStringList{"2: Giới tính phải là \"Nam\" hoặc \"Nữ\""};
+        QTest::newRow("a bad year")
+            << header + "2001,A,,,,26a\n" << ""
+            << QStringList{"2: Năm nhập học phải là số có nhiều nhất bốn chữ số"};
+        QTest::newRow("no code, a code that is no number, code 0")
+            << header + ",A,,,,\nx1,B,,,,\n0,C,,,,\n" << ""
+            << QStringList{"2: Thiếu mã học sinh", "3: Mã học sinh phải là số từ 1 đến 99999999",
+                           "4: Mã học sinh phải là số từ 1 đến 99999999"};
+        QTest::newRow("no header row") << "1001,Lê Ba\n" << "Dòng đầu phải là dòng tiêu đề có cột \"Mã học sinh\" và cột \"Tên học sinh\""
+                                       << QStringList{};
+        QTest::newRow("two code columns") << "Mã HS,Code,Tên\n" << "Dòng tiêu đề có hai cột \"Mã học sinh\""
+                                          << QStringList{};
+        QTest::newRow("empty file") << "\n\n" << "Tệp không có dòng nào" << QStringList{};
+    }
+    void classList()
+    {
+        QFETCH(QString, csv);
+        QFETCH(QString, error);
+        QFETCH(QStringList, outcome);
+        TakenCodes taken;
+        taken.students = {1001};
+        taken.leftovers = {3001};
+        const ListPlan plan = PlanClassList(csv, taken);
+        QCOMPARE(plan.error, error);
+        QStringList got;
+        for (const ListLine &l : plan.lines)
+            got << QStringLiteral("%1: %2").arg(l.line).arg(l.added() ? QString::number(l.row.code) : l.refusal);
+        QCOMPARE(got, outcome);
+    }
+
+    void classListRowValues()
+    {
+        const ListPlan plan = PlanClassList(
+            QStringLiteral("Năm nhập học,Giới tính,Khoá học,Lớp,Tên học sinh,Mã học sinh\n"
+                           "2026, Nữ ,2026-2029,10A1,  Nguyễn Thị Ánh  ,2001\n,,,,Lê Ba,2002\n"),
+            {});
+        QCOMPARE(plan.lines.size(), 2);
+        const StudentRow a = plan.lines[0].row;
+        QCOMPARE(a.code, 2001);
+        QCOMPARE(a.name, QStringLiteral("Nguyễn Thị Ánh"));
+        QCOMPARE(a.className, QStringLiteral("10A1"));
+        QCOMPARE(a.course, QStringLiteral("2026-2029"));
+        QCOMPARE(a.sex, QVariant(0));
+        QCOMPARE(a.year, QVariant(2026));
+        const StudentRow b = plan.lines[1].row;
+        QVERIFY(b.sex.isNull());
+        QVERIFY(b.year.isNull());
+        QVERIFY(b.className.isEmpty());
+    }
+
+    void classListTextReadsBack()
+    {
+        const QList<StudentRow> rows = {{1001, "Lê \"Bé\", Ba", "10A1", "2026-2029", 1, 2026},
+                                        {1002, "Ngô Tư", "", "", QVariant(), QVariant()},
+                                        {1003, "Đỗ Ổn", "10A2", "", 0, 2025}};
+        const QString text = ClassListText(rows);
+        QVERIFY(text.startsWith(QStringLiteral("Mã học sinh,Tên học sinh,Lớp,Khoá học,Giới tính,Năm nhập học\r\n")));
+        QVERIFY(text.contains(QStringLiteral("\r\n1003,Đỗ Ổn,10A2,,Nữ,2025\r\n")));
+        const ListPlan back = PlanClassList(text, {});
+        QCOMPARE(back.refusedCount(), 0);
+        const QList<StudentRow> added = back.addedRows();
+        QCOMPARE(added.size(), rows.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            QCOMPARE(added[i].code, rows[i].code);
+            QCOMPARE(added[i].name, rows[i].name);
+            QCOMPARE(added[i].className, rows[i].className);
+            QCOMPARE(added[i].sex, rows[i].sex);
+            QCOMPARE(added[i].year, rows[i].year);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStudentRules)
+#include "tst_studentrules.moc"
