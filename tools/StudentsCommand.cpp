@@ -24,8 +24,11 @@ int importList(const QString &database, const QString &path)
         if (!l.added())
             std::fprintf(stderr, "%s:%d: %s\n", qPrintable(path), l.line, qPrintable(l.refusal));
     const int added = ClassListFile::add(database, plan);
-    std::printf("added %d students, %d lines refused\n", added, plan.refusedCount());
-    return plan.refusedCount() == 0 ? 0 : 3;
+    const int written = WriteOutput(QStringLiteral("added %1 students, %2 lines refused\n")
+                                        .arg(added)
+                                        .arg(plan.refusedCount())
+                                        .toUtf8());
+    return written != 0 ? written : plan.refusedCount() == 0 ? 0 : 3;
 }
 
 } // namespace
@@ -48,8 +51,7 @@ int RunStudentsCommand(const QStringList &arguments)
             return importList(database, args[1]);
         if (args[0] == QLatin1String("export")) {
             const int written = ClassListFile::write(database, args[1]);
-            std::printf("wrote %d students\n", written);
-            return std::ferror(stdout) ? 1 : 0;
+            return WriteOutput(QStringLiteral("wrote %1 students\n").arg(written).toUtf8());
         }
         return usage();
     } catch (const AppError &e) {
