@@ -1,14 +1,18 @@
 #include "FrmMain.h"
 
+#include "AccessibleNames.h"
 #include "AppState.h"
 #include "CascadeDelete.h"
+#include "ElasticLayout.h"
 #include "ErrorTrap.h"
 #include "Frm_ChangePassWord.h"
 #include "FrmLogo.h"
 #include "Helpers.h"
 #include "HoverCaption.h"
 #include "Messages.h"
+#include "ItemToolTips.h"
 #include "NodeEditor.h"
+#include "ReadableText.h"
 #include "ToolStripIcons.h"
 #include "Twips.h"
 #include "Windows.h"
@@ -57,7 +61,11 @@ const ButtonDesign buttonDesigns[] = {
     {&FrmMain::SSC_Exit, "SSC_Exit", Picture::Exit, 8040, buttonTop, u" Thoát hệ thống ", 400, 0},
 };
 
-// The four lists, one level each.
+// The window's design size; a larger window gives the extra room to the lists.
+constexpr int designWidth = 9600;
+constexpr int designHeight = 7200;
+
+// The four lists, one level each, at the design size.
 constexpr int listLefts[] = {210, 2550, 4860, 7200};
 constexpr int listTop = 2160;
 constexpr int listWidth = 2205;
@@ -100,12 +108,12 @@ FrmMain::FrmMain(QWidget *parent)
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    // Disabled captions must stay readable on the grey background.
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        pal.setColor(QPalette::Disabled, role, QColor(0x70, 0x70, 0x70));
     setPalette(pal);
+    // Disabled captions must stay readable on the grey background.
+    MakeDisabledTextReadable(this);
     setMouseTracking(true);
-    Twips::resize(this, 9600, 7200);
+    Twips::resize(this, designWidth, designHeight);
+    m_layout = new ElasticLayout(this, designWidth, designHeight);
 
     buildToolStrip();
     buildLists();
@@ -114,6 +122,7 @@ FrmMain::FrmMain(QWidget *parent)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 
+    NameControls(this);
     Trap([this] { load(); });
 }
 
@@ -126,7 +135,7 @@ void FrmMain::buildToolStrip()
     Picture1->setAutoFillBackground(true);
     Picture1->setMouseTracking(true);
     Picture1->installEventFilter(this);
-    Twips::place(Picture1, 0, 0, 9600, toolStripHeight);
+    m_layout->place(Picture1, 0, 0, designWidth, toolStripHeight, Stretch::grow(1, 0));
 
     for (const ButtonDesign &d : buttonDesigns) {
         auto *button = new QToolButton(Picture1);
@@ -137,6 +146,8 @@ void FrmMain::buildToolStrip()
         button->setMouseTracking(true);
         button->installEventFilter(this);
         Twips::place(button, d.left, d.top, buttonSide, buttonSide);
+        // The hover caption is the button's only caption: it names the button.
+        button->setAccessibleName(AccessibleCaption(QString::fromUtf16(d.caption)));
         this->*d.member = button;
     }
     SSC_XemYC = new QToolButton(Picture1);
@@ -215,19 +226,23 @@ void FrmMain::buildLists()
     for (int i = 0; i < 4; ++i) {
         auto *title = new QLabel(QString::fromUtf16(listTitles[i]), this);
         title->setObjectName(QStringLiteral("Label%1").arg(i + 2));
-        Twips::place(title, listLefts[i], listTop - 300, listWidth, 255);
+        m_layout->place(title, listLefts[i], listTop - 300, listWidth, 255, Stretch::column(i, 4));
 
         auto *list = new QListWidget(this);
         list->setObjectName(QLatin1String(names[i]));
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         QPalette pal = list->palette();
         pal.setColor(QPalette::Base, QColor(0x80, 0x80, 0x80));
-        pal.setColor(QPalette::Text, Qt::white);
+        // Names read on the dark grey in black; white would not be readable there.
+        pal.setColor(QPalette::Text, ReadableOn(Qt::black, QColor(0x80, 0x80, 0x80)));
         list->setPalette(pal);
         list->viewport()->setMouseTracking(true);
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
-        Twips::place(list, listLefts[i], listTop, listWidth, listHeight);
+        m_layout->place(list, listLefts[i], listTop, listWidth, listHeight, Stretch::column(i, 4, 0, 1));
+        title->setBuddy(list);
+        // A name too long for its list shows whole in a tool tip.
+        ShowLongItemsInToolTips(list);
         *lists[i] = list;
 
         const int level = i + 1;
@@ -351,7 +366,10 @@ void FrmMain::hideCaptions()
 
 void FrmMain::MoveTextList(const QString &TextName, int LeftBoottom, int TopBoottom, int XMouse, int YMouse)
 {
-    ShowHoverCaption(this, QStringLiteral("Label6"), TextName, LeftBoottom, TopBoottom, XMouse, YMouse, 1955, 3705);
+    // The caption shows while the mouse is well inside the list, whatever its size.
+    const int maxX = Twips::fromPixels(List_Mon->width()) - (listWidth - 1955);
+    const int maxY = Twips::fromPixels(List_Mon->height()) - (listHeight - 3705);
+    ShowHoverCaption(this, QStringLiteral("Label6"), TextName, LeftBoottom, TopBoottom, XMouse, YMouse, maxX, maxY);
 }
 
 void FrmMain::buttonMouseMove(QToolButton *button, const QPoint &pos)
@@ -378,7 +396,8 @@ void FrmMain::listMouseMove(QListWidget *list, const QPoint &pos)
     for (int level = 1; level <= 4; ++level) {
         if (listOf(level) != list)
             continue;
-        MoveTextList(selected.first()->text(), listLefts[level - 1], listTop + listHeight + 50,
+        MoveTextList(selected.first()->text(), Twips::fromPixels(list->x()),
+                     Twips::fromPixels(list->y() + list->height()) + 50,
                      Twips::fromPixels(pos.x()), Twips::fromPixels(pos.y()));
         return;
     }
@@ -433,7 +452,6 @@ void FrmMain::mouseMoveEvent(QMouseEvent *event)
 void FrmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    Picture1->setGeometry(0, 0, width(), Twips::toPixels(toolStripHeight));
     const int barHeight = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
 }

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class ElasticLayout;
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
@@ -104,6 +105,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    ElasticLayout *m_layout = nullptr;
     QButtonGroup *m_levelOptions = nullptr;
     // The list in which a key is down: a row change there is the user's own move.
     QListWidget *m_keyboardList = nullptr;

@@ -1,7 +1,9 @@
 #include "FrmTaoTen_MCM.h"
 
 #include "AppError.h"
+#include "AccessibleNames.h"
 #include "AppState.h"
+#include "ElasticLayout.h"
 #include "ErrorTrap.h"
 #include "FolderBrowser.h"
 #include "FrmMain.h"
@@ -13,6 +15,7 @@
 #include "NodeEditorRules.h"
 #include "NodeWrites.h"
 #include "PaintProgram.h"
+#include "ReadableText.h"
 #include "Twips.h"
 #include "Windows.h"
 
@@ -30,27 +33,34 @@
 
 namespace {
 
-QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width)
+// The design size; a larger editor gives the extra room to the file and folder
+// lists and the purpose box, a third of the width each.
+constexpr int designWidth = 9420;
+constexpr int designHeight = 4800;
+
+QLabel *MakeLabel(ElasticLayout *layout, const QString &name, const QString &text, int left, int top, int width,
+                  Stretch stretch = {})
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(text, layout->window());
     label->setObjectName(name);
-    Twips::place(label, left, top, width, 255);
+    layout->place(label, left, top, width, 255, stretch);
     return label;
 }
 
-QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &text, int left)
+// The buttons along the bottom stay below the boxes.
+QPushButton *MakeButton(ElasticLayout *layout, const QString &name, const QString &text, int left)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(text, layout->window());
     button->setObjectName(name);
     button->setAutoDefault(false);
-    Twips::place(button, left, 4260, 1335, 375);
+    layout->place(button, left, 4260, 1335, 375, Stretch::move(0, 1));
     return button;
 }
 
 } // namespace
 
 FrmTaoTen_MCM::FrmTaoTen_MCM(FrmMain &main)
-    : QWidget(&main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : QWidget(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint
                          | Qt::WindowCloseButtonHint),
       m_main(&main)
 {
@@ -59,15 +69,18 @@ FrmTaoTen_MCM::FrmTaoTen_MCM(FrmMain &main)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(pal);
-    Twips::resize(this, 9420, 4800);
-    setFixedSize(size());
+    // Disabled labels and boxes stay readable: a subject's kind shows in a disabled box.
+    MakeDisabledTextReadable(this);
+    Twips::resize(this, designWidth, designHeight);
+    setMinimumSize(size());
+    auto *layout = new ElasticLayout(this, designWidth, designHeight);
 
-    Lbl_ten = MakeLabel(this, QStringLiteral("Lbl_ten"), QString(), 120, 120, 3600);
+    Lbl_ten = MakeLabel(layout, QStringLiteral("Lbl_ten"), QString(), 120, 120, 3600);
     Text_name = new QLineEdit(this);
     Text_name->setObjectName(QStringLiteral("Text_name"));
     Twips::place(Text_name, 120, 390, 3600, 345);
 
-    Label_Matkhau = MakeLabel(this, QStringLiteral("Label_Matkhau"), QStringLiteral("Mật khẩu"), 3840, 120, 1500);
+    Label_Matkhau = MakeLabel(layout, QStringLiteral("Label_Matkhau"), QStringLiteral("Mật khẩu"), 3840, 120, 1500);
     Text_Matkhau = new QLineEdit(this);
     Text_Matkhau->setObjectName(QStringLiteral("Text_Matkhau"));
     MaskEntryWithX(Text_Matkhau);
@@ -90,20 +103,22 @@ FrmTaoTen_MCM::FrmTaoTen_MCM(FrmMain &main)
     Option2->setObjectName(QStringLiteral("Option2"));
     Twips::place(Option2, 120, 390, 1620, 285);
 
-    Label_File = MakeLabel(this, QStringLiteral("Label_File"), QStringLiteral("Các tệp tin sơ đồ"), 120, 900, 2220);
-    Label_Dir = MakeLabel(this, QStringLiteral("Label_Dir"), QStringLiteral("Trong thư mục"), 2460, 900, 2640);
+    Label_File = MakeLabel(layout, QStringLiteral("Label_File"), QStringLiteral("Các tệp tin sơ đồ"), 120, 900, 2220,
+                           Stretch::column(0, 3));
+    Label_Dir = MakeLabel(layout, QStringLiteral("Label_Dir"), QStringLiteral("Trong thư mục"), 2460, 900, 2640,
+                          Stretch::column(1, 3));
     Browser = new FolderBrowser(this, FolderBrowserNames{}, AppState.AppPath);
     Text_FileName = Browser->fileNameBox();
     File = Browser->fileList();
     Dir = Browser->folderList();
     Drive = Browser->driveList();
-    Twips::place(Text_FileName, 120, 1170, 2220, 345);
-    Twips::place(File, 120, 1560, 2220, 2550);
-    Twips::place(Dir, 2460, 1170, 2640, 2550);
-    Twips::place(Drive, 2460, 3795, 2640, 315);
+    layout->place(Text_FileName, 120, 1170, 2220, 345, Stretch::column(0, 3));
+    layout->place(File, 120, 1560, 2220, 2550, Stretch::column(0, 3, 0, 1));
+    layout->place(Dir, 2460, 1170, 2640, 2550, Stretch::column(1, 3, 0, 1));
+    layout->place(Drive, 2460, 3795, 2640, 315, Stretch::column(1, 3, 1, 0));
 
-    Label_MucDich = MakeLabel(this, QStringLiteral("Label_MucDich"), QStringLiteral("Mục đích môn - chương - mục"),
-                              5220, 900, 4080);
+    Label_MucDich = MakeLabel(layout, QStringLiteral("Label_MucDich"), QStringLiteral("Mục đích môn - chương - mục"),
+                              5220, 900, 4080, Stretch::column(2, 3));
     Text_MucDich = new QPlainTextEdit(this);
     Text_MucDich->setObjectName(QStringLiteral("Text_MucDich"));
     Text_MucDich->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -112,13 +127,13 @@ FrmTaoTen_MCM::FrmTaoTen_MCM(FrmMain &main)
     QFont purposeFont(QStringLiteral(".VnTime"));
     purposeFont.setPointSizeF(9.75);
     Text_MucDich->setFont(purposeFont);
-    Twips::place(Text_MucDich, 5220, 1170, 4080, 2940);
+    layout->place(Text_MucDich, 5220, 1170, 4080, 2940, Stretch::column(2, 3, 0, 1));
 
-    Cmd_Dy = MakeButton(this, QStringLiteral("Cmd_Dy"), QStringLiteral("Đồng ý"), 120);
-    Cmd_Hb = MakeButton(this, QStringLiteral("Cmd_Hb"), QStringLiteral("Huỷ bỏ"), 1560);
-    Cmd_Sd = MakeButton(this, QStringLiteral("Cmd_Sd"), QStringLiteral("Tạo sơ đồ"), 3000);
-    Cmd_Xsd = MakeButton(this, QStringLiteral("Cmd_Xsd"), QStringLiteral("Xem sơ đồ"), 4440);
-    Command1 = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("Huỷ sơ đồ"), 5880);
+    Cmd_Dy = MakeButton(layout, QStringLiteral("Cmd_Dy"), QStringLiteral("Đồng ý"), 120);
+    Cmd_Hb = MakeButton(layout, QStringLiteral("Cmd_Hb"), QStringLiteral("Huỷ bỏ"), 1560);
+    Cmd_Sd = MakeButton(layout, QStringLiteral("Cmd_Sd"), QStringLiteral("Tạo sơ đồ"), 3000);
+    Cmd_Xsd = MakeButton(layout, QStringLiteral("Cmd_Xsd"), QStringLiteral("Xem sơ đồ"), 4440);
+    Command1 = MakeButton(layout, QStringLiteral("Command1"), QStringLiteral("Huỷ sơ đồ"), 5880);
 
     connect(Browser, &FolderBrowser::fileClicked, this, [this] { Trap([&] { File_Click(); }); });
     connect(Check, &QCheckBox::clicked, this, [this] { Trap([&] { Check_Click(); }); });
@@ -133,6 +148,10 @@ FrmTaoTen_MCM::FrmTaoTen_MCM(FrmMain &main)
     for (QWidget *control : controls)
         control->installEventFilter(this);
 
+    Lbl_ten->setBuddy(Text_name);
+    Label_Dir->setBuddy(Dir);
+    Label_MucDich->setBuddy(Text_MucDich);
+    NameControls(this);
     CenterForm(this);
 }
 

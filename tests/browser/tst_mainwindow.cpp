@@ -1,6 +1,12 @@
 #include "MainWindowFixture.h"
 
+#include "ReadableText.h"
 #include "Twips.h"
+
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <functional>
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -92,6 +98,156 @@ private slots:
         QCOMPARE(w->Opt_HocTap->text(), QStringLiteral("Học tập"));
         QCOMPARE(w->Opt_Chuong->text(), QStringLiteral("Chương hoặc bài"));
         QVERIFY(w->StatusBar1->geometry().bottom() == w->height() - 1);
+    }
+
+    // A large window gives its extra room to the four lists, in equal shares:
+    // they keep their designed gaps, their titles stand above them, and the
+    // status bar stays at the bottom.
+    void aLargeWindowGivesTheRoomToTheLists()
+    {
+        MainWindow main;
+        FrmMain *w = main.w;
+        w->resize(1280, 1024);
+        QCOMPARE(w->size(), QSize(1280, 1024));
+        int listsWidth = 0;
+        for (int level = 1; level <= 4; ++level) {
+            QListWidget *list = w->listOf(level);
+            listsWidth += list->width();
+            QVERIFY(qAbs(list->width() - w->List_Mon->width()) <= 1);
+            QCOMPARE(list->height(), w->List_Mon->height());
+            QCOMPARE(list->y(), Twips::toPixels(2160));
+            if (level > 1) {
+                const int gap = list->x() - (w->listOf(level - 1)->geometry().right() + 1);
+                const int designGap = Twips::toPixels(QList<int>{0, 2550 - 2415, 4860 - 4755, 7200 - 7065}[level - 1]);
+                QVERIFY(qAbs(gap - designGap) <= 1);
+            }
+            QLabel *title = nullptr;
+            for (QLabel *label : w->findChildren<QLabel *>())
+                if (label->buddy() == list)
+                    title = label;
+            QVERIFY(title);
+            QCOMPARE(title->x(), list->x());
+            QCOMPARE(title->width(), list->width());
+            QVERIFY(title->geometry().bottom() < list->y());
+        }
+        QVERIFY2(listsWidth > 0.6 * w->width(), qPrintable(QString::number(listsWidth)));
+        QVERIFY(w->List_Lieu->geometry().right() < w->width());
+        QCOMPARE(w->StatusBar1->geometry().bottom(), w->height() - 1);
+        QCOMPARE(w->StatusBar1->width(), w->width());
+        QVERIFY(w->List_Mon->geometry().bottom() < w->StatusBar1->y());
+        QVERIFY(w->List_Mon->height() > Twips::toPixels(3765) + 400);
+        QCOMPARE(w->Picture1->width(), w->width());
+        QCOMPARE(w->Check2->pos(), Twips::point(3000, 1440));
+
+        // Back at the design size, the design places hold again.
+        w->resize(Twips::size(9600, 7200));
+        for (int level = 1; level <= 4; ++level)
+            QCOMPARE(w->listOf(level)->geometry(), Twips::rect(QList<int>{210, 2550, 4860, 7200}[level - 1], 2160, 2205, 3765));
+    }
+
+    void aLongNameShowsWholeInAToolTip()
+    {
+        MainWindow main;
+        FrmMain *w = main.w;
+        const QString longName = QStringLiteral("Tin học cơ sở cho các lớp học buổi tối và cuối tuần");
+        w->List_Mon->addItem(longName);
+        const auto toolTipAt = [&](int row) {
+            const QPoint at(30, w->List_Mon->visualItemRect(w->List_Mon->item(row)).center().y());
+            QHelpEvent help(QEvent::ToolTip, at, w->List_Mon->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(w->List_Mon->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(toolTipAt(0), QString());
+        QCOMPARE(toolTipAt(3), longName);
+        QToolTip::hideText();
+    }
+
+    void captionsStayInsideTheWindow()
+    {
+        MainWindow main;
+        FrmMain *w = main.w;
+        const QString longName = QStringLiteral("Một liều có cái tên rất dài, dài hơn cả danh sách của nó nhiều lần");
+        w->List_Lieu->setEnabled(true);
+        w->List_Lieu->addItem(longName);
+        w->List_Lieu->setCurrentRow(0);
+        const QPoint over(30, w->List_Lieu->visualItemRect(w->List_Lieu->item(0)).center().y());
+        moveMouse(w->List_Lieu->viewport(), over);
+        QVERIFY(w->Label6->isVisible());
+        QCOMPARE(w->Label6->text(), longName);
+        QVERIFY(w->Label6->x() >= 0);
+        QVERIFY(w->Label6->geometry().right() < w->width());
+    }
+
+    // Screen readers and every client of the desktop's accessibility bus find
+    // each tool strip button by its caption without the padding blanks.
+    void toolStripButtonsHaveAccessibleNames_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("SSC_KeySystem") << "SSC_KeySystem" << "Truy nhập hệ thống & tạo môn mới";
+        QTest::newRow("SSC_New") << "SSC_New" << "Tạo mới: Môn-Chương-Mục-Liều";
+        QTest::newRow("SSC_Sua") << "SSC_Sua" << "Sửa: Môn-Chương-Mục-Liều";
+        QTest::newRow("SSC_Delete") << "SSC_Delete" << "Xoá: Môn-Chương-Mục-Liều";
+        QTest::newRow("SSC_MatKhau") << "SSC_MatKhau" << "Thiết lập mật khẩu môn - Hệ thống";
+        QTest::newRow("SSC_NhapHS") << "SSC_NhapHS" << "Nhập học sinh";
+        QTest::newRow("Diem") << "Diem" << "Bảng điểm - In bảng điểm";
+        QTest::newRow("SSC_Exit") << "SSC_Exit" << "Thoát hệ thống";
+    }
+
+    void toolStripButtonsHaveAccessibleNames()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, name);
+        MainWindow main;
+        QList<QAccessibleInterface *> found;
+        std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface *child = node->child(i);
+                if (!child)
+                    continue;
+                if (child->role() == QAccessible::Button && child->text(QAccessible::Name) == name)
+                    found << child;
+                walk(child);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(main.w));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first()->object()->objectName(), button);
+    }
+
+    // Every control a person can reach has a name, and the lists are named by their titles.
+    void everyControlHasAName()
+    {
+        MainWindow main;
+        for (QWidget *control : main.w->findChildren<QWidget *>()) {
+            if (control->focusPolicy() == Qt::NoFocus || control->isHidden())
+                continue;
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(node);
+            const QString name = node->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
+            QCOMPARE(name, name.trimmed());
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(main.w->List_Chuong)->text(QAccessible::Name),
+                 QStringLiteral("Danh sách Chương (bài)"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(main.w->Check2)->text(QAccessible::Name),
+                 QStringLiteral("Hiện/ẩn mục đích"));
+    }
+
+    // Disabled options and captions can still be read on the grey strip.
+    void disabledTextIsReadable()
+    {
+        MainWindow main;
+        const QColor grey = main.w->palette().color(QPalette::Window);
+        QCOMPARE(grey, QColor(0xC0, 0xC0, 0xC0));
+        QVERIFY(!main.w->Opt_Mon->isEnabled());
+        for (QWidget *control : {static_cast<QWidget *>(main.w->Opt_Mon), static_cast<QWidget *>(main.w->Opt_Lieu)}) {
+            const QPalette pal = control->palette();
+            QVERIFY(ContrastRatio(pal.color(QPalette::Disabled, QPalette::WindowText), grey) >= 4.5);
+            QVERIFY(ContrastRatio(pal.color(QPalette::Disabled, QPalette::ButtonText), grey) >= 4.5);
+        }
+        const QPalette list = main.w->List_Mon->palette();
+        QVERIFY(ContrastRatio(list.color(QPalette::Text), list.color(QPalette::Base)) >= 4.5);
     }
 
     void closingByTheFrameIsRefused()
@@ -250,10 +406,13 @@ private slots:
         QVERIFY(label->isVisible());
         QCOMPARE(label->text(), caption);
         QCOMPARE(label->parentWidget(), b->parentWidget());
-        // The button's design place, recovered from its pixels, within rounding.
+        // The button's design place, recovered from its pixels, within rounding;
+        // a caption that would run off the window's edge stands inside it.
         const int left = Twips::fromPixels(b->x());
         const int top = Twips::fromPixels(b->y());
-        QVERIFY(qAbs(Twips::fromPixels(label->x()) - (left + dx)) <= 15);
+        const int rightmost = Twips::fromPixels(label->parentWidget()->width() - label->width());
+        QVERIFY(qAbs(Twips::fromPixels(label->x()) - std::min(left + dx, rightmost)) <= 15);
+        QVERIFY(label->geometry().right() < main.w->width());
         QVERIFY(qAbs(Twips::fromPixels(label->y()) - (top + dy)) <= 15);
         QCOMPARE(label->height(), Twips::toPixels(255));
         QCOMPARE(label->width(), label->sizeHint().width());

@@ -3,6 +3,10 @@
 #include "FolderBrowser.h"
 #include "FrmTaoTen_MCM.h"
 #include "Frm_HienSodo.h"
+#include "ReadableText.h"
+#include "Twips.h"
+
+#include <QAccessible>
 #include "NodeEditorRules.h"
 #include "PaintProgram.h"
 #include "Tcvn3.h"
@@ -992,6 +996,84 @@ private slots:
             QVERIFY(e->isVisible());
         });
         QCOMPARE(messages.count(), 0);
+    }
+
+    // At the design size every control stands at its design place; a larger
+    // editor gives the room to the file and folder lists and the purpose box,
+    // and the buttons stay below them.
+    void aLargerEditorGivesTheRoomToItsListsAndPurpose()
+    {
+        MessageScript messages;
+        MainWindow main;
+        run(main, {"system"});
+        withEditor(main, false, [&](FrmTaoTen_MCM *e) {
+            QCOMPARE(e->size(), Twips::size(9420, 4800));
+            QCOMPARE(e->File->geometry(), Twips::rect(120, 1560, 2220, 2550));
+            QCOMPARE(e->Dir->geometry(), Twips::rect(2460, 1170, 2640, 2550));
+            QCOMPARE(e->Text_MucDich->geometry(), Twips::rect(5220, 1170, 4080, 2940));
+            QCOMPARE(e->Cmd_Dy->geometry(), Twips::rect(120, 4260, 1335, 375));
+            QVERIFY(e->minimumSize() == e->size());
+
+            const QRect name = e->Text_name->geometry();
+            e->resize(e->width() + 300, e->height() + 200);
+            for (QWidget *grown : {static_cast<QWidget *>(e->File), static_cast<QWidget *>(e->Dir),
+                                   static_cast<QWidget *>(e->Text_MucDich)}) {
+                QVERIFY2(grown->width() >= Twips::toPixels(2220) + 99, qPrintable(grown->objectName()));
+                QVERIFY(grown->geometry().right() < e->width());
+            }
+            QCOMPARE(e->File->height(), Twips::toPixels(2550) + 200);
+            QCOMPARE(e->Text_MucDich->width(), Twips::toPixels(4080) + 100);
+            QCOMPARE(e->Text_MucDich->geometry().right(), e->width() - 1 - (Twips::toPixels(9420) - Twips::toPixels(9300)));
+            QVERIFY(e->Dir->x() > e->File->geometry().right());
+            QVERIFY(e->Text_MucDich->x() > e->Dir->geometry().right());
+            QCOMPARE(e->Drive->y(), e->Dir->geometry().bottom() + 1 - Twips::toPixels(2550 + 1170 - 3795));
+            QCOMPARE(e->Cmd_Dy->y(), Twips::toPixels(4260) + 200);
+            QVERIFY(e->Cmd_Dy->y() > e->File->geometry().bottom());
+            QCOMPARE(e->Label_MucDich->x(), e->Text_MucDich->x());
+            QCOMPARE(e->Text_name->geometry(), name);
+        });
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // Editing a subject, its kind shows in the disabled theory box: readable.
+    void disabledLabelsAndBoxesAreReadable()
+    {
+        MessageScript messages;
+        MainWindow main;
+        run(main, {"subject:" + theory, "system"});
+        withEditor(main, true, [&](FrmTaoTen_MCM *e) {
+            QVERIFY(!e->Check->isEnabled());
+            const QColor background = e->palette().color(QPalette::Window);
+            for (QWidget *w : {static_cast<QWidget *>(e->Check), static_cast<QWidget *>(e->Option1),
+                               static_cast<QWidget *>(e->Option2), static_cast<QWidget *>(e->Lbl_ten)}) {
+                const QPalette pal = w->palette();
+                for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                    QVERIFY2(ContrastRatio(pal.color(QPalette::Disabled, role), background) >= 4.5,
+                             qPrintable(w->objectName()));
+            }
+        });
+    }
+
+    void everyControlHasAName()
+    {
+        MessageScript messages;
+        MainWindow main;
+        run(main, {"system"});
+        withEditor(main, false, [&](FrmTaoTen_MCM *e) {
+            for (QWidget *control : e->findChildren<QWidget *>()) {
+                if (control->focusPolicy() == Qt::NoFocus || control->isHidden() || !control->isVisibleTo(e))
+                    continue;
+                const QString name = QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+                QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
+            }
+            const auto nameOf = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+            QCOMPARE(nameOf(e->Text_name), QStringLiteral("Tên môn học"));
+            QCOMPARE(nameOf(e->Text_Matkhau), QStringLiteral("Mật khẩu"));
+            QCOMPARE(nameOf(e->File), QStringLiteral("Các tệp tin sơ đồ"));
+            QCOMPARE(nameOf(e->Dir), QStringLiteral("Trong thư mục"));
+            QCOMPARE(nameOf(e->Text_MucDich), QStringLiteral("Mục đích môn - chương - mục"));
+            QCOMPARE(nameOf(e->Cmd_Xsd), QStringLiteral("Xem sơ đồ"));
+        });
     }
 
     void theTheoryBoxCaptionFollowsIt()

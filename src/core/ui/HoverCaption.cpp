@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 
 void ShowHoverCaption(QWidget *window, const QString &labelName, const QString &text, int left, int top,
                       int xMouse, int yMouse, int maxX, int maxY)
@@ -21,7 +22,18 @@ void ShowHoverCaption(QWidget *window, const QString &labelName, const QString &
     label->setText(text);
     label->adjustSize();
     const int width = label->width();
-    label->setGeometry(Twips::toPixels(left), Twips::toPixels(top), width, Twips::toPixels(255));
+    const int height = Twips::toPixels(255);
+    int x = Twips::toPixels(left);
+    int y = Twips::toPixels(top);
+    // A long caption stays inside the window: it moves left (or up) rather than
+    // running off its edge.
+    if (const QWidget *area = label->parentWidget()) {
+        x = std::max(0, std::min(x, area->width() - width));
+        y = std::max(0, std::min(y, area->height() - height));
+    }
+    label->setGeometry(x, y, width, height);
+    // Moved over its control, the caption must not take the mouse from it.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->raise();
     label->show();
 }

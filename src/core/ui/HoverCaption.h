@@ -9,7 +9,8 @@ class QWidget;
 //
 // Shows the window's label `labelName` with `text` at (left, top) twips when
 // minX < x < maxX and minY < y < maxY (the mouse position in twips relative to
-// the control); hides it otherwise.
+// the control); hides it otherwise. A caption that would run off the edge of
+// the label's parent is moved back inside it.
 void ShowHoverCaption(QWidget *window, const QString &labelName, const QString &text, int left, int top,
                       int xMouse, int yMouse, int maxX, int maxY);
 
