@@ -349,7 +349,9 @@ private slots:
         moveOver(b, b->rect().center());
         QVERIFY(caption->isVisible());
         QCOMPARE(caption->text(), text);
-        QCOMPARE(caption->pos(), Twips::point(left, top));
+        // A caption that would run off the toolbar's edge stands inside it.
+        const int rightmost = caption->parentWidget()->width() - caption->width();
+        QCOMPARE(caption->pos(), QPoint(std::min(Twips::toPixels(left), rightmost), Twips::toPixels(top)));
         moveOver(b, QPoint(1, 1));
         QVERIFY(caption->isHidden());
         moveOver(b, b->rect().center());
