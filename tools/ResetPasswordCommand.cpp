@@ -16,19 +16,6 @@ namespace {
 
 constexpr const char *usageLine = "usage: dayhoc-tool reset-password [DATABASE | --database FILE]\n";
 
-// The database named on the command line, Database.mdb in the current folder
-// when none is; "" when the arguments are not understood.
-QString databaseArgument(const QStringList &args)
-{
-    if (args.isEmpty())
-        return QStringLiteral("Database.mdb");
-    if (args.size() == 1 && !args[0].startsWith(QLatin1String("--")))
-        return args[0];
-    if (args.size() == 2 && args[0] == QLatin1String("--database"))
-        return args[1];
-    return QString();
-}
-
 bool confirmed(const QString &database)
 {
     std::fprintf(stderr,
@@ -44,7 +31,7 @@ bool confirmed(const QString &database)
 
 int RunResetPasswordCommand(const QStringList &args)
 {
-    const QString database = databaseArgument(args);
+    const QString database = DatabaseArgument(args);
     if (database.isEmpty()) {
         std::fputs(usageLine, stderr);
         return 2;

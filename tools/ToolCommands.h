@@ -10,7 +10,13 @@ int RunRtfCommand(const QStringList &args);
 int RunResetPasswordCommand(const QStringList &args);
 int RunGradesCommand(const QStringList &args);
 int RunStudentsCommand(const QStringList &args);
+int RunCheckCommand(const QStringList &args);
+int RunRestoreCommand(const QStringList &args);
 
 // Writes a command's output to standard output; on a failed write (a full disk,
 // a closed pipe) says so on standard error and returns exit code 1, else 0.
 int WriteOutput(const QByteArray &output);
+
+// The database a command works on: DATABASE or --database FILE, Database.mdb in
+// the current folder when neither is given; "" when the arguments are not understood.
+QString DatabaseArgument(const QStringList &args);

@@ -12,3 +12,14 @@ int WriteOutput(const QByteArray &output)
     }
     return 0;
 }
+
+QString DatabaseArgument(const QStringList &args)
+{
+    if (args.isEmpty())
+        return QStringLiteral("Database.mdb");
+    if (args.size() == 1 && !args[0].startsWith(QLatin1String("--")))
+        return args[0];
+    if (args.size() == 2 && args[0] == QLatin1String("--database"))
+        return args[1];
+    return QString();
+}

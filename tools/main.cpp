@@ -15,6 +15,8 @@ void usage()
                "       dayhoc-tool makedb DATA_DIR PROGRAM_DIR   (demo database and pictures, only where missing)\n"
                "       dayhoc-tool rtf text|html FILE   (an RTF document as UTF-8 text or as HTML)\n"
                "       dayhoc-tool reset-password [DATABASE | --database FILE]   (clears the system password)\n"
+               "       dayhoc-tool check [DATABASE | --database FILE]   (integrity, schema, orphan rows, duplicate codes)\n"
+               "       dayhoc-tool restore [--database FILE] [NUMBER]   (lists the daily copies, or puts one back)\n"
                "       dayhoc-tool grades export --subject NAME --class NAME FILE.xlsx|.csv|.pdf   (a class's grades)\n"
                "       dayhoc-tool students import|export FILE.csv [--database FILE]   (class lists; exit 3 when lines were refused)\n",
                stderr);
@@ -56,6 +58,14 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("reset-password")) {
         QCoreApplication app(argc, argv);
         return RunResetPasswordCommand(args);
+    }
+    if (command == QLatin1String("check")) {
+        QCoreApplication app(argc, argv);
+        return RunCheckCommand(args);
+    }
+    if (command == QLatin1String("restore")) {
+        QCoreApplication app(argc, argv);
+        return RunRestoreCommand(args);
     }
     if (command == QLatin1String("grades"))
         return RunGradesCommand(args);

@@ -1,10 +1,14 @@
 #include "Integrity.h"
 
+#include "Database.h"
+#include "Schema.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <sqlite3.h>
 
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -56,9 +60,138 @@ Integrity::Report run(const QString &databasePath, const char *pragma, int budge
     return report;
 }
 
+using Handle = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
+
+Handle openReadOnly(const QString &databasePath)
+{
+    sqlite3 *raw = nullptr;
+    const QByteArray name = QFile::encodeName(databasePath);
+    sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    return Handle(raw, sqlite3_close);
+}
+
+// The rows of a fixed query, as texts; a failing query gives its error as the only row.
+QList<QStringList> rowsOf(sqlite3 *db, const QString &sql, QString *error)
+{
+    QList<QStringList> rows;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return rows;
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
+        rows << row;
+    }
+    if (rc != SQLITE_DONE)
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+struct RowCheck {
+    const char *what;
+    const char *sql; // counts the rows at fault
+};
+
+// Rows under a node that no longer exists. Results and requests of a student who
+// left are kept on purpose, so only their subject is checked.
+constexpr RowCheck orphanChecks[] = {
+    {"chapters or lessons of a missing subject",
+     "SELECT COUNT(*) FROM Chuong_bai c WHERE NOT EXISTS (SELECT 1 FROM Mon m WHERE m.Ma_mon = c.Ma_mon)"},
+    {"sections of a missing chapter",
+     "SELECT COUNT(*) FROM Muc s WHERE NOT EXISTS (SELECT 1 FROM Chuong_bai c WHERE c.Ma_mon = s.Ma_mon "
+     "AND c.Ma_chuong_bai = s.Ma_chuong_bai)"},
+    {"frames of a missing section",
+     "SELECT COUNT(*) FROM Noi_dung f WHERE f.Ma_muc <> 0 AND NOT EXISTS (SELECT 1 FROM Muc s "
+     "WHERE s.Ma_mon = f.Ma_mon AND s.Ma_chuong_bai = f.Ma_chuong_bai AND s.Ma_muc = f.Ma_muc)"},
+    {"frames of a missing lesson",
+     "SELECT COUNT(*) FROM Noi_dung f WHERE f.Ma_muc = 0 AND NOT EXISTS (SELECT 1 FROM Chuong_bai c "
+     "WHERE c.Ma_mon = f.Ma_mon AND c.Ma_chuong_bai = f.Ma_chuong_bai)"},
+    {"choose-correct tests of a missing frame",
+     "SELECT COUNT(*) FROM Chon_dung_135 t WHERE NOT EXISTS (SELECT 1 FROM Noi_dung f WHERE f.Ma_mon = t.Ma_mon "
+     "AND f.Ma_chuong_bai = t.Ma_chuong_bai AND f.Ma_muc = t.Ma_muc AND f.Ma_lieu = t.Ma_lieu)"},
+    {"3-4 matching tests of a missing frame",
+     "SELECT COUNT(*) FROM Ghep_doi_34 t WHERE NOT EXISTS (SELECT 1 FROM Noi_dung f WHERE f.Ma_mon = t.Ma_mon "
+     "AND f.Ma_chuong_bai = t.Ma_chuong_bai AND f.Ma_muc = t.Ma_muc AND f.Ma_lieu = t.Ma_lieu)"},
+    {"4-5 matching tests of a missing frame",
+     "SELECT COUNT(*) FROM Ghep_doi_45 t WHERE NOT EXISTS (SELECT 1 FROM Noi_dung f WHERE f.Ma_mon = t.Ma_mon "
+     "AND f.Ma_chuong_bai = t.Ma_chuong_bai AND f.Ma_muc = t.Ma_muc AND f.Ma_lieu = t.Ma_lieu)"},
+    {"results of a missing subject",
+     "SELECT COUNT(*) FROM Diem_mon_hoc r WHERE NOT EXISTS (SELECT 1 FROM Mon m WHERE m.Ma_mon = r.Ma_mon)"},
+    {"requests of a missing subject",
+     "SELECT COUNT(*) FROM TT_Nguoc r WHERE NOT EXISTS (SELECT 1 FROM Mon m WHERE m.Ma_mon = r.Ma_mon)"},
+};
+
+// Codes that must name one node: subjects, chapters and sections in their whole
+// table, frames within their section, students.
+constexpr RowCheck duplicateChecks[] = {
+    {"subject codes used twice", "SELECT COUNT(*) FROM (SELECT Ma_mon FROM Mon GROUP BY Ma_mon HAVING COUNT(*) > 1)"},
+    {"chapter or lesson codes used twice",
+     "SELECT COUNT(*) FROM (SELECT Ma_chuong_bai FROM Chuong_bai GROUP BY Ma_chuong_bai HAVING COUNT(*) > 1)"},
+    {"section codes used twice",
+     "SELECT COUNT(*) FROM (SELECT Ma_muc FROM Muc GROUP BY Ma_muc HAVING COUNT(*) > 1)"},
+    {"frame codes used twice in one section or lesson",
+     "SELECT COUNT(*) FROM (SELECT 1 FROM Noi_dung GROUP BY Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu "
+     "HAVING COUNT(*) > 1)"},
+    {"student codes used twice",
+     "SELECT COUNT(*) FROM (SELECT Ma_hoc_sinh FROM Hoc_sinh GROUP BY Ma_hoc_sinh HAVING COUNT(*) > 1)"},
+};
+
 } // namespace
 
 namespace Integrity {
+
+QStringList consistencyProblems(const QString &databasePath)
+{
+    QStringList problems;
+    const Handle db = openReadOnly(databasePath);
+    QString error;
+    const QList<QStringList> version = rowsOf(db.get(), QStringLiteral("PRAGMA user_version"), &error);
+    if (!error.isEmpty())
+        return {QStringLiteral("cannot read the file: %1").arg(error)};
+    const int found = version.value(0).value(0).toInt();
+    if (found != Database::SchemaVersion)
+        problems << QStringLiteral("schema version %1, this program writes version %2").arg(found).arg(Database::SchemaVersion);
+
+    bool tablesWhole = true;
+    for (const Schema::TableColumns &table : Schema::tables) {
+        error.clear();
+        const QList<QStringList> info = rowsOf(db.get(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(table.table)), &error);
+        QStringList names;
+        for (const QStringList &row : info)
+            names << row.value(1);
+        QStringList expected;
+        for (size_t i = 0; i < table.count; ++i)
+            expected << QString(table.columns[i]);
+        if (names.isEmpty()) {
+            problems << QStringLiteral("table %1 is missing").arg(QString(table.table));
+            tablesWhole = false;
+        } else if (names != expected) {
+            problems << QStringLiteral("table %1 has the columns %2, expected %3")
+                            .arg(QString(table.table), names.join(QLatin1String(", ")), expected.join(QLatin1String(", ")));
+            tablesWhole = false;
+        }
+    }
+    if (!tablesWhole)
+        return problems; // the row checks below name those columns
+
+    for (const auto &checks : {std::span<const RowCheck>(orphanChecks), std::span<const RowCheck>(duplicateChecks)}) {
+        for (const RowCheck &check : checks) {
+            error.clear();
+            const int count = rowsOf(db.get(), QString::fromLatin1(check.sql), &error).value(0).value(0).toInt();
+            if (!error.isEmpty())
+                problems << QStringLiteral("%1: %2").arg(QString::fromLatin1(check.what), error);
+            else if (count > 0)
+                problems << QStringLiteral("%1: %2").arg(QString::fromLatin1(check.what)).arg(count);
+        }
+    }
+    return problems;
+}
 
 Report quickCheck(const QString &databasePath, int budgetMs)
 {

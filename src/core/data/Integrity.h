@@ -26,4 +26,9 @@ Report quickCheck(const QString &databasePath, int budgetMs);
 // The full integrity check, to the end.
 Report fullCheck(const QString &databasePath);
 
+// What the engine cannot see: the schema version, every table and its columns
+// in their order, rows whose parent node is gone (orphans) and codes that two
+// nodes share. Each problem is one line saying what and how many.
+QStringList consistencyProblems(const QString &databasePath);
+
 } // namespace Integrity

@@ -1,0 +1,142 @@
+// The administrator's commands `dayhoc-tool check` and `dayhoc-tool restore`,
+// run as a script would run them.
+#include "Backup.h"
+#include "Database.h"
+#include "DatabaseFile.h"
+
+#include <QLockFile>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run tool(const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(DAYHOC_TOOL), args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TestAdminTools : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checkReportsWhatIsWrong_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("whole") << QString() << 0 << QStringLiteral("whole; schema, columns and codes consistent");
+        QTest::newRow("orphan section") << QStringLiteral("INSERT INTO Muc VALUES (1, 7, 70, 'x', NULL, NULL)") << 1
+                                        << QStringLiteral("sections of a missing chapter: 1");
+        QTest::newRow("orphan chapter") << QStringLiteral("INSERT INTO Chuong_bai VALUES (9, 9, 'x', NULL, NULL)") << 1
+                                        << QStringLiteral("chapters or lessons of a missing subject: 1");
+        QTest::newRow("orphan frame of a lesson")
+            << QStringLiteral("INSERT INTO Noi_dung VALUES (1, 5, 0, 1, 'x', NULL, NULL, 0, 1)") << 1
+            << QStringLiteral("frames of a missing lesson: 1");
+        QTest::newRow("orphan test")
+            << QStringLiteral("INSERT INTO Chon_dung_135 VALUES (1, 1, 1, 9, 1, NULL, NULL, NULL, 1, 1, -1)") << 1
+            << QStringLiteral("choose-correct tests of a missing frame: 1");
+        QTest::newRow("orphan results") << QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (1, 4, NULL, '1_10_1')") << 1
+                                        << QStringLiteral("results of a missing subject: 1");
+        QTest::newRow("duplicate subject code") << QStringLiteral("INSERT INTO Mon VALUES (1, 'y', NULL, -1, NULL, NULL, NULL)")
+                                                << 1 << QStringLiteral("subject codes used twice: 1");
+        QTest::newRow("column order") << QStringLiteral("ALTER TABLE TT_Nguoc ADD COLUMN Ghi_chu TEXT") << 1
+                                      << QStringLiteral("table TT_Nguoc has the columns Ma_mon, Ma_hoc_sinh, Yeu_cau, Ghi_chu");
+        QTest::newRow("missing table") << QStringLiteral("DROP TABLE Diem_TG") << 1
+                                       << QStringLiteral("table Diem_TG is missing");
+        QTest::newRow("schema version") << QStringLiteral("PRAGMA user_version = 7") << 1
+                                        << QStringLiteral("schema version 7, this program writes version 1");
+    }
+
+    void checkReportsWhatIsWrong()
+    {
+        QFETCH(QString, plant);
+        QFETCH(int, code);
+        QFETCH(QString, line);
+        DatabaseFile db;
+        db.exec(QStringLiteral("INSERT INTO Mon VALUES (1, 'Tin', NULL, -1, NULL, NULL, NULL)"));
+        db.exec(QStringLiteral("INSERT INTO Chuong_bai VALUES (1, 1, 'C', NULL, NULL)"));
+        db.exec(QStringLiteral("INSERT INTO Muc VALUES (1, 1, 1, 'M', NULL, NULL)"));
+        db.exec(QStringLiteral("INSERT INTO Noi_dung VALUES (1, 1, 1, 1, 'L', NULL, NULL, 5, 1)"));
+        if (!plant.isEmpty())
+            db.exec(plant);
+        Database::closeAll();
+        const Run run = tool({QStringLiteral("check"), db.path()});
+        QCOMPARE(run.code, code);
+        QVERIFY2(run.out.contains(line), qPrintable(run.out));
+    }
+
+    void checkFindsDamageAndAMissingFile()
+    {
+        DatabaseFile db;
+        for (int i = 0; i < 400; ++i)
+            db.exec(QStringLiteral("INSERT INTO TT_Nguoc VALUES (1, ?, ?)"), {i, QString(300, QLatin1Char('x'))});
+        Database::closeAll();
+        QFile f(db.path());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        f.write(QByteArray(4 * 4096, '\x5a'));
+        f.close();
+        const Run damaged = tool({QStringLiteral("check"), QStringLiteral("--database"), db.path()});
+        QCOMPARE(damaged.code, 1);
+        QVERIFY2(damaged.out.contains(QLatin1String("damaged: ")), qPrintable(damaged.out));
+
+        const Run missing = tool({QStringLiteral("check"), db.folder() + QStringLiteral("/none.mdb")});
+        QCOMPARE(missing.code, 2);
+        QVERIFY(missing.err.contains(QLatin1String("no such file")));
+    }
+
+    void restoreListsAndPutsBackAfterYes()
+    {
+        DatabaseFile db;
+        db.exec(QStringLiteral("INSERT INTO Mon VALUES (1, 'Tin', NULL, -1, NULL, NULL, NULL)"));
+        Database::closeAll();
+        Backup::dailyCopy(db.path(), QDate(2026, 12, 18));
+        db.exec(QStringLiteral("INSERT INTO Mon VALUES (2, 'Toan', NULL, -1, NULL, NULL, NULL)"));
+        Database::closeAll();
+        Backup::dailyCopy(db.path(), QDate(2026, 12, 19));
+        db.exec(QStringLiteral("INSERT INTO Mon VALUES (3, 'Van', NULL, -1, NULL, NULL, NULL)"));
+        Database::closeAll();
+
+        const Run listing = tool({QStringLiteral("restore"), QStringLiteral("--database"), db.path()});
+        QCOMPARE(listing.code, 0);
+        QVERIFY(listing.out.startsWith(QLatin1String("1  2026-12-19")));
+        QVERIFY(listing.out.contains(QLatin1String("\n2  2026-12-18")));
+
+        const Run declined = tool({QStringLiteral("restore"), QStringLiteral("--database"), db.path(), QStringLiteral("2")}, "no\n");
+        QCOMPARE(declined.code, 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Mon")).toInt(), 3);
+        Database::closeAll();
+
+        {
+            QLockFile running(db.folder() + QStringLiteral("/dayhoc.lock"));
+            QVERIFY(running.tryLock(0));
+            const Run refused = tool({QStringLiteral("restore"), QStringLiteral("--database"), db.path(), QStringLiteral("2")}, "yes\n");
+            QCOMPARE(refused.code, 1);
+            QVERIFY(refused.err.contains(QLatin1String("the program is running")));
+        }
+
+        const Run done = tool({QStringLiteral("restore"), QStringLiteral("--database"), db.path(), QStringLiteral("2")}, "yes\n");
+        QCOMPARE(done.code, 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Mon")).toInt(), 1);
+        QVERIFY(done.out.contains(QLatin1String("is kept as")));
+
+        const Run wrong = tool({QStringLiteral("restore"), QStringLiteral("--database"), db.path(), QStringLiteral("9")});
+        QCOMPARE(wrong.code, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAdminTools)
+#include "tst_admintools.moc"
