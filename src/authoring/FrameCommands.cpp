@@ -12,6 +12,7 @@
 #include "Numbers.h"
 #include "ProgramFolderPicture.h"
 #include "RecoveryCopy.h"
+#include "Transaction.h"
 #include "Windows.h"
 
 #include <QListWidget>
@@ -133,23 +134,31 @@ void MDISoanBai::SSC_ExitST_Click()
     AppState.WorkspaceClosing = 1;
     const FrameCodes codes = FrameCodes::current();
     FrmMain *main = Windows::find<FrmMain>();
+    // Whatever the exit writes, it writes whole or not at all: a failure part way
+    // leaves the frame as it was before, and the workspace stays open.
     if (AppState.NodeEditMode == NewFrame) {
         if (Messages::ask(QStringLiteral("Bạn có cất các soạn thảo không  ?"),
                           QStringLiteral("Thoát soạn thảo một liều"), Messages::Icon::Exclamation)) {
             const FrameWrite values = openWindowValues();
+            Transaction transaction(AppState.DatabaseName);
             WriteFrameRow(Data, codes, values);
+            transaction.commit();
             written(values);
             if (main)
                 main->AddListItem(4, AppState.FrameName);
         } else {
+            Transaction transaction(AppState.DatabaseName);
             DiscardFrame(Data, codes);
+            transaction.commit();
             RecoveryCopy::remove(codes);
         }
     } else if (AppState.NodeEditMode == ExistingFrame) {
         if (Messages::ask(QStringLiteral("Bạn có sửa các soạn thảo không  ?"), QStringLiteral("Thoát sửa một liều"),
                           Messages::Icon::Exclamation)) {
             const FrameWrite values = openWindowValues();
+            Transaction transaction(AppState.DatabaseName);
             WriteFrameRow(Data, codes, values, MissingRow::Fail);
+            transaction.commit();
             written(values);
             if (main)
                 replaceSelectedFrame(main->List_Lieu, AppState.FrameName);

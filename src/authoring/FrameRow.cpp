@@ -3,12 +3,11 @@
 #include "AppError.h"
 #include "AppState.h"
 #include "RecordCursor.h"
-#include "Rtf.h"
+#include "Schema.h"
 
 namespace {
 
-// Column positions of Noi_dung.
-enum Column { Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu, Ten_lieu, Hinh_anh, Van_ban, Diem_dat, He_so };
+using namespace Schema::Noi_dung;
 
 void deleteAll(RecordCursor &data, const Query &rows)
 {
@@ -24,17 +23,18 @@ void deleteAll(RecordCursor &data, const Query &rows)
 
 } // namespace
 
-Query RowsOfFrame(const QString &table, const FrameCodes &codes)
+Query RowsOfFrame(const QString &tableName, const FrameCodes &codes)
 {
-    return Query::matching(table, {{QStringLiteral("Ma_mon"), codes.Ma_mon},
-                                   {QStringLiteral("Ma_chuong_bai"), codes.Ma_chuong_bai},
-                                   {QStringLiteral("Ma_muc"), codes.Ma_muc},
-                                   {QStringLiteral("Ma_lieu"), codes.Ma_lieu}});
+    // Every table of a frame's rows begins with the four codes, named as in Noi_dung.
+    return Query::matching(tableName, {{columnName(Ma_mon), codes.Ma_mon},
+                                   {columnName(Ma_chuong_bai), codes.Ma_chuong_bai},
+                                   {columnName(Ma_muc), codes.Ma_muc},
+                                   {columnName(Ma_lieu), codes.Ma_lieu}});
 }
 
 Query FrameRowQuery(const FrameCodes &codes)
 {
-    return RowsOfFrame(QStringLiteral("Noi_dung"), codes);
+    return RowsOfFrame(QString(table), codes);
 }
 
 void WriteFrameRow(RecordCursor &data, const FrameCodes &codes, const FrameWrite &values, MissingRow missing)
@@ -58,7 +58,7 @@ void WriteFrameRow(RecordCursor &data, const FrameCodes &codes, const FrameWrite
     if (values.picture)
         data.setField(Hinh_anh, *values.picture);
     if (values.content)
-        data.setField(Van_ban, values.content->isEmpty() ? QVariant() : QVariant(QString::fromLatin1(*values.content)));
+        data.setBytes(Van_ban, *values.content);
     if (values.passMark)
         data.setField(Diem_dat, *values.passMark);
     if (values.coefficient)
@@ -80,8 +80,7 @@ std::optional<StoredFrame> ReadFrameRow(RecordCursor &data, const FrameCodes &co
     BindRecordSource(data, FrameRowQuery(codes));
     std::optional<StoredFrame> out;
     if (!data.atEOF())
-        out = StoredFrame{Rtf::bytesOf(data.text(Van_ban)), data.text(Hinh_anh), data.field(Diem_dat),
-                          data.field(He_so)};
+        out = StoredFrame{data.bytes(Van_ban), data.text(Hinh_anh), data.field(Diem_dat), data.field(He_so)};
     data.close();
     return out;
 }

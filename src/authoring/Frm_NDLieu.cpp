@@ -51,7 +51,8 @@ Frm_NDLieu::Frm_NDLieu(QWidget *parent) : QWidget(parent), m_codes(FrameCodes::c
 
 void Frm_NDLieu::showContent(const QByteArray &rtf)
 {
-    RTB_NoiDung->setTextRTF(QString::fromLatin1(rtf));
+    Rtf::read(rtf, RTB_NoiDung->document());
+    RTB_NoiDung->editor()->moveCursor(QTextCursor::Start);
     RTB_NoiDung->document()->setModified(false);
 }
 
