@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DemoContent.h"
 #include "DemoPictures.h"
+#include "DemoTests.h"
 #include "RecordCursor.h"
 #include "ToolCommands.h"
 
@@ -104,6 +105,18 @@ void addDemoStudents(const QString &database, const QString &csvFile)
     ClassListFile::add(database, plan);
 }
 
+QJsonObject readJson(const QDir &data, const QString &name)
+{
+    QFile source(data.filePath(name));
+    if (!source.open(QIODevice::ReadOnly))
+        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không đọc được %1").arg(source.fileName()));
+    QJsonParseError parseError;
+    const QJsonObject object = QJsonDocument::fromJson(source.readAll(), &parseError).object();
+    if (parseError.error != QJsonParseError::NoError)
+        throw AppError(ErrorNumber::DatabaseError, source.fileName() + QStringLiteral(": ") + parseError.errorString());
+    return object;
+}
+
 } // namespace
 
 int RunMakeDatabaseCommand(const QStringList &args)
@@ -117,15 +130,11 @@ int RunMakeDatabaseCommand(const QStringList &args)
     try {
         if (!program.mkpath(QStringLiteral(".")))
             throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không tạo được thư mục %1").arg(args[1]));
-        QFile source(data.filePath(QStringLiteral("demo.json")));
-        if (!source.open(QIODevice::ReadOnly))
-            throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không đọc được %1").arg(source.fileName()));
-        QJsonParseError parseError;
-        const QJsonObject demo = QJsonDocument::fromJson(source.readAll(), &parseError).object();
-        if (parseError.error != QJsonParseError::NoError)
-            throw AppError(ErrorNumber::DatabaseError, parseError.errorString());
+        const QJsonObject demo = readJson(data, QStringLiteral("demo.json"));
+        const QJsonObject tests = readJson(data, QStringLiteral("demo-tests.json"));
 
         WriteMissingDemoPictures(demo.value(QLatin1String("pictures")).toArray(), program);
+        WriteMissingDemoPictures(tests.value(QLatin1String("pictures")).toArray(), program);
 
         const QString target = program.filePath(QStringLiteral("Database.mdb"));
         if (QFileInfo::exists(target)) {
@@ -141,6 +150,7 @@ int RunMakeDatabaseCommand(const QStringList &args)
         try {
             fillDemo(w, demo);
             addDemoStudents(partial, data.filePath(QStringLiteral("demo-students.csv")));
+            WriteDemoTests(partial, tests, w.pictureFolder, program);
         } catch (...) {
             Database::closeAll();
             QFile::remove(partial);
