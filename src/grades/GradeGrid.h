@@ -2,16 +2,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <vector>
 
-// The cells of one results text, split as the grade table lays them out: a
-// token runs up to the next blank, the next "_" or the end of the text; every
-// separator ends one token and is skipped, so two separators in a row give an
-// empty cell, and the split stops at the end of the text.
+// Where the cells of one results text start, split as the grade table lays
+// them out: a token runs up to the next blank, the next "_" or the end of the
+// text; every separator ends one token and is skipped, so two separators in a
+// row give an empty cell, and the split stops at the end of the text.
+std::vector<int> ResultTokenStarts(QStringView resultsText);
+
+// The same split as texts.
 QStringList SplitResultTokens(const QString &resultsText);
 
 // How many result entries a results text holds: its blanks plus one.
-int ResultEntryCount(const QString &resultsText);
+int ResultEntryCount(QStringView resultsText);
 
 // One student of a build: what the join gives for the grade table.
 struct StudentResults {
@@ -21,18 +25,27 @@ struct StudentResults {
 };
 
 // One row of the grade table: the student's code and name, then the tokens of
-// the results text, three per entry (coefficient, score, attempts).
+// the results text, three per entry (coefficient, score, attempts). The tokens
+// stay inside the text, so a class of thousands of long texts costs no string
+// per cell.
 struct GradeRow {
     qint32 code = 0;
     QString name;
-    QStringList cells;
+    QString resultsText;
+    std::vector<int> tokenStarts;
 
-    // Entry j (1-based): its coefficient, score and attempts cell, "" when the
-    // row has no such cell.
-    QString coefficientCell(int entry) const { return cell(3 * (entry - 1)); }
-    QString scoreCell(int entry) const { return cell(3 * (entry - 1) + 1); }
-    QString attemptsCell(int entry) const { return cell(3 * (entry - 1) + 2); }
-    QString cell(qsizetype index) const { return index >= 0 && index < cells.size() ? cells[index] : QString(); }
+    GradeRow() = default;
+    GradeRow(qint32 code, QString name, QString resultsText);
+
+    qsizetype cellCount() const { return qsizetype(tokenStarts.size()); }
+    // Token `index`, empty when the row has no such cell.
+    QStringView cellView(qsizetype index) const;
+    QString cell(qsizetype index) const { return cellView(index).toString(); }
+
+    // Entry j (1-based): its coefficient, score and attempts cell.
+    QStringView coefficientCell(int entry) const { return cellView(3 * qsizetype(entry - 1)); }
+    QStringView scoreCell(int entry) const { return cellView(3 * qsizetype(entry - 1) + 1); }
+    QStringView attemptsCell(int entry) const { return cellView(3 * qsizetype(entry - 1) + 2); }
 };
 
 // The grade table of one subject and class: rows in the order the join gives
@@ -55,4 +68,4 @@ struct GradeGrid {
 QString GradeHeading(int column, int entryCount);
 
 // The count pass and the fill pass over the rows of a build.
-GradeGrid BuildGradeGrid(const std::vector<StudentResults> &students);
+GradeGrid BuildGradeGrid(std::vector<StudentResults> students);

@@ -7,12 +7,32 @@
 
 namespace {
 
-qint16 wholeNumber(const QString &cell)
+// The numeric value of a cell by the one number rule; the usual cell, a few
+// plain digits, is read on the spot, since a large class has millions of them.
+double cellNumber(QStringView cell)
 {
-    return Numbers::RoundToInt16(Numbers::LeadingNumber(cell.trimmed()));
+    if (!cell.isEmpty() && cell.size() <= 9) {
+        int value = 0;
+        bool digits = true;
+        for (QChar c : cell) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return value;
+    }
+    return Numbers::LeadingNumber(cell.toString());
 }
 
-void appendScore(QString &list, const QString &score)
+qint16 wholeNumber(QStringView cell)
+{
+    return Numbers::RoundToInt16(cellNumber(cell));
+}
+
+void appendScore(QString &list, QStringView score)
 {
     list += score;
     if (score.size() == 1)
@@ -56,9 +76,9 @@ ReportRow ComputeReportRow(const GradeRow &row, int frameCount, const QString &s
     qint16 weightedSum = 0;
     bool qualifies = true;
     for (int j = 1; j < frameCount; ++j) {
-        const qint16 coefficient = Numbers::RoundToInt16(Numbers::LeadingNumber(row.coefficientCell(j)));
+        const qint16 coefficient = wholeNumber(row.coefficientCell(j));
         coefficientSum = checkedSum(double(coefficientSum) + coefficient, row, QStringLiteral("Tổng hệ số"));
-        const double score = Numbers::LeadingNumber(row.scoreCell(j).trimmed());
+        const double score = cellNumber(row.scoreCell(j).trimmed());
         weightedSum = checkedSum(weightedSum + coefficient * score, row, QStringLiteral("Tổng điểm nhân hệ số"));
         if (coefficient == 1)
             appendScore(out.coefficient1Scores, row.scoreCell(j));

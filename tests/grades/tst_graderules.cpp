@@ -12,7 +12,7 @@ namespace {
 
 GradeRow rowOf(const QString &resultsText, const QString &name = QStringLiteral("Nguyễn Văn An"))
 {
-    return {1001, name, SplitResultTokens(resultsText)};
+    return GradeRow(1001, name, resultsText);
 }
 
 } // namespace
@@ -33,6 +33,7 @@ private slots:
                                                          << QStringList{"2", "7", "1", "", "1", "4", "1"};
         QTest::newRow("a leading separator gives an empty first cell") << "_7_1" << QStringList{"", "7", "1"};
         QTest::newRow("a trailing separator adds no cell") << "2_7_1 " << QStringList{"2", "7", "1"};
+        QTest::newRow("two trailing separators add one empty cell") << "2_7_1 _" << QStringList{"2", "7", "1", ""};
         QTest::newRow("an empty text gives no cell") << "" << QStringList{};
         QTest::newRow("negative scores and fractions stay as written") << ".5_-3_12"
                                                                         << QStringList{".5", "-3", "12"};
