@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DemoContent.h"
 #include "DemoPictures.h"
+#include "DemoResults.h"
 #include "DemoTests.h"
 #include "RecordCursor.h"
 #include "ToolCommands.h"
@@ -132,6 +133,7 @@ int RunMakeDatabaseCommand(const QStringList &args)
             throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không tạo được thư mục %1").arg(args[1]));
         const QJsonObject demo = readJson(data, QStringLiteral("demo.json"));
         const QJsonObject tests = readJson(data, QStringLiteral("demo-tests.json"));
+        const QJsonObject results = readJson(data, QStringLiteral("demo-results.json"));
 
         WriteMissingDemoPictures(demo.value(QLatin1String("pictures")).toArray(), program);
         WriteMissingDemoPictures(tests.value(QLatin1String("pictures")).toArray(), program);
@@ -151,6 +153,7 @@ int RunMakeDatabaseCommand(const QStringList &args)
             fillDemo(w, demo);
             addDemoStudents(partial, data.filePath(QStringLiteral("demo-students.csv")));
             WriteDemoTests(partial, tests, w.pictureFolder, program);
+            WriteDemoResults(partial, results);
         } catch (...) {
             Database::closeAll();
             QFile::remove(partial);

@@ -218,6 +218,37 @@ private slots:
         }
     }
 
+    void demoClassHasFinishedTheSubject()
+    {
+        QTemporaryDir program;
+        QProcess make;
+        make.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("makedb"), QStringLiteral(DAYHOC_SOURCE_DIR "/data"),
+                                                 program.path()});
+        QVERIFY(make.waitForFinished(120000));
+        QCOMPARE(make.exitCode(), 0);
+        for (const char *name : {"BangA4.rpt", "BangA3.rpt"})
+            QVERIFY(QFile::copy(QStringLiteral(DAYHOC_SOURCE_DIR "/data/") + QLatin1String(name),
+                                QDir(program.path()).filePath(QLatin1String(name))));
+        const QString out = QDir(program.path()).filePath(QStringLiteral("10A1.pdf"));
+        QProcess tool;
+        tool.start(QStringLiteral(DAYHOC_TOOL),
+                   {QStringLiteral("grades"), QStringLiteral("export"), QStringLiteral("--database"),
+                    QDir(program.path()).filePath(QStringLiteral("Database.mdb")), QStringLiteral("--subject"),
+                    QStringLiteral("Tin học cơ sở"), QStringLiteral("--class"), QStringLiteral("10A1"), out});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        // Every student of the class has one entry per frame of the subject, so
+        // the default frame count is the subject's and nobody is left unranked.
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("check --frames")), false);
+        QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).contains(QStringLiteral("10 students, 10 frames")));
+        const QString text = pdfText(out);
+        for (const QString &name : {QStringLiteral("Nguyễn Văn An"), QStringLiteral("Lý Mai Anh"), QStringLiteral("Đỗ Văn Ổn")})
+            QVERIFY2(text.contains(name), qPrintable(text));
+        // Only the chart names the band of students who do not qualify.
+        QVERIFY2(text.count(QStringLiteral("Chưa xếp loại")) == 1, qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Xếp loại của lớp (10 học sinh)")));
+    }
+
     void toolRefusals_data()
     {
         QTest::addColumn<QStringList>("args");
