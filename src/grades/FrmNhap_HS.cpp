@@ -163,7 +163,9 @@ void FrmNhap_HS::load()
         RecordDisplay(false);
         ShowHideCommand(false, false, false, false);
         setBrowsingButtons(false);
+        // A class list is the quickest way to fill an empty register.
         Cmd5_Nhap_HS->setEnabled(true);
+        Cmd10_Nhap_HS->setEnabled(true);
     }
 }
 

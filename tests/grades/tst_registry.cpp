@@ -1,5 +1,7 @@
 #include "RegistryFixture.h"
 
+#include "../browser/MainWindowFixture.h"
+
 #include "Tcvn3.h"
 
 #include <QApplication>
@@ -52,7 +54,7 @@ private slots:
         const QString exists = QStringLiteral("Mã này đã tồn tại bạn chọn mã khác cho học sinh này !");
         const QString noCode = QStringLiteral("Bạn đã không nhập mã số cho học sinh này !");
         const QString sure = QStringLiteral("Bạn có chắc chắn xoá Học sinh này không ?");
-        QTest::newRow("an empty table: only add and close")
+        QTest::newRow("an empty table: only add, close and the class list")
             << 0 << QStringList{} << none << "Thêm nav=0000 add=1 save=0 edit=0 del=0 find=0 | ,,,,Nữ," << QStringList{}
             << 0 << 0;
         QTest::newRow("opens on the last student") << 3 << QStringList{} << none << browsingLast3 << QStringList{} << 3
@@ -284,6 +286,21 @@ private slots:
         QCOMPARE(r.rows(), 1);
         QCOMPARE(r.rows(QStringLiteral("Diem_mon_hoc")), 1);
         QCOMPARE(r.rows(QStringLiteral("TT_Nguoc")), 1);
+    }
+
+    void theMainWindowsStudentButtonOpensIt()
+    {
+        RegisterGradesWindows();
+        Fixture::MainWindow main(false);
+        Registry::addStudents(main.db, 2);
+        main.w->GrantSystemRights();
+        QString opened;
+        ModalScript script([&](QWidget *w) {
+            if (auto *registry = qobject_cast<FrmNhap_HS *>(w))
+                opened = registry->objectName() + QLatin1Char(' ') + registry->MEB_Nhap_HS->text();
+        });
+        main.w->SSC_NhapHS->click();
+        QCOMPARE(opened, QStringLiteral("FrmNhap_HS 12"));
     }
 
     void enterMovesOnLikeTab()

@@ -1,0 +1,187 @@
+#include "RegistryFixture.h"
+
+#include "Frm_NhapDanhSach.h"
+#include "Tcvn3.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTableView>
+
+using namespace Registry;
+
+namespace {
+
+const QString header = QStringLiteral("Mã học sinh,Tên học sinh,Lớp,Khoá học,Giới tính,Năm nhập học\n");
+
+QString writeFile(const TempDatabase &db, const QString &name, const QByteArray &bytes)
+{
+    const QString path = QDir(db.folder()).filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// Each line of the preview as "line: code result".
+QStringList preview(const Frm_NhapDanhSach *d)
+{
+    const QAbstractItemModel *m = d->Grid_DanhSach->model();
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << QStringLiteral("%1: %2 %3").arg(m->index(r, 0).data().toString(), m->index(r, 1).data().toString(),
+                                               m->index(r, 7).data().toString());
+    return out;
+}
+
+int runTool(const QStringList &args, QString *errors = nullptr)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(DAYHOC_TOOL), args);
+    tool.waitForFinished(60000);
+    if (errors)
+        *errors = QString::fromUtf8(tool.readAllStandardError());
+    return tool.exitCode();
+}
+
+} // namespace
+
+class TestClassList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void previewThenAdd()
+    {
+        MessageScript messages;
+        Window r(2);
+        const QString file = writeFile(r.db, QStringLiteral("lop.csv"),
+                                       (header + "2001,Nguyễn Thị Ánh,10A3,2026-2029,Nữ,2026\n"
+                                                 "11,Trùng Mã,10A3,,Nam,\n"
+                                                 "\n"
+                                                 "2002,Đỗ Văn Ổn,10A3,,Nam,2026\n"
+                                                 "2003,Lê Ba,10A3,,?,2026\n")
+                                           .toUtf8());
+        FrmNhap_HS *w = r.open();
+        QStringList shown;
+        QString summary;
+        bool addable = false;
+        ModalScript script([&](QWidget *window) {
+            auto *d = qobject_cast<Frm_NhapDanhSach *>(window);
+            QVERIFY(d);
+            d->Text_TenTep->setText(file);
+            d->Cmd_XemTruoc->click();
+            shown = preview(d);
+            summary = d->findChild<QLabel *>(QStringLiteral("Label2"))->text();
+            addable = d->Cmd_NhapVao->isEnabled();
+            // Nothing is written before the teacher confirms.
+            QCOMPARE(r.rows(), 2);
+            d->Cmd_NhapVao->click();
+        });
+        w->Cmd10_Nhap_HS->click();
+        QCOMPARE(shown, QStringList({"2: 2001 Thêm", "3: 11 Mã đã có trong sổ học sinh", "5: 2002 Thêm",
+                                     "6: 2003 Giới tính phải là \"Nam\" hoặc \"Nữ\""}));
+        QCOMPARE(summary, QStringLiteral("Sẽ thêm 2 học sinh; 2 dòng không thêm được."));
+        QVERIFY(addable);
+        QCOMPARE(r.rows(), 4);
+        QCOMPARE(messages.last().text, QStringLiteral("Đã thêm 2 học sinh vào sổ."));
+        // The register shows the last student added, and its buttons are for browsing.
+        QCOMPARE(state(w), QStringLiteral("Thêm nav=1100 add=1 save=0 edit=1 del=1 find=1 | 2002,Đỗ Văn Ổn,10A3,,Nam,2026"));
+        QCOMPARE(w->recordCount(), 4);
+        QCOMPARE(r.db.scalar(QStringLiteral("SELECT Ten_hoc_sinh FROM Hoc_sinh WHERE Ma_hoc_sinh = 2001")),
+                 QVariant(Tcvn3::toStored(QStringLiteral("Nguyễn Thị Ánh"))));
+    }
+
+    void aFileThatCannotBeUsedAddsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("no header row") << QByteArray("2001,Lê Ba\n")
+                                       << "Dòng đầu phải là dòng tiêu đề có cột \"Mã học sinh\" và cột \"Tên học sinh\"";
+        QTest::newRow("every line refused") << (header + "11,Trùng,,,,\n").toUtf8()
+                                            << "Sẽ thêm 0 học sinh; 1 dòng không thêm được.";
+    }
+    void aFileThatCannotBeUsedAddsNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, summary);
+        MessageScript messages;
+        Window r(1);
+        const QString file = writeFile(r.db, QStringLiteral("lop.csv"), bytes);
+        FrmNhap_HS *w = r.open();
+        ModalScript script([&](QWidget *window) {
+            auto *d = qobject_cast<Frm_NhapDanhSach *>(window);
+            d->Text_TenTep->setText(file);
+            d->Cmd_XemTruoc->click();
+            QCOMPARE(d->Label2->text(), summary);
+            QVERIFY(!d->Cmd_NhapVao->isEnabled());
+            // A file that is not there says so and keeps the dialog.
+            d->Text_TenTep->setText(file + QStringLiteral(".khong"));
+            d->Cmd_XemTruoc->click();
+            QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
+            QCOMPARE(preview(d), QStringList{});
+            QVERIFY(!d->Cmd_NhapVao->isEnabled());
+        });
+        w->Cmd10_Nhap_HS->click();
+        QCOMPARE(r.rows(), 1);
+    }
+
+    void allRowsOrNone()
+    {
+        MessageScript messages;
+        Window r(0);
+        r.db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Hoc_sinh WHEN NEW.Ma_hoc_sinh = 3003"
+                                 " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const QString file = writeFile(r.db, QStringLiteral("lop.csv"),
+                                       (header + "3001,A,,,,\n3002,B,,,,\n3003,C,,,,\n").toUtf8());
+        FrmNhap_HS *w = r.open();
+        ModalScript script([&](QWidget *window) {
+            auto *d = qobject_cast<Frm_NhapDanhSach *>(window);
+            d->Text_TenTep->setText(file);
+            d->Cmd_XemTruoc->click();
+            d->Cmd_NhapVao->click();
+        });
+        w->Cmd10_Nhap_HS->click();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
+        QCOMPARE(r.rows(), 0);
+        QCOMPARE(w->recordCount(), 0);
+    }
+
+    void toolImportsAndExports()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Hoc_sinh"), {11, QStringLiteral("Lê \"Bé\", Ba"), QStringLiteral("10A1"), QVariant(), 1, 2026});
+        db.insert(QStringLiteral("Diem_mon_hoc"), {40, 1, QVariant(), QStringLiteral("1_8_1")});
+        Database::closeAll();
+        // A TCVN3 file with the columns in another order, as an older spreadsheet saved it.
+        const QString in = writeFile(db, QStringLiteral("cu.csv"),
+                                     Tcvn3::encode(QStringLiteral("Giới tính;Họ và tên;Mã HS\r\n"
+                                                                  "Nữ;Trần Thị Hằng;12\r\n"
+                                                                  "Nam;Trùng;11\r\n"
+                                                                  "Nam;Còn điểm;40\r\n")));
+        QString errors;
+        QCOMPARE(runTool({QStringLiteral("students"), QStringLiteral("import"), in, QStringLiteral("--database"), db.path()},
+                         &errors),
+                 3);
+        QCOMPARE(errors, in + QStringLiteral(":3: Mã đã có trong sổ học sinh\n") + in
+                             + QStringLiteral(":4: Mã còn kết quả hoặc yêu cầu của một học sinh đã xoá\n"));
+        const QString out = QDir(db.folder()).filePath(QStringLiteral("ra.csv"));
+        QCOMPARE(runTool({QStringLiteral("students"), QStringLiteral("export"), out, QStringLiteral("--database"), db.path()}),
+                 0);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF")
+                                  + QStringLiteral("Mã học sinh,Tên học sinh,Lớp,Khoá học,Giới tính,Năm nhập học\r\n"
+                                                   "11,\"Lê \"\"Bé\"\", Ba\",10A1,,Nam,2026\r\n"
+                                                   "12,Trần Thị Hằng,,,Nữ,\r\n")
+                                        .toUtf8());
+        QCOMPARE(runTool({QStringLiteral("students"), QStringLiteral("import")}), 2);
+        QCOMPARE(runTool({QStringLiteral("students"), QStringLiteral("import"), QStringLiteral("/khong/co.csv"),
+                          QStringLiteral("--database"), db.path()}),
+                 1);
+    }
+};
+
+QTEST_MAIN(TestClassList)
+#include "tst_classlist.moc"
