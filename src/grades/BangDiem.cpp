@@ -69,6 +69,8 @@ BangDiem::BangDiem(QWidget *parent)
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Thousands of rows and columns stay quick: every row has the same height.
     Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The cells hold a few digits: narrow columns show more frames at once.
+    Grid->horizontalHeader()->setDefaultSectionSize(Twips::toPixels(780));
 
     auto *choices = new QHBoxLayout;
     for (auto [label, box] : {std::pair{Label1, Combo1}, std::pair{Label2, Combo2}}) {
@@ -204,7 +206,7 @@ void BangDiem::Command3_Click()
 void BangDiem::Command4_Click()
 {
     QString path = SaveFileName::choose(this, QStringLiteral("Xuất bảng điểm ra tệp"),
-                                        QStringLiteral("Bảng điểm %1 %2.xlsx").arg(Combo1->currentText(), Combo2->currentText()),
+                                        SaveFileName::FileStem(QStringLiteral("Bảng điểm %1 %2.xlsx").arg(Combo1->currentText(), Combo2->currentText())),
                                         QStringLiteral("Bảng tính Excel (*.xlsx);;CSV (*.csv)"));
     if (path.isEmpty())
         return;

@@ -33,9 +33,9 @@ void PaintGradeSpread(QPainter &painter, const QRectF &area, const GradeSpread &
     painter.drawText(titleBox, Qt::AlignCenter,
                      QStringLiteral("Xếp loại của lớp (%1 học sinh)").arg(spread.total()));
 
-    // Two lines of names fit under the bars; a count stands above each bar.
+    // Three lines of names fit under the bars; a count stands above each bar.
     const QRectF plot(area.left() + line, titleBox.bottom() + line, area.width() - 2 * line,
-                      area.height() - titleBox.height() - 3.5 * line);
+                      area.height() - titleBox.height() - 4.5 * line);
     if (plot.width() <= 0 || plot.height() <= 0) {
         painter.restore();
         return;
@@ -50,7 +50,7 @@ void PaintGradeSpread(QPainter &painter, const QRectF &area, const GradeSpread &
         painter.fillRect(bar, colours[i]);
         painter.drawText(QRectF(bar.left() - slot * 0.15, bar.top() - line, slot, line), Qt::AlignCenter,
                          QString::number(spread.counts[i]));
-        painter.drawText(QRectF(plot.left() + slot * qreal(i), plot.bottom() + line * 0.2, slot, line * 2.4),
+        painter.drawText(QRectF(plot.left() + slot * qreal(i), plot.bottom() + line * 0.2, slot, line * 3.3),
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, names[int(i)]);
     }
     painter.restore();

@@ -37,7 +37,7 @@ void ShowReportPreview(QWidget *parent, const ReportDefinition &definition, cons
         QObject::connect(pdf, &QAction::triggered, &preview, [&] {
             Trap([&] {
                 QString path = SaveFileName::choose(&preview, QStringLiteral("Lưu bảng điểm thành tệp PDF"),
-                                                    printer.docName() + QStringLiteral(".pdf"),
+                                                    SaveFileName::FileStem(printer.docName()) + QStringLiteral(".pdf"),
                                                     QStringLiteral("PDF (*.pdf)"));
                 if (path.isEmpty())
                     return;

@@ -1,6 +1,7 @@
 #include "SaveFileName.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace {
 
@@ -19,6 +20,12 @@ QString choose(QWidget *parent, const QString &title, const QString &suggested, 
     if (chooser())
         return chooser()(parent, title, suggested, filter);
     return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+}
+
+QString FileStem(const QString &text)
+{
+    static const QRegularExpression unfit(QStringLiteral("[/\\\\:*?\"<>|]"));
+    return QString(text).replace(unfit, QStringLiteral("-")).trimmed();
 }
 
 void setChooser(Chooser c)

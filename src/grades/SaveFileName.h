@@ -14,6 +14,10 @@ using Chooser = std::function<QString(QWidget *parent, const QString &title, con
 
 QString choose(QWidget *parent, const QString &title, const QString &suggested, const QString &filter);
 
+// A subject or class name made fit to stand in a suggested file name: the
+// characters a file name cannot hold become "-".
+QString FileStem(const QString &text);
+
 // Replaces the dialog (tests); an empty function restores it.
 void setChooser(Chooser chooser);
 

@@ -4,6 +4,7 @@
 #include "GradeSpread.h"
 #include "ReportAverages.h"
 #include "ReportDefinition.h"
+#include "SaveFileName.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -309,6 +310,20 @@ private slots:
             QVERIFY2(e.description().contains(where), qPrintable(e.description()));
             QVERIFY(e.description().contains(QStringLiteral("BangA4.rpt")));
         }
+    }
+
+    void fileStems_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("plain") << "Bảng điểm Tin học 10A1" << "Bảng điểm Tin học 10A1";
+        QTest::newRow("folders and marks a file name cannot hold") << "Toán 10/1 \\ \"a\" <b>?*:|" << "Toán 10-1 - -a- -b-----";
+    }
+    void fileStems()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stem);
+        QCOMPARE(SaveFileName::FileStem(text), stem);
     }
 
     void bundledDefinitionsRead()
