@@ -17,8 +17,16 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <algorithm>
 
 namespace {
+
+// The window's design size and the panels' within it.
+constexpr int DesignWidth = 9615;
+constexpr int DesignHeight = 5220;
+constexpr int PanelWidth = 8160;
+constexpr int PanelHeight = 5100;
 
 QPushButton *commandButton(QWidget *parent, const QString &name, const QString &caption, int top)
 {
@@ -118,7 +126,7 @@ Frm_KiemTra::Frm_KiemTra(const FrameCodes &codes, qint16 nodeEditMode, QWidget *
     on(Command6, &Frm_KiemTra::Command6_Click);
     on(Command7, &Frm_KiemTra::Command7_Click);
 
-    Twips::resize(this, 9615, 5220);
+    Twips::resize(this, DesignWidth, DesignHeight);
     showPanel(TestKind::Choose);
     Trap([&] { load(nodeEditMode); });
 }
@@ -276,6 +284,18 @@ void Frm_KiemTra::hideWorkspaceCaptions()
         HideHoverCaption(workspace, QStringLiteral("Label7"));
         HideHoverCaption(workspace, QStringLiteral("Label6"));
     }
+}
+
+void Frm_KiemTra::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The panels take the room the command column leaves, keeping their shape.
+    const double across = double(Twips::fromPixels(width()) - DesignWidth + PanelWidth) / PanelWidth;
+    const double down = double(Twips::fromPixels(height()) - DesignHeight + PanelHeight) / PanelHeight;
+    const double scale = std::max(1.0, std::min(across, down));
+    for (TestKind kind : AllTestKinds)
+        panel(kind)->setScale(scale);
+    Frame2->move(Frame_CD1n->geometry().right() + 1 + Twips::toPixels(30), Frame2->y());
 }
 
 bool Frm_KiemTra::eventFilter(QObject *watched, QEvent *event)

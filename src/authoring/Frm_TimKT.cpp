@@ -42,6 +42,14 @@ Frm_TimKT::Frm_TimKT(Frm_KiemTra &editor)
     Command2->setAutoDefault(false);
     Twips::place(Command2, 2820, 630, 1005, 375);
 
+    // The prompt is never hidden behind the buttons, whatever the font's width.
+    const int room = Twips::fromPixels(Label1->geometry().right()) + 120 - 2820;
+    if (room > 0) {
+        for (QPushButton *b : {Command1, Command2})
+            b->move(b->x() + Twips::toPixels(room), b->y());
+        setFixedSize(width() + Twips::toPixels(room), height());
+    }
+
     connect(Command1, &QPushButton::clicked, this, [this] { Trap([&] { Command1_Click(); }); });
     connect(MaskEdBox1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
+#include <cmath>
 #include <QTextDocument>
 
 namespace {
@@ -31,35 +32,39 @@ const MatchDesign match34Design{{210, 2820, 5430, 0}, 390, 2475, 1425, 2340, 115
 const MatchDesign match45Design{{90, 2070, 4050, 6030}, 420, 1935, 1425, 2430, 1095, 3840, 7950, 4545, 7900, 4545, 90,
                                 420};
 
+// The panel's own design size.
+constexpr int DesignWidth = 8160;
+constexpr int DesignHeight = 5100;
 // Controls wider than this cover the panel.
 constexpr int EnlargedWidth = 3000;
 // The choose-correct panel's large controls toggle on this height.
 constexpr int ChooseEnlargedHeight = 4575;
 
-QLabel *title(QWidget *parent, QList<QLabel *> &titles, const QString &name, const QString &text, int left, int top)
+QLabel *title(TestPanel *parent, QList<QLabel *> &titles, const QString &name, const QString &text, int left,
+             int top)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->move(Twips::toPixels(left), Twips::toPixels(top));
     label->adjustSize();
+    parent->place(label, left, top, 0, 0);
     titles << label;
     return label;
 }
 
-QLineEdit *numberEdit(QWidget *parent, const QString &name, const QString &accessible, int left, int top, int width)
+QLineEdit *numberEdit(TestPanel *parent, const QString &name, const QString &accessible, int left, int top, int width)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setAccessibleName(accessible);
-    Twips::place(edit, left, top, width, 315);
+    parent->place(edit, left, top, width, 315);
     return edit;
 }
 
-QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, int left, int top, int width)
+QCheckBox *checkBox(TestPanel *parent, const QString &name, const QString &text, int left, int top, int width)
 {
     auto *box = new QCheckBox(text, parent);
     box->setObjectName(name);
-    Twips::place(box, left, top, width, 285);
+    parent->place(box, left, top, width, 285);
     return box;
 }
 
@@ -125,13 +130,13 @@ void TestPanel::buildChoose()
     title(this, titles, QStringLiteral("Label7"), QStringLiteral("Điểm"), 4110, 3870);
 
     RichTextBox *question = richText(this, QStringLiteral("RTB_CauHoi1n"), QStringLiteral("Câu hỏi"));
-    question->placeTwips(210, 390, 3795, 2145);
+    place(question, 210, 390, 3795, 2145);
     RichTextBox *answer = richText(this, QStringLiteral("RTB_DapAn1n"), QStringLiteral("Đáp án"));
-    answer->placeTwips(150, 2850, 3765, 2115);
+    place(answer, 150, 2850, 3765, 2115);
     richTexts = {question, answer};
 
     ImageView *view = imageView(this, QStringLiteral("IEdit_Anh1n"), QStringLiteral("Hình ảnh"));
-    view->placeTwips(4110, 390, 3945, 2115);
+    place(view, 4110, 390, 3945, 2115);
     views = {view};
     pictureBoxes = {checkBox(this, QStringLiteral("Check_Hinh1n"), QStringLiteral("Chọn hình"), 4110, 2520, 1500)};
 
@@ -139,7 +144,7 @@ void TestPanel::buildChoose()
     numberBoxes = {numberEdit(this, QStringLiteral("Text3_1n"), QStringLiteral("Câu đúng"), 4920, 3390, 1215),
                    numberEdit(this, QStringLiteral("Text4_1n"), QStringLiteral("Điểm"), 4920, 3840, 1215)};
     inUseBox = checkBox(this, QStringLiteral("Check_SD1n"), QStringLiteral("Sử dụng"), 6660, 3360, 1300);
-    Twips::resize(this, 8160, 5100);
+    setScale(1);
 }
 
 void TestPanel::buildMatch(int pictures, int phrases)
@@ -155,7 +160,7 @@ void TestPanel::buildMatch(int pictures, int phrases)
         const QString caption = QStringLiteral("Hình %1").arg(i + 1);
         title(this, titles, nameWith("Label", label++), caption, d.pictureLefts[i], d.pictureTop - 240);
         ImageView *view = imageView(this, nameWith("ImgEdit", firstView + i), caption);
-        view->placeTwips(d.pictureLefts[i], d.pictureTop, d.pictureWidth, d.pictureHeight);
+        place(view, d.pictureLefts[i], d.pictureTop, d.pictureWidth, d.pictureHeight);
         views << view;
         const QString box = is34 ? QStringLiteral("Chọn hình %1").arg(i + 1) : caption;
         pictureBoxes << checkBox(this, nameWith("Check", firstCheck + i), box, d.pictureLefts[i],
@@ -168,7 +173,7 @@ void TestPanel::buildMatch(int pictures, int phrases)
         const QString caption = QStringLiteral("Lời %1").arg(i + 1);
         title(this, titles, nameWith("Label", label++), caption, left, top - 240);
         RichTextBox *box = richText(this, nameWith("RichTextBox", firstPhrase + i), caption);
-        box->placeTwips(left, top, d.pictureWidth, d.phraseHeight);
+        place(box, left, top, d.pictureWidth, d.phraseHeight);
         richTexts << box;
     }
     // The test number, "Sử dụng" and the pair points stand beside the last phrase.
@@ -189,7 +194,41 @@ void TestPanel::buildMatch(int pictures, int phrases)
         title(this, titles, nameWith("Label", label++), caption, x, y + 30);
         numberBoxes << numberEdit(this, nameWith("Text", firstText + i), caption, x + 1080, y, 800);
     }
-    Twips::resize(this, 8160, 5100);
+    setScale(1);
+}
+
+void TestPanel::place(QWidget *control, int left, int top, int width, int height)
+{
+    m_design.insert(control, QRect(left, top, width, height));
+    apply(control);
+}
+
+QRect TestPanel::designPlace(QWidget *control) const
+{
+    return m_design.value(control);
+}
+
+void TestPanel::apply(QWidget *control)
+{
+    const QRect d = m_design.value(control);
+    const auto px = [this](int twips) { return Twips::toPixels(int(std::lround(twips * m_scale))); };
+    if (d.width() == 0 && d.height() == 0) {
+        control->move(px(d.left()), px(d.top()));
+        return;
+    }
+    // Rich texts and pictures grow both ways; a one-line box or a check box
+    // only grows wider.
+    const bool content = qobject_cast<RichTextBox *>(control) || qobject_cast<ImageView *>(control);
+    control->setGeometry(px(d.left()), px(d.top()), px(d.width()),
+                         content ? px(d.height()) : Twips::toPixels(d.height()));
+}
+
+void TestPanel::setScale(double scale)
+{
+    m_scale = scale;
+    resize(Twips::toPixels(int(std::lround(DesignWidth * scale))), Twips::toPixels(int(std::lround(DesignHeight * scale))));
+    for (auto it = m_design.cbegin(); it != m_design.cend(); ++it)
+        apply(it.key());
 }
 
 int TestPanel::slotOf(const QCheckBox *box) const
@@ -314,22 +353,22 @@ void TestPanel::toggleMatch(QWidget *control)
     const int phrase = int(richTexts.indexOf(control));
     if (index < 0 && phrase < 0)
         return;
-    if (Twips::fromPixels(control->width()) > EnlargedWidth) {
+    if (m_design.value(control).width() > EnlargedWidth) {
         if (index >= 0) {
-            Twips::place(control, d.pictureLefts[index], d.pictureTop, d.pictureWidth, d.pictureHeight);
+            place(control, d.pictureLefts[index], d.pictureTop, d.pictureWidth, d.pictureHeight);
         } else {
             const bool last = phrase == views.size();
-            Twips::place(control, last ? d.pictureLefts[0] : d.pictureLefts[phrase],
-                         last ? d.lastPhraseTop : d.phraseTop, d.pictureWidth, d.phraseHeight);
+            place(control, last ? d.pictureLefts[0] : d.pictureLefts[phrase], last ? d.lastPhraseTop : d.phraseTop,
+                  d.pictureWidth, d.phraseHeight);
         }
         showAll();
         return;
     }
     hideAllBut(index >= 0 ? index + 1 : int(views.size()) + phrase + 1);
     if (index >= 0)
-        Twips::place(control, d.left, d.top, d.pictureBigWidth, d.pictureBigHeight);
+        place(control, d.left, d.top, d.pictureBigWidth, d.pictureBigHeight);
     else
-        Twips::place(control, d.left, d.top, d.phraseBigWidth, d.phraseBigHeight);
+        place(control, d.left, d.top, d.phraseBigWidth, d.phraseBigHeight);
 }
 
 void TestPanel::toggleChoose(QWidget *control)
@@ -347,21 +386,22 @@ void TestPanel::toggleChoose(QWidget *control)
         if (large != control)
             others << large;
     }
-    if (Twips::fromPixels(control->height()) != ChooseEnlargedHeight) {
-        const int left = control == question ? question->leftTwips() : 120;
-        const int top = control == question ? question->topTwips() : 390;
-        Twips::place(control, left, top, 7900, ChooseEnlargedHeight);
+    const QRect design = m_design.value(control);
+    if (design.height() != ChooseEnlargedHeight) {
+        const int left = control == question ? design.left() : 120;
+        const int top = control == question ? design.top() : 390;
+        place(control, left, top, 7900, ChooseEnlargedHeight);
         control->raise();
         for (QWidget *w : std::as_const(others))
             w->hide();
         return;
     }
     if (control == question)
-        Twips::resize(control, 3735, 2115);
+        place(control, design.left(), design.top(), 3735, 2115);
     else if (control == answer)
-        Twips::place(control, 120, 2850, 3735, 2115);
+        place(control, 120, 2850, 3735, 2115);
     else
-        Twips::place(control, 4050, 390, 3735, 2115);
+        place(control, 4050, 390, 3735, 2115);
     for (QWidget *w : std::as_const(others))
         w->show();
 }

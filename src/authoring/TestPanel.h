@@ -3,6 +3,8 @@
 #include "TestRecordRules.h"
 
 #include <QFrame>
+#include <QHash>
+#include <QRect>
 #include <QList>
 
 class ImageView;
@@ -49,6 +51,14 @@ public:
     void hideAllBut(int Stt);
     QWidget *numbered(int Stt) const;
 
+    // Places a control at its design place (twips), scaled as the panel is.
+    void place(QWidget *control, int left, int top, int width, int height);
+    QRect designPlace(QWidget *control) const;
+    // A window larger than its design gives the panel and its boxes the extra
+    // room: every place is multiplied by the scale (1 = the design size).
+    void setScale(double scale);
+    double scale() const { return m_scale; }
+
     // The picture boxes' and the controls' numbers, as the editor's routines use them.
     int slotOf(const QCheckBox *box) const;
     QCheckBox *pictureBox(int slot) const;
@@ -65,5 +75,9 @@ private:
     void toggleChoose(QWidget *control);
     void toggleMatch(QWidget *control);
 
+    void apply(QWidget *control);
+
     TestKind m_kind;
+    QHash<QWidget *, QRect> m_design;
+    double m_scale = 1;
 };

@@ -697,6 +697,30 @@ private slots:
         QVERIFY(e.w->Frame_CD1n->richTexts[0]->isVisible() && e.w->Frame_CD1n->numberBox->isVisible());
     }
 
+    // A larger window gives its panels and boxes the extra room; enlarging and
+    // restoring keep working on the larger places.
+    void largerWindowGivesTheBoxesTheRoom()
+    {
+        Editor e;
+        e.w->showNormal();
+        const QSize design = Twips::size(9615, 5220);
+        e.w->resize(design * 2);
+        QTRY_VERIFY(e.w->Frame_CD1n->scale() > 1.9);
+        RichTextBox *question = e.w->Frame_CD1n->richTexts[0];
+        QVERIFY(question->width() > Twips::toPixels(3795) * 19 / 10);
+        QVERIFY(e.w->Frame2->x() > e.w->Frame_CD1n->geometry().right());
+        QVERIFY(e.w->Frame2->geometry().right() <= e.w->width());
+        QVERIFY(e.w->Frame_CD1n->geometry().bottom() <= e.w->height());
+        e.w->Cmd_Them->click();
+        const QRect restored = question->geometry();
+        emit question->clicked();
+        QVERIFY(question->height() > Twips::toPixels(4575) * 19 / 10);
+        QVERIFY(!e.w->Frame_CD1n->richTexts[1]->isVisible());
+        emit question->clicked();
+        QCOMPARE(question->geometry().topLeft(), restored.topLeft());
+        QVERIFY(e.w->Frame_CD1n->richTexts[1]->isVisible());
+    }
+
     void chooserWithoutAFileStaysOpen()
     {
         Editor e;
