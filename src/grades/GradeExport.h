@@ -25,5 +25,5 @@ ExportTable GradeExportTable(const GradeGrid &grid, const std::vector<ReportRow>
 QByteArray CsvText(const ExportTable &table);
 void WriteCsv(const QString &path, const ExportTable &table);
 
-// An XLSX workbook with one sheet "Bảng điểm" headed by the subject and class.
+// An XLSX workbook with one sheet "Bảng điểm", the subject and class in its title.
 void WriteXlsx(const QString &path, const ExportTable &table, const QString &subject, const QString &className);
