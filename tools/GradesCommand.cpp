@@ -127,8 +127,9 @@ int RunGradesCommand(const QStringList &args)
             else
                 WriteXlsx(o.file, table, o.subject, o.className);
         }
-        std::printf("wrote %s: %d students, %d frames\n", qPrintable(o.file), int(rows.size()), frames);
-        return 0;
+        return WriteOutput(QStringLiteral("wrote %1: %2 students, %3 frames\n")
+                               .arg(o.file, QString::number(rows.size()), QString::number(frames))
+                               .toUtf8());
     } catch (const AppError &e) {
         std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(e.description()));
         return 1;

@@ -47,8 +47,7 @@ qint16 checkedSum(double value, const GradeRow &row, const QString &what)
     } catch (const AppError &) {
         throw AppError(ErrorNumber::Overflow,
                        QStringLiteral("%1 của học sinh %2 (mã %3) vượt quá 32767: không tính được điểm trung bình")
-                           .arg(what, row.name)
-                           .arg(row.code));
+                           .arg(what, row.name, QString::number(row.code)));
     }
 }
 

@@ -27,7 +27,7 @@ struct LineReader {
     [[noreturn]] void fail(const QString &what) const
     {
         throw AppError(ErrorNumber::DatabaseError,
-                       QStringLiteral("Tệp mẫu báo cáo %1, dòng %2: %3").arg(fileName).arg(line).arg(what));
+                       QStringLiteral("Tệp mẫu báo cáo %1, dòng %2: %3").arg(fileName, QString::number(line), what));
     }
 
     double number(const QString &value, double low, double high) const
@@ -35,7 +35,8 @@ struct LineReader {
         bool ok = false;
         const double v = value.toDouble(&ok);
         if (!ok || v < low || v > high)
-            fail(QStringLiteral("\"%1\" không phải một số từ %2 đến %3").arg(value).arg(low).arg(high));
+            fail(QStringLiteral("\"%1\" không phải một số từ %2 đến %3")
+                     .arg(value, QString::number(low), QString::number(high)));
         return v;
     }
 

@@ -151,11 +151,12 @@ private slots:
     {
         QFETCH(QString, text);
         try {
-            ComputeReportRow(rowOf(text, QStringLiteral("Trần Thị Bình")), 3, {}, {});
+            ComputeReportRow(rowOf(text, QStringLiteral("Trần Thị Bình %3")), 3, {}, {});
             QFAIL("no error");
         } catch (const AppError &e) {
             QCOMPARE(e.number(), 6);
-            QVERIFY2(e.description().contains(QStringLiteral("Trần Thị Bình")), qPrintable(e.description()));
+            // A name is data: a "%3" in it stays as it is.
+            QVERIFY2(e.description().contains(QStringLiteral("Trần Thị Bình %3 (mã 1001)")), qPrintable(e.description()));
             QVERIFY(e.description().contains(QStringLiteral("1001")));
         }
     }
