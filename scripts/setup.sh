@@ -9,7 +9,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-s
           libsodium-dev libsqlite3-dev fonts-dejavu-core fonts-liberation unrtf
           libxlsxwriter-dev
           poppler-utils
-          unzip)
+          unzip
+          libqt6svg6)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -64,6 +64,10 @@ private slots:
                  QStringList({"Tin học cơ sở", "Thực hành"}));
         QVERIFY(!QApplication::overrideCursor());
 
+        // Every window shows the program's icon.
+        QVERIFY(!main->windowIcon().pixmap(32).isNull());
+        QVERIFY(!Windows::find<FrmLogo>()->windowIcon().pixmap(32).isNull());
+
         // The splash stays until the main window is first active, and is gone for good.
         QVERIFY(Windows::find<FrmLogo>());
         QApplication::setActiveWindow(main);

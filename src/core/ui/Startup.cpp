@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "ErrorTrap.h"
 #include "FrmLogo.h"
+#include "ProgramIcon.h"
 #include "StartupChecks.h"
 #include "Windows.h"
 
@@ -15,6 +16,7 @@ void StartProgram(const QString &programFolder)
     Trap([&] {
         QDir::setCurrent(programFolder);
         AppState.AppPath = QDir::toNativeSeparators(programFolder);
+        UseProgramIcon();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct RestoreCursor {
             ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
