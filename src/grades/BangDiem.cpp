@@ -103,9 +103,7 @@ BangDiem::BangDiem(QWidget *parent)
 
 void BangDiem::load()
 {
-    m_model->setGrid({});
-    Grid->setColumnWidth(0, Twips::toPixels(900));
-    Grid->setColumnWidth(1, Twips::toPixels(2000));
+    showGrid({});
 
     const QStringList subjects = SubjectNames(Data);
     Combo1->addItems(subjects);
@@ -117,29 +115,34 @@ void BangDiem::load()
         Combo2->setEditText(classes.first());
 }
 
-void BangDiem::Command1_Click()
+void BangDiem::showGrid(GradeGrid grid)
 {
-    WaitPointer wait;
-    m_model->setGrid({});
-    Chart->clear();
+    m_model->setGrid(std::move(grid));
     Grid->setColumnWidth(0, Twips::toPixels(900));
     Grid->setColumnWidth(1, Twips::toPixels(2000));
+}
+
+void BangDiem::Command1_Click()
+{
+    std::optional<WaitPointer> wait(std::in_place);
+    showGrid({});
+    Chart->clear();
 
     const std::optional<qint16> subject = SubjectCode(Data, Combo1->currentText());
     if (!subject) {
+        wait.reset();
         Messages::notice(QStringLiteral("Không có môn học này !"), QStringLiteral("Thông báo'"));
         return;
     }
-    const std::vector<StudentResults> students = ClassResults(Data, *subject, Combo2->currentText());
+    std::vector<StudentResults> students = ClassResults(Data, *subject, Combo2->currentText());
     if (students.empty()) {
-        Messages::notice(QStringLiteral("Không có học sinh nào !"));
         Command2->setEnabled(false);
         Command4->setEnabled(false);
+        wait.reset();
+        Messages::notice(QStringLiteral("Không có học sinh nào !"));
         return;
     }
-    m_model->setGrid(BuildGradeGrid(students));
-    Grid->setColumnWidth(0, Twips::toPixels(900));
-    Grid->setColumnWidth(1, Twips::toPixels(2000));
+    showGrid(BuildGradeGrid(std::move(students)));
     Command2->setEnabled(true);
     Command4->setEnabled(true);
     // A student whose sums do not fit is shown unranked here; printing or

@@ -44,6 +44,8 @@ private:
     void Command3_Click();
     void Command4_Click();
 
+    // Shows a build (or the empty grid) with the code and name columns at their widths.
+    void showGrid(GradeGrid grid);
     // The averages of every student of the grid for a frame count.
     std::vector<ReportRow> reportRows(int frameCount) const;
     // The frame count the chart and the export use: the teacher's last answer,

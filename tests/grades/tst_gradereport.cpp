@@ -183,6 +183,32 @@ private slots:
         }
     }
 
+    void exportFailuresAndCancel_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("cancelled") << "" << 0;
+        QTest::newRow("a folder that does not exist, csv") << "/khong/co/bang.csv" << 1;
+        QTest::newRow("a folder that does not exist, xlsx") << "/khong/co/bang.xlsx" << 1;
+    }
+    void exportFailuresAndCancel()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, boxes);
+        GradeTable t;
+        t.build(subject, QStringLiteral("10A1"));
+        SaveFileName::setChooser([&](QWidget *, const QString &, const QString &, const QString &) { return path; });
+        MessageScript messages;
+        t.w->Command4->click();
+        SaveFileName::setChooser({});
+        QCOMPARE(messages.count(), boxes);
+        if (boxes) {
+            QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
+            QVERIFY2(messages.last().text.contains(path), qPrintable(messages.last().text));
+        }
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
     void toolExports_data()
     {
         QTest::addColumn<QString>("fileName");
