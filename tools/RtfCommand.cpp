@@ -2,7 +2,7 @@
 #include "ToolCommands.h"
 
 #include <QFile>
-#include <QTextDocument>
+#include <QFileInfo>
 #include <cstdio>
 
 int RunRtfCommand(const QStringList &args)
@@ -11,20 +11,24 @@ int RunRtfCommand(const QStringList &args)
         std::fputs("usage: dayhoc-tool rtf text|html FILE\n", stderr);
         return 2;
     }
-    QFile file(args[1]);
+    const QString &name = args[1];
+    if (QFileInfo(name).isDir()) {
+        std::fprintf(stderr, "dayhoc-tool: cannot read %s: it is a folder, not a file\n", qPrintable(name));
+        return 1;
+    }
+    QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "dayhoc-tool: cannot read %s\n", qPrintable(args[1]));
+        std::fprintf(stderr, "dayhoc-tool: cannot read %s: %s\n", qPrintable(name), qPrintable(file.errorString()));
         return 1;
     }
     const QByteArray rtf = file.readAll();
-    QByteArray output;
-    if (args[0] == QLatin1String("text")) {
-        output = Rtf::plainText(rtf).toUtf8();
-    } else {
-        QTextDocument document;
-        Rtf::read(rtf, &document);
-        output = document.toHtml().toUtf8();
+    if (file.error() != QFileDevice::NoError) {
+        std::fprintf(stderr, "dayhoc-tool: cannot read %s: %s\n", qPrintable(name), qPrintable(file.errorString()));
+        return 1;
     }
+    if (args[0] == QLatin1String("html"))
+        return Rtf::writeHtml(rtf, [](const QByteArray &part) { return WriteOutput(part) == 0; }) ? 0 : 1;
+    QByteArray output = Rtf::plainText(rtf).toUtf8();
     if (!output.isEmpty() && !output.endsWith('\n'))
         output += '\n';
     return WriteOutput(output);

@@ -44,17 +44,8 @@ int main(int argc, char *argv[])
         InstallFontSubstitutions();
         return RunMakeDatabaseCommand(args);
     }
-    if (command == QLatin1String("rtf")) {
-        // Plain text needs nothing; a document for HTML needs fonts.
-        std::unique_ptr<QGuiApplication> app;
-        if (!args.isEmpty() && args.first() == QLatin1String("html")) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            app = std::make_unique<QGuiApplication>(argc, argv);
-            InstallFontSubstitutions();
-        }
-        return RunRtfCommand(args);
-    }
+    if (command == QLatin1String("rtf"))
+        return RunRtfCommand(args); // neither form lays out a document: no fonts, no screen
     if (command == QLatin1String("reset-password")) {
         QCoreApplication app(argc, argv);
         return RunResetPasswordCommand(args);

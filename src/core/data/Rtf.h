@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class QTextDocument;
 
@@ -25,6 +26,11 @@ void read(const QString &rtf, QTextDocument *document);
 // The text alone, paragraphs separated by '\n'; much faster than a full read.
 QString plainText(const QByteArray &rtf);
 QString plainText(const QString &rtf);
+
+// The document as HTML (UTF-8), handed to `out` a part at a time as it is read,
+// so that any size goes through in flat memory. Once `out` returns false nothing
+// more is handed to it, and the result is false.
+bool writeHtml(const QByteArray &rtf, const std::function<bool(const QByteArray &)> &out);
 
 // The document as RichEdit-style RTF, 7-bit ASCII only.
 QByteArray write(const QTextDocument &document);

@@ -5,6 +5,7 @@
 #include "Tcvn3.h"
 
 #include <QColor>
+#include <functional>
 #include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -314,6 +315,170 @@ private:
     int m_blocks = 0;
     int m_pictures = 0;
     qint64 m_pixelBudget = kPixelBudget;
+};
+
+// The document as HTML, written out a paragraph at a time: a file of any size
+// goes through in time linear in its length and memory of one paragraph.
+class HtmlSink {
+public:
+    explicit HtmlSink(const std::function<bool(const QByteArray &)> &out) : m_out(out)
+    {
+        m_buffer = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
+    }
+
+    bool failed() const { return m_failed; }
+
+    void format(const CharState &state, const Tables &tables)
+    {
+        const size_t version = tables.fonts.size() + tables.colors.size();
+        if (m_haveFormat && state == m_state && version == m_tablesVersion)
+            return;
+        m_haveFormat = true;
+        m_state = state;
+        m_tablesVersion = version;
+        QByteArray style = charStyle(state, tables);
+        if (style == m_style)
+            return;
+        closeSpan();
+        m_style = std::move(style);
+    }
+    void ascii(const char *s, qsizetype n)
+    {
+        openSpan();
+        m_run.append(QLatin1StringView(s, n));
+    }
+    void character(char16_t c)
+    {
+        openSpan();
+        m_run.append(QChar(c));
+    }
+    void uppercaseFrom(qsizetype from)
+    {
+        for (qsizetype i = from; i < m_run.size(); ++i)
+            m_run[i] = m_run[i].toUpper();
+    }
+    qsizetype size() const { return m_run.size(); }
+    bool composeWithLast(char16_t mark) { return compose(m_run, mark); }
+
+    void paragraph(const ParaState &para)
+    {
+        closeSpan();
+        if (!m_haveParaStyle || !(para == m_para)) {
+            m_para = para;
+            m_paraStyle = paraStyle(para);
+            m_haveParaStyle = true;
+        }
+        m_buffer.append("<p style=\"").append(m_paraStyle).append("\">").append(m_paragraph).append("</p>\n");
+        m_paragraph.clear();
+        if (m_buffer.size() > (1 << 16))
+            send();
+    }
+
+    void picture(const RtfPicture::Source &source)
+    {
+        closeSpan();
+        const QSize size = RtfPicture::displaySize(source, QSize());
+        m_paragraph += "<img alt=\"\" width=\"" + QByteArray::number(size.width()) + "\" height=\"" +
+                       QByteArray::number(size.height()) + "\">";
+    }
+
+    void finish(const ParaState &para)
+    {
+        closeSpan();
+        if (!m_paragraph.isEmpty())
+            paragraph(para);
+        m_buffer += "</body></html>\n";
+        send();
+    }
+
+private:
+    void openSpan()
+    {
+        if (!m_spanOpen) {
+            m_paragraph.append("<span style=\"").append(m_style).append("\">");
+            m_spanOpen = true;
+        }
+    }
+
+    void closeSpan()
+    {
+        if (!m_spanOpen)
+            return;
+        QString &run = m_run;
+        const bool special = std::any_of(run.cbegin(), run.cend(), [](QChar c) {
+            return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QChar(0x2028);
+        });
+        if (special) {
+            run.replace(QLatin1Char('&'), QLatin1String("&amp;"))
+                .replace(QLatin1Char('<'), QLatin1String("&lt;"))
+                .replace(QLatin1Char('>'), QLatin1String("&gt;"))
+                .replace(QChar(0x2028), QLatin1String("<br>"));
+        }
+        m_paragraph.append(run.toUtf8()).append("</span>");
+        run.clear();
+        m_spanOpen = false;
+    }
+
+    void send()
+    {
+        if (!m_failed && !m_buffer.isEmpty())
+            m_failed = !m_out(m_buffer);
+        m_buffer.clear();
+    }
+
+    static QByteArray paraStyle(const ParaState &p)
+    {
+        static constexpr const char *aligns[] = {"left", "center", "right", "justify"};
+        QByteArray style = QByteArray("text-align:") + aligns[p.align];
+        const auto px = [](int twips) { return QByteArray::number(twips / RtfPicture::kTwipsPerPixel); };
+        if (p.left)
+            style += ";margin-left:" + px(p.left) + "px";
+        if (p.right)
+            style += ";margin-right:" + px(p.right) + "px";
+        if (p.first)
+            style += ";text-indent:" + px(p.first) + "px";
+        style += ";margin-top:" + px(p.before) + "px;margin-bottom:" + px(p.after) + "px";
+        return style;
+    }
+
+    static QByteArray charStyle(const CharState &s, const Tables &t)
+    {
+        QByteArray style;
+        const int font = t.fontIndex.value(s.font < 0 ? t.defaultFont : s.font, -1);
+        if (font >= 0 && !t.fonts[font].name.isEmpty()) {
+            QString family = t.fonts[font].name;
+            family.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char('<')).remove(QLatin1Char('>'));
+            style += "font-family:'" + family.toUtf8() + "';";
+        }
+        style += "font-size:" + QByteArray::number(s.size / 2.0) + "pt";
+        if (s.bold)
+            style += ";font-weight:700";
+        if (s.italic)
+            style += ";font-style:italic";
+        if (s.underline || s.strike)
+            style += QByteArray(";text-decoration:") + (s.underline ? " underline" : "") + (s.strike ? " line-through" : "");
+        if (s.vertical)
+            style += s.vertical > 0 ? ";vertical-align:super" : ";vertical-align:sub";
+        if (s.color > 0 && size_t(s.color) < t.colors.size() && t.colors[s.color].isValid())
+            style += ";color:" + t.colors[s.color].name().toLatin1();
+        if (s.background > 0 && size_t(s.background) < t.colors.size() && t.colors[s.background].isValid())
+            style += ";background-color:" + t.colors[s.background].name().toLatin1();
+        return style;
+    }
+
+    const std::function<bool(const QByteArray &)> &m_out;
+    QByteArray m_buffer;
+    QByteArray m_paragraph;
+    QByteArray m_style;
+    QString m_run;
+    ParaState m_para;
+    QByteArray m_paraStyle;
+    bool m_haveParaStyle = false;
+    CharState m_state;
+    size_t m_tablesVersion = 0;
+    bool m_haveFormat = false;
+    bool m_spanOpen = false;
+    bool m_failed = false;
 };
 
 // ---------------------------------------------------------------- parser
@@ -1197,6 +1362,26 @@ QString plainText(const QByteArray &rtf)
     PlainSink sink(rtf.size());
     Parser<PlainSink>(rtf, sink).run();
     return sink.take();
+}
+
+bool writeHtml(const QByteArray &rtf, const std::function<bool(const QByteArray &)> &out)
+{
+    HtmlSink sink(out);
+    if (isRtf(rtf)) {
+        Parser<HtmlSink>(rtf, sink).run();
+        return !sink.failed();
+    }
+    // A plain stored text: its lines are the paragraphs.
+    sink.format(CharState(), Tables());
+    const ParaState plain;
+    for (const QChar c : Tcvn3::decode(rtf)) {
+        if (c == QLatin1Char('\n'))
+            sink.paragraph(plain);
+        else
+            sink.character(c.unicode());
+    }
+    sink.finish(plain);
+    return !sink.failed();
 }
 
 QString plainText(const QString &rtf)
