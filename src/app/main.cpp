@@ -11,9 +11,11 @@
 
 #include <QApplication>
 
-int main(int argc, char *argv[])
+namespace {
+
+// The program's life from its start to the end of its event loop; the exit code.
+int RunProgram()
 {
-    QApplication app(argc, argv);
     InstallFontSubstitutions();
     RegisterBrowserWindows();
     RegisterAuthoringWindows();
@@ -21,7 +23,7 @@ int main(int argc, char *argv[])
     RegisterGradesWindows();
     RegisterFeedbackWindows();
     // Closing windows never ends the program: only the exit button does.
-    app.setQuitOnLastWindowClosed(false);
+    QApplication::setQuitOnLastWindowClosed(false);
     // One program per folder: a second copy on the same database would work on
     // lists the first has changed under it.
     SingleInstance instance(QCoreApplication::applicationDirPath());
@@ -32,5 +34,14 @@ int main(int argc, char *argv[])
     }
     QObject::connect(&instance, &SingleInstance::comeForwardRequested, &BringProgramForward);
     StartProgram(QCoreApplication::applicationDirPath());
-    return app.exec();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // The folder's lock is given back when RunProgram returns.
+    EndProcess(RunProgram());
 }

@@ -13,6 +13,7 @@
 #include "ItemToolTips.h"
 #include "NodeEditor.h"
 #include "ReadableText.h"
+#include "Startup.h"
 #include "ToolStripIcons.h"
 #include "Twips.h"
 #include "Windows.h"
@@ -355,7 +356,7 @@ void FrmMain::SSC_XemYC_Click()
 void FrmMain::SSC_Exit_Click()
 {
     HideHoverCaption(this, QStringLiteral("Label7"));
-    QCoreApplication::exit(0);
+    EndProgram();
 }
 
 void FrmMain::hideCaptions()

@@ -171,6 +171,9 @@ private slots:
         QTimer::singleShot(0, exit, &QToolButton::click);
         QTimer::singleShot(10000, [] { QCoreApplication::exit(1); }); // never hang the suite
         QCOMPARE(QApplication::exec(), 0);
+        // Every window went at once with the exit.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "AppState.h"
+#include "Database.h"
 #include "ErrorTrap.h"
 #include "FrmLogo.h"
 #include "ProgramIcon.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 
 void StartProgram(const QString &programFolder)
 {
@@ -26,4 +29,21 @@ void StartProgram(const QString &programFolder)
         QWidget *main = Windows::touch(QStringLiteral("FrmMain"));
         main->showMaximized();
     });
+}
+
+void EndProgram(int exitCode)
+{
+    // Hidden now, destroyed once no handler of theirs is running any more.
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        window->hide();
+    QCoreApplication::exit(exitCode);
+}
+
+void EndProcess(int exitCode)
+{
+    Windows::closeAll();
+    Database::closeAll();
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }
