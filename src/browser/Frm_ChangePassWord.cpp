@@ -1,5 +1,6 @@
 #include "Frm_ChangePassWord.h"
 
+#include "AccessibleNames.h"
 #include "AppState.h"
 #include "ErrorTrap.h"
 #include "Helpers.h"
@@ -55,6 +56,7 @@ Frm_ChangePassWord::Frm_ChangePassWord(QWidget *parent)
     Twips::place(Command2, 2520, 1140, 1335, 405);
     Twips::resize(this, 4680, 1800);
     setFixedSize(size());
+    NameControls(this);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Trap([this] { Command1_Click(); }); });
     connect(Command3, &QPushButton::clicked, this, [this] { Trap([this] { Command3_Click(); }); });

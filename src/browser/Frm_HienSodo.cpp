@@ -1,5 +1,7 @@
 #include "Frm_HienSodo.h"
 
+#include "AccessibleNames.h"
+#include "ElasticLayout.h"
 #include "ErrorTrap.h"
 #include "ImageView.h"
 #include "Twips.h"
@@ -17,9 +19,13 @@ Frm_HienSodo::Frm_HienSodo(QWidget *parent)
     Cmd_Exit_Image->setObjectName(QStringLiteral("Cmd_Exit_Image"));
     setWindowTitle(QStringLiteral("Sơ đồ"));
     setBackgroundRole(QPalette::Window);
-    Image_Sodo->setGeometry(Twips::rect(480, 60, 6015, 6525));
+    // Opened maximised: the picture gets the room, the button stays at its corner.
+    Twips::resize(this, 9900, 7200);
+    auto *layout = new ElasticLayout(this, 9900, 7200);
+    layout->place(Image_Sodo, 480, 60, 6015, 6525, Stretch::grow(1, 1));
     Image_Sodo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Cmd_Exit_Image->setGeometry(Twips::rect(8430, 6330, 1215, 375));
+    layout->place(Cmd_Exit_Image, 8430, 6330, 1215, 375, Stretch::move(1, 1));
+    NameControls(this);
     connect(Cmd_Exit_Image, &QPushButton::clicked, this, [this] { Trap([&] { Cmd_Exit_Image_Click(); }); });
     setWindowState(Qt::WindowMaximized);
 }

@@ -1,5 +1,6 @@
 #include "Frm_MatKhau.h"
 
+#include "AccessibleNames.h"
 #include "AppError.h"
 #include "AppState.h"
 #include "ErrorTrap.h"
@@ -37,6 +38,7 @@ Frm_MatKhau::Frm_MatKhau(QWidget *parent)
     Twips::place(Cmd_Exit, 2520, 1140, 1335, 405);
     Twips::resize(this, 4680, 1800);
     setFixedSize(size());
+    NameControls(this);
 
     connect(Cmd_Ok, &QPushButton::clicked, this, [this] { Trap([this] { Cmd_Ok_Click(); }); });
     connect(Cmd_Exit, &QPushButton::clicked, this, [this] { Trap([this] { Cmd_Exit_Click(); }); });

@@ -12,4 +12,7 @@ public:
     explicit Frm_ShowMucDich(QWidget *parent = nullptr);
 
     RichTextBox *RTB_MucDich;
+
+protected:
+    void changeEvent(QEvent *event) override;
 };

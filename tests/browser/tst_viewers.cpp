@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QtTest>
 
 class TestViewers : public QObject {
@@ -90,8 +91,11 @@ void TestViewers::purposeViewer()
     QCOMPARE(v->RTB_MucDich, v->findChild<RichTextBox *>(QStringLiteral("RTB_MucDich")));
     QCOMPARE(v->RTB_MucDich->size(), Twips::size(5625, 3915));
 
-    // The caller's caption and text; the text goes with the window.
+    // The caller's caption and text; the text goes with the window. The
+    // caption names the purpose box for a screen reader.
     v->setWindowTitle(QStringLiteral("Mục đích chương"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(v->RTB_MucDich)->text(QAccessible::Name),
+             QStringLiteral("Mục đích chương"));
     v->RTB_MucDich->setTextRTF(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 .VnTime;}}\\f0 Hi\\'d3u bit\\par}"));
     QString shown;
     ModalScript driver([&](QWidget *w) { shown = static_cast<Frm_ShowMucDich *>(w)->RTB_MucDich->text(); });
