@@ -17,6 +17,8 @@
 #include "WaitPointer.h"
 #include "Windows.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -71,6 +73,14 @@ BangDiem::BangDiem(QWidget *parent)
     Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // The cells hold a few digits: narrow columns show more frames at once.
     Grid->horizontalHeader()->setDefaultSectionSize(Twips::toPixels(780));
+
+    // Ctrl+C copies the selected cells, so a teacher can paste them into a spreadsheet.
+    auto *copy = new QAction(QStringLiteral("Chép các ô đã chọn"), Grid);
+    copy->setObjectName(QStringLiteral("CopyCells"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    Grid->addAction(copy);
+    connect(copy, &QAction::triggered, this, [this] { Trap([this] { copySelection(); }); });
 
     auto *choices = new QHBoxLayout;
     for (auto [label, box] : {std::pair{Label1, Combo1}, std::pair{Label2, Combo2}}) {
@@ -199,6 +209,16 @@ void BangDiem::Command2_Click()
     showChart(data.rows, frames);
     wait.reset();
     ShowReportPreview(this, definition, data);
+}
+
+void BangDiem::copySelection()
+{
+    const QItemSelection selection = Grid->selectionModel()->selection();
+    if (selection.isEmpty())
+        return;
+    const QItemSelectionRange &range = selection.first();
+    QGuiApplication::clipboard()->setText(
+        m_model->cellsAsText(range.top(), range.left(), range.bottom(), range.right()));
 }
 
 void BangDiem::Command3_Click()

@@ -44,6 +44,7 @@ private:
     void Command3_Click();
     void Command4_Click();
 
+    void copySelection();
     // Shows a build (or the empty grid) with the code and name columns at their widths.
     void showGrid(GradeGrid grid);
     // The averages of every student of the grid for a frame count.

@@ -37,3 +37,15 @@ QVariant GradeTableModel::headerData(int section, Qt::Orientation orientation, i
         return m_grid.heading(section);
     return section + 1;
 }
+
+QString GradeTableModel::cellsAsText(int top, int left, int bottom, int right) const
+{
+    QStringList lines;
+    for (int r = top; r <= bottom; ++r) {
+        QStringList cells;
+        for (int c = left; c <= right; ++c)
+            cells << m_grid.cell(r, c);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}

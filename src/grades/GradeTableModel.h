@@ -19,6 +19,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The cells of a rectangle of the grid as tab-separated lines, as a
+    // spreadsheet takes them from the clipboard.
+    QString cellsAsText(int top, int left, int bottom, int right) const;
+
 private:
     GradeGrid m_grid;
     int m_columns = 2;

@@ -6,6 +6,8 @@
 #include "RegisterBrowserWindows.h"
 #include "Twips.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,6 +317,19 @@ private slots:
         QCOMPARE(print.previewTitle, QString());
         QCOMPARE(scratchRows(t.db), 0);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void copyTheSelectedCells()
+    {
+        GradeTable t;
+        t.build(subject, QStringLiteral("10A1"));
+        t.w->Grid->selectionModel()->select(QItemSelection(t.grid().index(0, 0), t.grid().index(1, 3)),
+                                            QItemSelectionModel::Select);
+        auto *copy = t.w->Grid->findChild<QAction *>(QStringLiteral("CopyCells"));
+        QCOMPARE(copy->shortcut(), QKeySequence(QKeySequence::Copy));
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("1001\tNguyễn Văn An\t1\t6\n1002\tTrần Thị Bình\t1\t10"));
     }
 
     void mainWindowReachesTheGradeTable()
