@@ -5,6 +5,7 @@
 #include "Frm_Ghep45.h"
 #include "Frm_HienHinhHoc.h"
 #include "Frm_KTMaHS.h"
+#include "StudyCommands.h"
 #include "Windows.h"
 
 void RegisterStudyWindows()
@@ -14,4 +15,5 @@ void RegisterStudyWindows()
     Windows::registerFactory(QStringLiteral("Frm_Ghep45"), [] { return new Frm_Ghep45; });
     Windows::registerFactory(QStringLiteral("Frm_HienHinhHoc"), [] { return new Frm_HienHinhHoc; });
     Windows::registerFactory(QStringLiteral("Frm_KTMaHS"), [] { return new Frm_KTMaHS; });
+    RegisterStudyCommands();
 }

@@ -15,14 +15,15 @@
 
 namespace {
 
-FrameCodes CurrentFrame()
+FrameOrder::Frame CurrentFrame()
 {
     return {AppState.Ma_mon, AppState.Ma_chuong_bai, AppState.Ma_muc, AppState.Ma_lieu};
 }
 
 int OrdinalOrThrow(RecordCursor &Data1)
 {
-    const int ordinal = OrdinalOf(SubjectFrames(Data1, AppState.DatabaseName, AppState.Ma_mon), CurrentFrame());
+    const int ordinal = FrameOrder::OrdinalOf(
+        FrameOrder::SubjectFrames(Data1, AppState.DatabaseName, AppState.Ma_mon), CurrentFrame());
     if (ordinal == 0)
         throw AppError(ErrorNumber::NoCurrentRecord, QStringLiteral("Không tìm thấy liều này trong môn học"));
     return ordinal;

@@ -5,8 +5,10 @@
 #include "Frm_ChonDung1n.h"
 #include "Frm_Ghep34.h"
 #include "Frm_Ghep45.h"
+#include "FrameRow.h"
 #include "Helpers.h"
 #include "ImageView.h"
+#include "MDISoanBai.h"
 #include "Messages.h"
 #include "Numbers.h"
 #include "Query.h"
@@ -20,7 +22,6 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
@@ -29,30 +30,6 @@ namespace {
 // the pair points, each group one wider in a 4-5 test.
 static_assert(int(Schema::Ghep_doi_34::Hinh_1) == int(Schema::Ghep_doi_45::Hinh_1));
 constexpr int FirstPicture = Schema::Ghep_doi_34::Hinh_1;
-
-QString TableOf(TestKind kind)
-{
-    switch (kind) {
-    case TestKind::Choose:
-        return Schema::Chon_dung_135::table;
-    case TestKind::Match34:
-        return Schema::Ghep_doi_34::table;
-    case TestKind::Match45:
-        break;
-    }
-    return Schema::Ghep_doi_45::table;
-}
-
-// The rows of a table that belong to the current frame; every table names the
-// four codes alike.
-Query CurrentCodes(const QString &table)
-{
-    using namespace Schema::Noi_dung;
-    return Query::matching(table, {{columnName(Ma_mon), AppState.Ma_mon},
-                                   {columnName(Ma_chuong_bai), AppState.Ma_chuong_bai},
-                                   {columnName(Ma_muc), AppState.Ma_muc},
-                                   {columnName(Ma_lieu), AppState.Ma_lieu}});
-}
 
 // A rich-text column as the RTF reader takes it: its stored bytes, each as one
 // character (a plain text, from an older file, as its decoded text).
@@ -118,7 +95,7 @@ void LoadMatch(const RecordCursor &cursor, MatchTestWindow *window, QString &las
 
 } // namespace
 
-TestRun::TestRun(QWidget *workspace) : QObject(workspace), m_workspace(workspace)
+TestRun::TestRun(MDISoanBai *workspace) : QObject(workspace), m_workspace(workspace)
 {
 }
 
@@ -135,7 +112,7 @@ void TestRun::Start()
     AppState.TestNumber = 0;
     AppState.RunScore = 0;
     HideWorkspaceCaptions(false);
-    BindRecordSource(m_cursor, CurrentCodes(Schema::Noi_dung::table));
+    BindRecordSource(m_cursor, FrameRowQuery(FrameCodes::current()));
     AppState.TestCoefficient = float(Required(m_cursor, Schema::Noi_dung::He_so).toDouble());
     m_cursor.close();
     if (const auto first = NextKind(std::nullopt, [this](TestKind k) { return bindKind(k); })) {
@@ -163,10 +140,9 @@ void TestRun::Advance()
 
 bool TestRun::bindKind(TestKind kind)
 {
-    const QString table = TableOf(kind);
-    Query source = CurrentCodes(table);
+    Query source = FrameTestsQuery(kind, FrameCodes::current());
     // Every test table names its in-use column alike.
-    source.condition += QStringLiteral(" AND %1.%2 <> 0").arg(table, columnName(Schema::Chon_dung_135::Su_dung));
+    source.condition += QStringLiteral(" AND %1.%2 <> 0").arg(source.table, columnName(Schema::Chon_dung_135::Su_dung));
     BindRecordSource(m_cursor, source);
     if (m_cursor.atEOF()) {
         m_cursor.close();
@@ -249,14 +225,11 @@ void TestRun::ShowMatch45Test()
 
 void TestRun::present(QWidget *window)
 {
-    QMdiArea *area = m_workspace ? m_workspace->findChild<QMdiArea *>() : nullptr;
-    if (!area) {
+    window->setWindowState(Qt::WindowMaximized);
+    if (m_workspace)
+        m_workspace->showChild(window)->showMaximized();
+    else
         window->showMaximized();
-        return;
-    }
-    QMdiSubWindow *frame = area->addSubWindow(window);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->showMaximized();
 }
 
 void TestRun::loadFailed(TestKind kind, const QString &lastPicture)

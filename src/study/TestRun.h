@@ -1,24 +1,29 @@
 #pragma once
 
 #include "RecordCursor.h"
+#include "TestQueries.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <algorithm>
+#include <array>
 #include <optional>
 
-// The three kinds of test, in the order a run gives them.
-enum class TestKind { Choose, Match34, Match45 };
+class MDISoanBai;
 
-// The kind given after all tests of `kind` among those that have in-use rows
-// (hasRows says which); none at the end of the run.
+// The kinds of test in the order a run gives them.
+inline constexpr std::array<TestKind, 3> RunOrder{TestKind::Choose, TestKind::Match34, TestKind::Match45};
+
+// The kind that follows `after` (the start of the run when none) among those
+// that have in-use rows (hasRows says which); none at the end of the run.
 template <class HasRows>
 std::optional<TestKind> NextKind(std::optional<TestKind> after, HasRows hasRows)
 {
-    const int first = after ? int(*after) + 1 : 0;
-    for (int k = first; k <= int(TestKind::Match45); ++k) {
-        if (hasRows(TestKind(k)))
-            return TestKind(k);
+    auto next = after ? std::find(RunOrder.begin(), RunOrder.end(), *after) + 1 : RunOrder.begin();
+    for (; next != RunOrder.end(); ++next) {
+        if (hasRows(*next))
+            return *next;
     }
     return std::nullopt;
 }
@@ -32,7 +37,7 @@ class TestRun : public QObject {
     Q_OBJECT
 public:
     // Test windows are shown inside the workspace when one is given.
-    explicit TestRun(QWidget *workspace = nullptr);
+    explicit TestRun(MDISoanBai *workspace = nullptr);
 
     // Starts a run from the first test, with the number and score reset.
     void Start();
@@ -59,7 +64,7 @@ private:
     // file that was read last.
     void loadFailed(TestKind kind, const QString &lastPicture);
 
-    QPointer<QWidget> m_workspace;
+    QPointer<MDISoanBai> m_workspace;
     RecordCursor m_cursor;
     RecordCursor m_data1;
     RecordCursor m_data2;

@@ -144,7 +144,8 @@ void TestResultRules::removeEntries()
 void TestResultRules::ordinals()
 {
     // Stored order: a frame added later to chapter 1 comes after chapter 2's.
-    const QList<FrameCodes> frames = {{1, 1, 1, 1}, {1, 1, 1, 2}, {1, 2, 3, 1}, {1, 1, 4, 1}, {1, 1, 1, 3}};
+    using namespace FrameOrder;
+    const QList<Frame> frames = {{1, 1, 1, 1}, {1, 1, 1, 2}, {1, 2, 3, 1}, {1, 1, 4, 1}, {1, 1, 1, 3}};
     QCOMPARE(OrdinalOf(frames, {1, 1, 1, 1}), 1);
     QCOMPARE(OrdinalOf(frames, {1, 1, 4, 1}), 4);
     QCOMPARE(OrdinalOf(frames, {1, 1, 1, 3}), 5);
@@ -271,9 +272,10 @@ void TestResultRules::nextKind()
     QFETCH(int, after);
     QFETCH(QList<bool>, hasRows);
     QFETCH(int, next);
-    const std::optional<TestKind> from = after < 0 ? std::nullopt : std::optional<TestKind>(TestKind(after));
-    const std::optional<TestKind> result = NextKind(from, [&](TestKind k) { return hasRows[int(k)]; });
-    QCOMPARE(result ? int(*result) : -1, next);
+    const auto indexOf = [](TestKind k) { return int(std::find(RunOrder.begin(), RunOrder.end(), k) - RunOrder.begin()); };
+    const std::optional<TestKind> from = after < 0 ? std::nullopt : std::optional<TestKind>(RunOrder[after]);
+    const std::optional<TestKind> result = NextKind(from, [&](TestKind k) { return hasRows[indexOf(k)]; });
+    QCOMPARE(result ? indexOf(*result) : -1, next);
 }
 
 QTEST_GUILESS_MAIN(TestResultRules)

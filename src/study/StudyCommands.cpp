@@ -1,0 +1,83 @@
+#include "StudyCommands.h"
+
+#include "AppError.h"
+#include "ErrorTrap.h"
+#include "FrameRow.h"
+#include "Frm_HienHinhHoc.h"
+#include "Frm_NDLieu.h"
+#include "Helpers.h"
+#include "ImageView.h"
+#include "MDISoanBai.h"
+#include "Messages.h"
+#include "RichTextBox.h"
+#include "TestRun.h"
+#include "Windows.h"
+#include "WorkspaceCommands.h"
+
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <optional>
+
+namespace {
+
+// The frame's text, to read but not to change; closing it saves nothing.
+void SSCommand1_Click(MDISoanBai &workspace)
+{
+    workspace.Label6->hide();
+    auto *window = Windows::get<Frm_NDLieu>();
+    workspace.showChild(window);
+    window->setWindowTitle(QString());
+    const std::optional<StoredFrame> stored = ReadFrameRow(workspace.Data, FrameCodes::current());
+    window->showContent(stored ? stored->content : QByteArray());
+    window->RTB_NoiDung->setLocked(true);
+}
+
+// The frame's picture. A picture that cannot be shown names its file and the
+// program's folder, where it should be copied.
+void SSCommand2_Click(MDISoanBai &workspace)
+{
+    workspace.Label6->hide();
+    std::optional<StoredFrame> stored;
+    try {
+        stored = ReadFrameRow(workspace.Data, FrameCodes::current());
+    } catch (const AppError &e) {
+        ShowMissingFile(e.description(), QString());
+        return;
+    }
+    const QString picture = stored ? stored->picture : QString();
+    if (picture.isEmpty()) {
+        Messages::notice(QStringLiteral("Liều học này không có hình bạn thông cảm !\n"
+                                        "           Bạn hãy chọn OK để tiếp tục                   "));
+        return;
+    }
+    const QString fileName = FileNameOf(picture);
+    auto *window = Windows::get<Frm_HienHinhHoc>();
+    const int error = TrapPicture(fileName.trimmed(), [&] {
+        window->IEd_Hinhhoc->setImage(fileName);
+        window->IEd_Hinhhoc->display();
+    });
+    if (error == ErrorNumber::FileNotFound) {
+        window->close();
+        return;
+    }
+    workspace.showChild(window);
+    window->setWindowTitle(QString());
+}
+
+// The frame's tests. The run belongs to the workspace and ends with it.
+void SSCommand3_Click(MDISoanBai &workspace)
+{
+    auto *run = workspace.findChild<TestRun *>();
+    if (!run)
+        run = new TestRun(&workspace);
+    run->Start();
+}
+
+} // namespace
+
+void RegisterStudyCommands()
+{
+    WorkspaceCommands::setHandler(QStringLiteral("SSCommand1"), SSCommand1_Click);
+    WorkspaceCommands::setHandler(QStringLiteral("SSCommand2"), SSCommand2_Click);
+    WorkspaceCommands::setHandler(QStringLiteral("SSCommand3"), SSCommand3_Click);
+}
