@@ -140,10 +140,7 @@ void TestRun::Advance()
 
 bool TestRun::bindKind(TestKind kind)
 {
-    Query source = FrameTestsQuery(kind, FrameCodes::current());
-    // Every test table names its in-use column alike.
-    source.condition += QStringLiteral(" AND %1.%2 <> 0").arg(source.table, columnName(Schema::Chon_dung_135::Su_dung));
-    BindRecordSource(m_cursor, source);
+    BindRecordSource(m_cursor, InUseTestsQuery(kind, FrameCodes::current()));
     if (m_cursor.atEOF()) {
         m_cursor.close();
         return false;
