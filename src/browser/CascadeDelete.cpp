@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "AppState.h"
 #include "ErrorTrap.h"
+#include "FrameResults.h"
 #include "FrmMain.h"
 #include "ListSelection.h"
 #include "Messages.h"
@@ -93,6 +94,11 @@ void DeleteNodeRows(RecordCursor &DataDel, const NodeCodes &node)
     // Joins a transaction the caller may already hold (a copy or an import).
     Transaction transaction(AppState.DatabaseName);
     try {
+        // The frames' places go with them: their entries leave every results
+        // text of the subject, so that later entries stand for their frames.
+        if (node.level >= 2)
+            RemoveFrameResults(DataDel, AppState.DatabaseName, node.level,
+                               {node.Ma_mon, node.Ma_chuong_bai, node.Ma_muc, node.Ma_lieu});
         for (const QString &table : tables) {
             AppState.Sql = NodeRows(table, node);
             DeleteAll(DataDel);
