@@ -9,6 +9,7 @@
 #include "FrmMain.h"
 #include "Frm_HienSodo.h"
 #include "Helpers.h"
+#include "ItemToolTips.h"
 #include "ListSelection.h"
 #include "MaskedEntry.h"
 #include "Messages.h"
@@ -116,6 +117,8 @@ FrmTaoTen_MCM::FrmTaoTen_MCM(FrmMain &main)
     layout->place(File, 120, 1560, 2220, 2550, Stretch::column(0, 3, 0, 1));
     layout->place(Dir, 2460, 1170, 2640, 2550, Stretch::column(1, 3, 0, 1));
     layout->place(Drive, 2460, 3795, 2640, 315, Stretch::column(1, 3, 1, 0));
+    ShowLongItemsInToolTips(File);
+    ShowLongItemsInToolTips(Dir);
 
     Label_MucDich = MakeLabel(layout, QStringLiteral("Label_MucDich"), QStringLiteral("Mục đích môn - chương - mục"),
                               5220, 900, 4080, Stretch::column(2, 3));

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "Windows.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
@@ -113,6 +114,28 @@ inline void doubleClick(QListWidget *list, const QString &text)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The name a screen reader reads for a control.
+inline QString accessibleName(QWidget *control)
+{
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(control);
+    return node ? node->text(QAccessible::Name) : QString();
+}
+
+// The controls of a window that a person can reach but a screen reader cannot
+// name (or names with padding blanks), by object name.
+inline QStringList unnamedControls(QWidget *window)
+{
+    QStringList unnamed;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window))
+            continue;
+        const QString name = accessibleName(control);
+        if (name.isEmpty() || name != name.trimmed())
+            unnamed << control->objectName();
+    }
+    return unnamed;
 }
 
 // Lets closed windows go, as the event loop does between two user actions.

@@ -219,19 +219,9 @@ private slots:
     void everyControlHasAName()
     {
         MainWindow main;
-        for (QWidget *control : main.w->findChildren<QWidget *>()) {
-            if (control->focusPolicy() == Qt::NoFocus || control->isHidden())
-                continue;
-            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(control);
-            QVERIFY(node);
-            const QString name = node->text(QAccessible::Name);
-            QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
-            QCOMPARE(name, name.trimmed());
-        }
-        QCOMPARE(QAccessible::queryAccessibleInterface(main.w->List_Chuong)->text(QAccessible::Name),
-                 QStringLiteral("Danh sách Chương (bài)"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(main.w->Check2)->text(QAccessible::Name),
-                 QStringLiteral("Hiện/ẩn mục đích"));
+        QCOMPARE(unnamedControls(main.w), QStringList());
+        QCOMPARE(accessibleName(main.w->List_Chuong), QStringLiteral("Danh sách Chương (bài)"));
+        QCOMPARE(accessibleName(main.w->Check2), QStringLiteral("Hiện/ẩn mục đích"));
     }
 
     // Disabled options and captions can still be read on the grey strip.

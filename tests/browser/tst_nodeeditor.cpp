@@ -1060,13 +1060,8 @@ private slots:
         MainWindow main;
         run(main, {"system"});
         withEditor(main, false, [&](FrmTaoTen_MCM *e) {
-            for (QWidget *control : e->findChildren<QWidget *>()) {
-                if (control->focusPolicy() == Qt::NoFocus || control->isHidden() || !control->isVisibleTo(e))
-                    continue;
-                const QString name = QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
-                QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
-            }
-            const auto nameOf = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+            QCOMPARE(unnamedControls(e), QStringList());
+            const auto nameOf = accessibleName;
             QCOMPARE(nameOf(e->Text_name), QStringLiteral("Tên môn học"));
             QCOMPARE(nameOf(e->Text_Matkhau), QStringLiteral("Mật khẩu"));
             QCOMPARE(nameOf(e->File), QStringLiteral("Các tệp tin sơ đồ"));
