@@ -1,3 +1,4 @@
+#include "FontCommand.h"
 #include "MDISoanBai.h"
 
 #include "AppError.h"
@@ -82,14 +83,18 @@ void noSelectionMessage()
 void MDISoanBai::SSC_Open5_Click()
 {
     HideHoverCaption(Picture1, QStringLiteral("Label7"));
-    RichTextBox *box = focusedRichTextBox(m_area);
+    ChangeFont(focusedRichTextBox(m_area), this);
+}
+
+void ChangeFont(RichTextBox *box, QWidget *parent)
+{
     if (!box) {
         noSelectionMessage();
         return;
     }
     try {
         SelectionFormat format = readFormat(*box);
-        auto CDLog = std::make_unique<QFontDialog>(fontOf(format), this);
+        auto CDLog = std::make_unique<QFontDialog>(fontOf(format), parent);
         CDLog->setObjectName(QStringLiteral("CDLog"));
         Modal::show(CDLog.get());
         // Cancel keeps the values copied in, so the selection keeps its format.

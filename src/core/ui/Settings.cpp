@@ -7,10 +7,15 @@
 
 namespace Settings {
 
-QString contactLine()
+QString filePath()
 {
     const QString folder = AppState.AppPath.isEmpty() ? QDir::currentPath() : AppState.AppPath;
-    QSettings s(QDir(folder).filePath(QStringLiteral("dayhoc.ini")), QSettings::IniFormat);
+    return QDir(folder).filePath(QStringLiteral("dayhoc.ini"));
+}
+
+QString contactLine()
+{
+    QSettings s(filePath(), QSettings::IniFormat);
     return s.value(QStringLiteral("ErrorBox/ContactLine")).toString();
 }
 

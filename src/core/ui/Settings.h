@@ -6,6 +6,9 @@
 // program's folder. None is needed to run.
 namespace Settings {
 
+// The settings file: dayhoc.ini in the program's folder.
+QString filePath();
+
 // Whom users should contact about an error they cannot handle; empty by default.
 QString contactLine();
 

@@ -1,0 +1,173 @@
+#include "Frm_XemYC.h"
+
+#include "AccessibleNames.h"
+#include "AppState.h"
+#include "ElasticLayout.h"
+#include "ErrorTrap.h"
+#include "FontCommand.h"
+#include "Helpers.h"
+#include "HoverCaption.h"
+#include "ItemToolTips.h"
+#include "MDISoanBai.h"
+#include "Messages.h"
+#include "RequestReview.h"
+#include "RichTextBox.h"
+#include "Rtf.h"
+#include "Twips.h"
+#include "Windows.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTextEdit>
+
+Frm_XemYC::Frm_XemYC(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      Command1(new QPushButton(QStringLiteral("Sửa"), this)), Cmd_Font(new QPushButton(QStringLiteral("Font chữ..."), this)),
+      Label1(new QLabel(QStringLiteral("Nội dung các yêu cầu"), this)), RichTextBox1(new RichTextBox(this)),
+      Label2(new QLabel(QStringLiteral("Mã các HS có yêu cầu"), this)), List1(new QListWidget(this)),
+      Label3(new QLabel(this))
+{
+    setObjectName(QStringLiteral("Frm_XemYC"));
+    setWindowTitle(QStringLiteral("Xem các yêu cầu của học sinh"));
+    for (auto [w, name] : {std::pair<QWidget *, const char *>{Command1, "Command1"}, {Cmd_Font, "Cmd_Font"},
+                           {Label1, "Label1"}, {RichTextBox1, "RichTextBox1"}, {Label2, "Label2"}, {List1, "List1"},
+                           {Label3, "Label3"}})
+        w->setObjectName(QString::fromLatin1(name));
+    QFont bold = List1->font();
+    bold.setPointSize(12);
+    bold.setBold(true);
+    List1->setFont(bold);
+    List1->setMouseTracking(true);
+    List1->viewport()->setMouseTracking(true);
+    List1->viewport()->installEventFilter(this);
+    ShowLongItemsInToolTips(List1);
+    setMouseTracking(true);
+    Label1->setBuddy(RichTextBox1->editor());
+    Label2->setBuddy(List1);
+    Label3->hide();
+    Label3->setAutoFillBackground(true);
+    Label3->setFrameShape(QFrame::Box);
+    QPalette pale = Label3->palette();
+    pale.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
+    Label3->setPalette(pale);
+    Command1->setAutoDefault(false);
+    Cmd_Font->setAutoDefault(false);
+
+    auto *layout = new ElasticLayout(this, 6690, 4245);
+    layout->place(Command1, 120, 60, 1095, 375);
+    layout->place(Cmd_Font, 1335, 60, 1095, 375);
+    layout->place(Label1, 120, 510, 4635, 255);
+    layout->place(RichTextBox1, 120, 780, 4635, 3375, Stretch::grow(0.7, 1));
+    layout->place(Label2, 4875, 510, 1755, 255, Stretch{0.7, 0.3, 0, 0});
+    layout->place(List1, 4875, 780, 1755, 3375, Stretch{0.7, 0.3, 0, 1});
+    Label3->move(Twips::point(2850, 30));
+    setMinimumSize(size());
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Trap([this] { Command1_Click(); }); });
+    connect(Cmd_Font, &QPushButton::clicked, this, [this] { Trap([this] { ChangeFont(RichTextBox1, this); }); });
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { Trap([this] { List1_Click(); }); });
+    connect(RichTextBox1, &RichTextBox::mouseDown, this, [this] { hideCaptions(); });
+    NameControls(this);
+    Trap([this] { Form_Load(); });
+}
+
+void Frm_XemYC::Form_Load()
+{
+    CenterForm(this);
+    List1->clear();
+    RichTextBox1->setText(QString());
+    const QList<qint32> codes = RequestRows::codes(AppState.Ma_mon);
+    for (const qint32 code : codes) {
+        const QByteArray request = RequestRows::read(AppState.Ma_mon, code).value_or(QByteArray());
+        auto *item = new QListWidgetItem(
+            ReviewItemText(code, RequestRows::student(code), SeenRequests::changedSinceSeen(AppState.Ma_mon, code, request)),
+            List1);
+        item->setData(Qt::UserRole, code);
+    }
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+}
+
+qint32 Frm_XemYC::selectedCode() const
+{
+    const QListWidgetItem *item = List1->currentItem();
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void Frm_XemYC::List1_Click()
+{
+    m_caption.clear();
+    m_shown.reset();
+    Label3->hide();
+    QListWidgetItem *item = List1->currentItem();
+    if (!item)
+        return;
+    const qint32 code = selectedCode();
+    m_caption = StudentCaption(RequestRows::student(code));
+    m_shown = RequestRows::read(AppState.Ma_mon, code);
+    if (!m_shown)
+        return;
+    RichTextBox1->setRtfBytes(*m_shown);
+    RichTextBox1->document()->setModified(false);
+    SeenRequests::markSeen(AppState.Ma_mon, code, *m_shown);
+    item->setText(ReviewItemText(code, RequestRows::student(code), false));
+}
+
+void Frm_XemYC::List1_MouseMove()
+{
+    if (auto *workspace = Windows::find<MDISoanBai>()) {
+        HideHoverCaption(workspace->Picture1, QStringLiteral("Label6"));
+        HideHoverCaption(workspace->Picture1, QStringLiteral("Label7"));
+    }
+    if (!List1->currentItem())
+        return;
+    Label3->setText(m_caption);
+    Label3->adjustSize();
+    Label3->show();
+    Label3->raise();
+}
+
+void Frm_XemYC::Command1_Click()
+{
+    const qint32 code = selectedCode();
+    const std::optional<QByteArray> stored = RequestRows::read(AppState.Ma_mon, code);
+    if (!stored)
+        return;
+    // The student may have saved a newer request since it was shown here.
+    if (m_shown && *stored != *m_shown &&
+        !Messages::ask(QStringLiteral("Học sinh đã sửa yêu cầu này sau khi nó được mở ở đây.\n"
+                                      "Ghi đè lên yêu cầu mới của học sinh không ?"),
+                       QStringLiteral("Thông báo"))) {
+        return;
+    }
+    const QByteArray request =
+        RichTextBox1->document()->isEmpty() ? QByteArray() : Rtf::write(*RichTextBox1->document());
+    RequestRows::write(AppState.Ma_mon, code, request);
+    m_shown = request;
+    SeenRequests::markSeen(AppState.Ma_mon, code, request);
+}
+
+void Frm_XemYC::hideCaptions()
+{
+    Label3->hide();
+    if (auto *workspace = Windows::find<MDISoanBai>()) {
+        HideHoverCaption(workspace->Picture1, QStringLiteral("Label6"));
+        HideHoverCaption(workspace->Picture1, QStringLiteral("Label7"));
+    }
+}
+
+bool Frm_XemYC::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == List1->viewport() && event->type() == QEvent::MouseMove)
+        Trap([this] { List1_MouseMove(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void Frm_XemYC::mouseMoveEvent(QMouseEvent *event)
+{
+    hideCaptions();
+    QDialog::mouseMoveEvent(event);
+}

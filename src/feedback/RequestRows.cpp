@@ -1,0 +1,68 @@
+#include "RequestRows.h"
+
+#include "AppState.h"
+#include "RecordCursor.h"
+#include "Schema.h"
+#include "Transaction.h"
+
+namespace {
+
+using namespace Schema;
+
+Query requestOf(qint16 Ma_mon, qint32 Ma_hoc_sinh)
+{
+    return Query::matching(TT_Nguoc::table, {{columnName(TT_Nguoc::Ma_mon), Ma_mon},
+                                             {columnName(TT_Nguoc::Ma_hoc_sinh), Ma_hoc_sinh}});
+}
+
+} // namespace
+
+namespace RequestRows {
+
+std::optional<QByteArray> read(qint16 Ma_mon, qint32 Ma_hoc_sinh)
+{
+    RecordCursor Data1;
+    BindRecordSource(Data1, requestOf(Ma_mon, Ma_hoc_sinh));
+    if (Data1.atEOF())
+        return std::nullopt;
+    return Data1.bytes(TT_Nguoc::Yeu_cau);
+}
+
+void write(qint16 Ma_mon, qint32 Ma_hoc_sinh, const QByteArray &request)
+{
+    Transaction t(AppState.DatabaseName);
+    RecordCursor Data1;
+    BindRecordSource(Data1, requestOf(Ma_mon, Ma_hoc_sinh));
+    if (Data1.atEOF()) {
+        Data1.addNew();
+        Data1.setField(TT_Nguoc::Ma_mon, Ma_mon);
+        Data1.setField(TT_Nguoc::Ma_hoc_sinh, Ma_hoc_sinh);
+    } else {
+        Data1.edit();
+    }
+    Data1.setBytes(TT_Nguoc::Yeu_cau, request);
+    Data1.update();
+    t.commit();
+}
+
+QList<qint32> codes(qint16 Ma_mon)
+{
+    RecordCursor Data1;
+    BindRecordSource(Data1, Query::matching(TT_Nguoc::table, {{columnName(TT_Nguoc::Ma_mon), Ma_mon}},
+                                            QString(columnName(TT_Nguoc::Ma_hoc_sinh))));
+    QList<qint32> out;
+    for (; !Data1.atEOF(); Data1.moveNext())
+        out << Data1.integer(0);
+    return out;
+}
+
+std::optional<Student> student(qint32 Ma_hoc_sinh)
+{
+    RecordCursor Data2;
+    BindRecordSource(Data2, Query::matching(Hoc_sinh::table, {{columnName(Hoc_sinh::Ma_hoc_sinh), Ma_hoc_sinh}}));
+    if (Data2.atEOF())
+        return std::nullopt;
+    return Student{Data2.text(Hoc_sinh::Ten_hoc_sinh).trimmed(), Data2.text(Hoc_sinh::Lop).trimmed()};
+}
+
+} // namespace RequestRows
