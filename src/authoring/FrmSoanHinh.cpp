@@ -33,6 +33,13 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
+// The file name of a held path; a path without a folder is a file name already.
+QString bareName(const QString &path)
+{
+    const QString name = FileNameOf(path);
+    return name.isEmpty() ? path : name;
+}
+
 } // namespace
 
 FrmSoanHinh::FrmSoanHinh(QWidget *parent) : QWidget(parent), m_codes(FrameCodes::current())
@@ -67,7 +74,7 @@ FrmSoanHinh::FrmSoanHinh(QWidget *parent) : QWidget(parent), m_codes(FrameCodes:
 
 void FrmSoanHinh::displayPicture(const QString &path)
 {
-    TrapPicture(FileNameOf(path), [&] {
+    TrapPicture(bareName(path), [&] {
         ImgEdit->setImage(path);
         ImgEdit->display();
     });
@@ -81,7 +88,7 @@ void FrmSoanHinh::showHeldPicture()
     }
     // Rows name pictures by a full path from the computer they were made on;
     // the picture itself is read from the program's folder by its file name.
-    displayPicture(FileNameOf(AppState.FramePicturePath));
+    displayPicture(bareName(AppState.FramePicturePath));
 }
 
 void FrmSoanHinh::SSC_ChonH_Click()

@@ -7,7 +7,7 @@
 #include "Messages.h"
 #include "RecoveryCopy.h"
 #include "RichTextBox.h"
-#include "Rtf.h"
+#include "RichTextEdit.h"
 #include "Twips.h"
 #include "Windows.h"
 
@@ -36,6 +36,9 @@ Frm_NDLieu::Frm_NDLieu(QWidget *parent) : QWidget(parent), m_codes(FrameCodes::c
     RTB_NoiDung = new RichTextBox(this);
     RTB_NoiDung->setObjectName(QStringLiteral("RTB_NoiDung"));
     RTB_NoiDung->setAccessibleName(QStringLiteral("Nội dung liều"));
+    // A picture file dropped into the text becomes part of it.
+    if (auto *edit = qobject_cast<RichTextEdit *>(RTB_NoiDung->editor()))
+        edit->setAcceptsPictureDrops(true);
     connect(RTB_NoiDung, &RichTextBox::mouseDown, this, [this] { hideStudyCaption(); });
     placeBox();
 
@@ -51,8 +54,7 @@ Frm_NDLieu::Frm_NDLieu(QWidget *parent) : QWidget(parent), m_codes(FrameCodes::c
 
 void Frm_NDLieu::showContent(const QByteArray &rtf)
 {
-    Rtf::read(rtf, RTB_NoiDung->document());
-    RTB_NoiDung->editor()->moveCursor(QTextCursor::Start);
+    RTB_NoiDung->setRtfBytes(rtf);
     RTB_NoiDung->document()->setModified(false);
 }
 
@@ -66,7 +68,7 @@ QByteArray Frm_NDLieu::contentForStorage() const
 {
     if (RTB_NoiDung->document()->isEmpty())
         return QByteArray();
-    return Rtf::write(*RTB_NoiDung->document());
+    return RTB_NoiDung->rtfBytes();
 }
 
 bool Frm_NDLieu::hasUnsavedEdits() const

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTextBlock>
+#include <QTextList>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QUrl>
@@ -63,6 +64,7 @@ public:
         m_delimit = true;
         for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
             paragraphFormat(block.blockFormat());
+            listMarker(block);
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 fragment(it.fragment());
             word("\\par");
@@ -192,6 +194,33 @@ private:
             word("\\sb", v);
         if (const int v = twips(f.bottomMargin()))
             word("\\sa", v);
+    }
+
+    // A list item keeps its bullet or number as RichEdit writes one: the
+    // paragraph's marker text in a \pntext group, hanging before the text.
+    void listMarker(const QTextBlock &block)
+    {
+        const QTextList *list = block.textList();
+        if (!list)
+            return;
+        word("\\fi", -360);
+        word("\\li", 360 * std::max(1, list->format().indent()));
+        // Bullets are drawn, not written: a bullet style has no marker text of its own.
+        const bool bullet = list->format().style() >= QTextListFormat::ListSquare
+                            && list->format().style() <= QTextListFormat::ListDisc;
+        const QString marker = bullet ? QString(QChar(0x2022)) : list->itemText(block);
+        m_body += "{\\pntext";
+        m_delimit = true;
+        // Any font may be current here, so a letter beyond ASCII goes as Unicode.
+        for (QChar ch : marker) {
+            if (ch.unicode() < 0x80)
+                literal(char(ch.unicode()));
+            else
+                unicodeChar(ch.unicode());
+        }
+        word("\\tab");
+        m_body += '}';
+        m_delimit = false;
     }
 
     QString familyOf(const QTextCharFormat &f) const

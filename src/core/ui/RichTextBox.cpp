@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "AutoDrag.h"
+#include "RichTextEdit.h"
 #include "Rtf.h"
 #include "Twips.h"
 
@@ -12,7 +13,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-RichTextBox::RichTextBox(QWidget *parent) : QWidget(parent), m_editor(new QTextEdit(this))
+RichTextBox::RichTextBox(QWidget *parent) : QWidget(parent), m_editor(new RichTextEdit(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
