@@ -1,6 +1,7 @@
 #include "FrmNhap_HS.h"
 
 #include "AppState.h"
+#include "CommandButton.h"
 #include "ErrorTrap.h"
 #include "Frm_NhapDanhSach.h"
 #include "Frm_TimHS.h"
@@ -14,6 +15,7 @@
 #include "Windows.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,23 +39,12 @@ void makeDigitBox(QLineEdit *box, int places)
 
 QPushButton *button(const QString &caption, const char *name, const QString &accessible, QWidget *parent)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
+    QPushButton *b = CommandButton(parent, name, caption);
     b->setAccessibleName(accessible);
-    b->setAutoDefault(false);
     return b;
 }
 
 } // namespace
-
-struct FrmNhap_HS::Entry {
-    qint32 code = 0;
-    QString name;
-    QString className;
-    QString course;
-    int sex = 0;
-    QVariant year;
-};
 
 FrmNhap_HS::FrmNhap_HS(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -288,9 +279,9 @@ void FrmNhap_HS::Cmd5_Nhap_HS_Click()
     browseLast();
 }
 
-FrmNhap_HS::Entry FrmNhap_HS::entry() const
+StudentRow FrmNhap_HS::entry() const
 {
-    Entry e;
+    StudentRow e;
     e.code = Numbers::RoundToInt32(Numbers::LeadingNumber(MEB_Nhap_HS->text()));
     e.name = Text1_Nhap_HS->text();
     e.className = Text2_Nhap_HS->text();
@@ -299,17 +290,6 @@ FrmNhap_HS::Entry FrmNhap_HS::entry() const
     if (!MEB1_nhap_HS->text().isEmpty())
         e.year = Numbers::RoundToInt16(Numbers::LeadingNumber(MEB1_nhap_HS->text()));
     return e;
-}
-
-void FrmNhap_HS::writeEntry(const Entry &e)
-{
-    RecordCursor &c = Data_Nhap_HS;
-    c.setField(HS::Ma_hoc_sinh, e.code);
-    c.setField(HS::Ten_hoc_sinh, e.name);
-    c.setField(HS::Lop, e.className);
-    c.setField(HS::Khoa_hoc, e.course);
-    c.setField(HS::Gioi_tinh, e.sex);
-    c.setField(HS::Nam_nhap_hoc, e.year);
 }
 
 bool FrmNhap_HS::refuseCode(qint32 code, bool checkStudents)
@@ -343,7 +323,7 @@ void FrmNhap_HS::Cmd6_Nhap_HS_Click()
 {
     if (!confirmTexts())
         return;
-    const Entry e = entry();
+    const StudentRow e = entry();
     if (e.code == 0) {
         refuseCode(0, false);
         return;
@@ -359,7 +339,7 @@ void FrmNhap_HS::Cmd6_Nhap_HS_Click()
     Data_Nhap_HS.refresh();
     ++m_recordCount;
     Data_Nhap_HS.addNew();
-    writeEntry(e);
+    StudentStore::setFields(Data_Nhap_HS, e);
     Data_Nhap_HS.update();
     Data_Nhap_HS.moveLast();
     RecordDisplay(true);
@@ -375,12 +355,12 @@ void FrmNhap_HS::Command1_Click()
 {
     if (!confirmTexts())
         return;
-    const Entry e = entry();
+    const StudentRow e = entry();
     // A code of nobody, or one that belongs to someone else, would give this
     // student's results to the wrong person.
     if ((e.code == 0 || e.code != Data_Nhap_HS.integer(HS::Ma_hoc_sinh)) && refuseCode(e.code, true))
         return;
-    StudentStore::changeStudent(AppState.DatabaseName, Data_Nhap_HS, [&] { writeEntry(e); });
+    StudentStore::changeStudent(AppState.DatabaseName, Data_Nhap_HS, [&] { StudentStore::setFields(Data_Nhap_HS, e); });
 }
 
 void FrmNhap_HS::Cmd7_Nhap_HS_Click()
@@ -439,4 +419,15 @@ bool FrmNhap_HS::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void FrmNhap_HS::reject()
+{
+    Trap([this] { Cmd9_Nhap_HS_Click(); });
+}
+
+void FrmNhap_HS::closeEvent(QCloseEvent *event)
+{
+    // Not the dialog's own close step, which would only hide the window.
+    QWidget::closeEvent(event);
 }

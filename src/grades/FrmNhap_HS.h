@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordCursor.h"
+#include "StudentList.h"
 
 #include <QDialog>
 
@@ -51,7 +52,12 @@ public:
 
     RecordCursor Data_Nhap_HS;
 
+public slots:
+    // Escape leaves the window as its close button does.
+    void reject() override;
+
 protected:
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -70,9 +76,7 @@ private:
     void Cmd10_Nhap_HS_Click();
 
     // The student the boxes describe, as the register writes it.
-    struct Entry;
-    Entry entry() const;
-    void writeEntry(const Entry &e);
+    StudentRow entry() const;
     // Back to browsing on the last row (or on nothing, for an empty table).
     void browseLast();
     void setBrowsingButtons(bool on);

@@ -2,12 +2,14 @@
 
 #include "AppState.h"
 #include "ClassListFile.h"
+#include "CommandButton.h"
 #include "ErrorTrap.h"
 #include "Helpers.h"
 #include "Messages.h"
 #include "Twips.h"
 
 #include <QAbstractTableModel>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -62,14 +64,6 @@ private:
 
 namespace {
 
-QPushButton *button(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 constexpr int designWidth = 9240;
 constexpr int designHeight = 6120;
 
@@ -78,10 +72,10 @@ constexpr int designHeight = 6120;
 Frm_NhapDanhSach::Frm_NhapDanhSach(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Label1(new QLabel(QStringLiteral("Tệp danh sách lớp (CSV)"), this)), Text_TenTep(new QLineEdit(this)),
-      Cmd_ChonTep(button(QStringLiteral("Chọn tệp..."), "Cmd_ChonTep", this)),
-      Cmd_XemTruoc(button(QStringLiteral("Xem trước"), "Cmd_XemTruoc", this)), Label2(new QLabel(this)),
-      Grid_DanhSach(new QTableView(this)), Cmd_NhapVao(button(QStringLiteral("Thêm vào sổ"), "Cmd_NhapVao", this)),
-      Cmd_Dong(button(QStringLiteral("Đóng"), "Cmd_Dong", this)), m_lines(new ClassListModel(this))
+      Cmd_ChonTep(CommandButton(this, "Cmd_ChonTep", QStringLiteral("Chọn tệp..."))),
+      Cmd_XemTruoc(CommandButton(this, "Cmd_XemTruoc", QStringLiteral("Xem trước"))), Label2(new QLabel(this)),
+      Grid_DanhSach(new QTableView(this)), Cmd_NhapVao(CommandButton(this, "Cmd_NhapVao", QStringLiteral("Thêm vào sổ"))),
+      Cmd_Dong(CommandButton(this, "Cmd_Dong", QStringLiteral("Đóng"))), m_lines(new ClassListModel(this))
 {
     setObjectName(QStringLiteral("Frm_NhapDanhSach"));
     setWindowTitle(QStringLiteral("Nhập danh sách học sinh"));
@@ -174,4 +168,15 @@ void Frm_NhapDanhSach::Cmd_NhapVao_Click()
     emit studentsAdded(added);
     Messages::notice(QStringLiteral("Đã thêm %1 học sinh vào sổ.").arg(added));
     close();
+}
+
+void Frm_NhapDanhSach::reject()
+{
+    close();
+}
+
+void Frm_NhapDanhSach::closeEvent(QCloseEvent *event)
+{
+    // Not the dialog's own close step, which would only hide the window.
+    QWidget::closeEvent(event);
 }

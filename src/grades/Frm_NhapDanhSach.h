@@ -31,7 +31,12 @@ signals:
     // How many students were added to the register.
     void studentsAdded(int count);
 
+public slots:
+    // Escape leaves the window as its close button does.
+    void reject() override;
+
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

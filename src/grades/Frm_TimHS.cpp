@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "AppState.h"
+#include "CommandButton.h"
 #include "ErrorTrap.h"
 #include "FrmNhap_HS.h"
 #include "Helpers.h"
@@ -86,14 +87,6 @@ RecordCursor &registerCursor()
     return *AppState.StudentCursor;
 }
 
-QPushButton *button(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 Frm_TimHS::Frm_TimHS(QWidget *parent)
@@ -101,9 +94,9 @@ Frm_TimHS::Frm_TimHS(QWidget *parent)
       Frame1(new QGroupBox(this)), Option1(new QRadioButton(QStringLiteral("Theo tên"), Frame1)),
       Option2(new QRadioButton(QStringLiteral("Theo mã"), Frame1)),
       Option3(new QRadioButton(QStringLiteral("Gần đúng"), Frame1)), Label1(new QLabel(this)),
-      Text1(new QLineEdit(this)), Command1(button(QStringLiteral("Tìm kiếm"), "Command1", this)),
-      Command2(button(QStringLiteral("Chọn"), "Command2", this)),
-      Command3(button(QStringLiteral("Đóng lại"), "Command3", this)),
+      Text1(new QLineEdit(this)), Command1(CommandButton(this, "Command1", QStringLiteral("Tìm kiếm"))),
+      Command2(CommandButton(this, "Command2", QStringLiteral("Chọn"))),
+      Command3(CommandButton(this, "Command3", QStringLiteral("Đóng lại"))),
       Label2(new QLabel(QStringLiteral("Danh sách học sinh tìm được"), this)), Grid1(new QTableView(this)),
       m_hits(new StudentHitsModel(this))
 {
@@ -218,5 +211,11 @@ void Frm_TimHS::closeEvent(QCloseEvent *event)
     // The close box leaves like "Đóng lại": on the student shown before.
     if (!m_left)
         Trap([this] { leaveOn(AppState.SearchStudentCode, false); });
-    QDialog::closeEvent(event);
+    // Not the dialog's own close step, which would only hide the window.
+    QWidget::closeEvent(event);
+}
+
+void Frm_TimHS::reject()
+{
+    close();
 }

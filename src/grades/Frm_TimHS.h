@@ -35,6 +35,10 @@ public:
     QLabel *Label2;
     QTableView *Grid1;
 
+public slots:
+    // Escape leaves the window as its close button does.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -56,6 +56,16 @@ QSet<qint32> codesOf(const QString &database, QLatin1StringView table, QLatin1St
 
 } // namespace
 
+void setFields(RecordCursor &cursor, const StudentRow &row)
+{
+    cursor.setField(HS::Ma_hoc_sinh, row.code);
+    cursor.setField(HS::Ten_hoc_sinh, row.name);
+    cursor.setField(HS::Lop, row.className);
+    cursor.setField(HS::Khoa_hoc, row.course);
+    cursor.setField(HS::Gioi_tinh, row.sex);
+    cursor.setField(HS::Nam_nhap_hoc, row.year);
+}
+
 bool studentHasCode(const QString &database, qint32 code)
 {
     return countRows(database, rowsWithCode(HS::table, columnName(HS::Ma_hoc_sinh), code)) > 0;
@@ -133,12 +143,7 @@ void addStudents(const QString &database, const QList<StudentRow> &rows)
     Transaction transaction(database);
     for (const StudentRow &r : rows) {
         c.addNew();
-        c.setField(HS::Ma_hoc_sinh, r.code);
-        c.setField(HS::Ten_hoc_sinh, r.name);
-        c.setField(HS::Lop, r.className);
-        c.setField(HS::Khoa_hoc, r.course);
-        c.setField(HS::Gioi_tinh, r.sex);
-        c.setField(HS::Nam_nhap_hoc, r.year);
+        setFields(c, r);
         c.update();
     }
     transaction.commit();

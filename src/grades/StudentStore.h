@@ -22,6 +22,10 @@ bool codeHasRows(const QString &database, qint32 code);
 // transaction: alone it would let a student lose half their rows.
 void moveRows(const QString &database, qint32 from, qint32 to);
 
+// Sets the six columns of the row a cursor on the student table is adding or
+// editing; empty texts and an unknown sex or year become Null.
+void setFields(RecordCursor &cursor, const StudentRow &row);
+
 // Writes the changes to the register's current row: `writeFields` sets the
 // columns of the row being edited. When the code changes, the student's results
 // and requests go with it (unless another student still has the old code), all

@@ -17,6 +17,7 @@
 #include "Windows.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,4 +203,15 @@ void Frm_KTMaHS::showDiagram(FrmMain &main, const QString &name)
 void Frm_KTMaHS::Cmd_Huy_Click()
 {
     close();
+}
+
+void Frm_KTMaHS::reject()
+{
+    Trap([this] { Cmd_Huy_Click(); });
+}
+
+void Frm_KTMaHS::closeEvent(QCloseEvent *event)
+{
+    // Not the dialog's own close step, which would only hide the window.
+    QWidget::closeEvent(event);
 }

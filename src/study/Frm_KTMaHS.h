@@ -20,6 +20,13 @@ public:
     QPushButton *Cmd_DongY;
     QPushButton *Cmd_Huy;
 
+public slots:
+    // Escape leaves the window as its close button does.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void Cmd_DongY_Click();
     void Cmd_Huy_Click();

@@ -169,6 +169,11 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Windows::find(QStringLiteral("FrmNhap_HS")));
         QVERIFY(!AppState.StudentCursor);
+        // Escape closes it as "Đóng" does.
+        w = r.open();
+        QTest::keyClick(w->Text1_Nhap_HS, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Windows::find(QStringLiteral("FrmNhap_HS")));
     }
 
     void emptyEntriesAreStoredAsNull()

@@ -185,13 +185,14 @@ private slots:
 
     void leavingWithoutChoosingStaysOnTheStudentShown_data()
     {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Đóng lại") << false;
-        QTest::newRow("the close box") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Đóng lại") << "button";
+        QTest::newRow("the close box") << "close box";
+        QTest::newRow("Escape") << "escape";
     }
     void leavingWithoutChoosingStaysOnTheStudentShown()
     {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, how);
         Window r(3);
         FrmNhap_HS *w = r.open();
         w->Cmd1_Nhap_HS->click();
@@ -200,11 +201,15 @@ private slots:
         search(w, [&](Frm_TimHS *s) {
             find(s, s->Option3, QString());
             QCOMPARE(listed(s).size(), 3);
-            if (closeBox)
+            if (how == QLatin1String("close box"))
                 s->close();
+            else if (how == QLatin1String("escape"))
+                QTest::keyClick(s->Text1, Qt::Key_Escape);
             else
                 s->Command3->click();
         });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Windows::find(QStringLiteral("Frm_TimHS")));
         QCOMPARE(state(w), before);
         QCOMPARE(w->Data_Nhap_HS.integer(0), 12);
         // The next step goes on from that student.
