@@ -138,6 +138,19 @@ inline QStringList unnamedControls(QWidget *window)
     return unnamed;
 }
 
+// The darkest colour a control draws on its background (its caption's ink);
+// the left quarter (a box or button mark) does not count.
+inline QColor darkestInk(QWidget *control, const QColor &background)
+{
+    const QImage shot = control->grab().toImage();
+    QColor ink = background;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = shot.width() / 4; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < qGray(ink.rgb()))
+                ink = shot.pixelColor(x, y);
+    return ink;
+}
+
 // Lets closed windows go, as the event loop does between two user actions.
 inline void settle()
 {

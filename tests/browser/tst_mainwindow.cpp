@@ -236,6 +236,10 @@ private slots:
             QVERIFY(ContrastRatio(pal.color(QPalette::Disabled, QPalette::WindowText), grey) >= 4.5);
             QVERIFY(ContrastRatio(pal.color(QPalette::Disabled, QPalette::ButtonText), grey) >= 4.5);
         }
+        for (QWidget *control : {static_cast<QWidget *>(main.w->Opt_Mon), static_cast<QWidget *>(main.w->Opt_Chuong)}) {
+            const QColor ink = darkestInk(control, grey);
+            QVERIFY2(ContrastRatio(ink, grey) >= 4.5, qPrintable(ink.name()));
+        }
         const QPalette list = main.w->List_Mon->palette();
         QVERIFY(ContrastRatio(list.color(QPalette::Text), list.color(QPalette::Base)) >= 4.5);
     }

@@ -1044,6 +1044,9 @@ private slots:
         withEditor(main, true, [&](FrmTaoTen_MCM *e) {
             QVERIFY(!e->Check->isEnabled());
             const QColor background = e->palette().color(QPalette::Window);
+            // What the screen shows: the ink of the disabled caption.
+            const QColor ink = darkestInk(e->Check, background);
+            QVERIFY2(ContrastRatio(ink, background) >= 4.5, qPrintable(ink.name()));
             for (QWidget *w : {static_cast<QWidget *>(e->Check), static_cast<QWidget *>(e->Option1),
                                static_cast<QWidget *>(e->Option2), static_cast<QWidget *>(e->Lbl_ten)}) {
                 const QPalette pal = w->palette();

@@ -71,7 +71,8 @@ void MakeDisabledTextReadable(QWidget *window)
                  {QPalette::Text, QPalette::Window}};
     for (const auto &pair : pairs) {
         const QColor background = pal.color(QPalette::Disabled, pair.background);
-        pal.setColor(QPalette::Disabled, pair.text, ReadableOn(pal.color(QPalette::Disabled, pair.text), background));
+        pal.setColor(QPalette::Disabled, pair.text,
+                     ReadableOn(pal.color(QPalette::Disabled, pair.text), background, DisabledTextContrast));
     }
     window->setPalette(pal);
 }

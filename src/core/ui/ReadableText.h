@@ -9,6 +9,11 @@ class QWidget;
 // guidelines measure it).
 constexpr double ReadableContrast = 4.5;
 
+// The colour chosen for disabled text goes a little further: the thin strokes
+// of smoothed glyphs draw lighter than their colour, and what is seen must
+// still read at 4.5 to 1.
+constexpr double DisabledTextContrast = 5.5;
+
 // The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
 double ContrastRatio(const QColor &a, const QColor &b);
 
