@@ -25,3 +25,22 @@ QString DatabaseArgument(const QStringList &args)
         return args[1];
     return QString();
 }
+
+SourceTargetSubject SourceTargetSubjectArguments(const QStringList &args)
+{
+    SourceTargetSubject parsed;
+    QStringList files;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--subject") && i + 1 < args.size())
+            parsed.subject = args[++i];
+        else if (args[i].startsWith(QLatin1String("--")))
+            return {};
+        else
+            files << args[i];
+    }
+    if (files.size() != 2)
+        return {};
+    parsed.source = files[0];
+    parsed.target = files[1];
+    return parsed;
+}

@@ -18,7 +18,9 @@ void usage()
                "       dayhoc-tool check [DATABASE | --database FILE]   (integrity, schema, orphan rows, duplicate codes)\n"
                "       dayhoc-tool restore [--database FILE] [NUMBER]   (lists the daily copies, or puts one back)\n"
                "       dayhoc-tool grades export --subject NAME --class NAME FILE.xlsx|.csv|.pdf   (a class's grades)\n"
-               "       dayhoc-tool students import|export FILE.csv [--database FILE]   (class lists; exit 3 when lines were refused)\n",
+               "       dayhoc-tool students import|export FILE.csv [--database FILE]   (class lists; exit 3 when lines were refused)\n"
+               "       dayhoc-tool copy SOURCE.mdb TARGET.mdb --subject NAME   (a subject with everything under it; exit 3 when pictures were skipped)\n"
+               "       dayhoc-tool merge-results SOURCE.mdb TARGET.mdb --subject NAME   (a subject's results and requests; exit 3 when some were refused)\n",
                stderr);
 }
 
@@ -63,6 +65,14 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("students")) {
         QCoreApplication app(argc, argv);
         return RunStudentsCommand(args);
+    }
+    if (command == QLatin1String("copy")) {
+        QCoreApplication app(argc, argv);
+        return RunCopyCommand(args);
+    }
+    if (command == QLatin1String("merge-results")) {
+        QCoreApplication app(argc, argv);
+        return RunMergeResultsCommand(args);
     }
     usage();
     return 2;

@@ -1,0 +1,36 @@
+#include "AppError.h"
+#include "ResultsMerge.h"
+#include "ToolCommands.h"
+
+#include <cstdio>
+
+// The results a lab computer took come back into the teacher's file: one line
+// per student taken, refusals on standard error and exit code 3.
+
+namespace {
+
+constexpr const char *usageLine = "usage: dayhoc-tool merge-results SOURCE.mdb TARGET.mdb --subject NAME\n";
+
+} // namespace
+
+int RunMergeResultsCommand(const QStringList &args)
+{
+    const SourceTargetSubject files = SourceTargetSubjectArguments(args);
+    if (files.subject.isEmpty()) {
+        std::fputs(usageLine, stderr);
+        return 2;
+    }
+    try {
+        const MergeReport report = MergeResults(files.source, files.target, files.subject);
+        for (const QString &line : report.merged)
+            std::printf("%s\n", line.toUtf8().constData());
+        for (const QString &line : report.refused)
+            std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+        std::printf("%lld taken, %d unchanged, %lld refused.\n", qint64(report.merged.size()), report.unchanged,
+                    qint64(report.refused.size()));
+        return report.refused.isEmpty() ? 0 : 3;
+    } catch (const AppError &error) {
+        std::fprintf(stderr, "dayhoc-tool: %s\n", error.description().toUtf8().constData());
+        return 1;
+    }
+}
