@@ -1,5 +1,6 @@
 #include "Rtf.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTextBlock>
@@ -128,6 +129,7 @@ private slots:
     void otherFontsUseCodePageAndUnicode();
     void paragraphFormatsRoundTrip();
     void picturesRoundTripAsPng();
+    void storedPngPicturesKeepTheirBytes();
     void olderDocumentRoundTrips_data();
     void olderDocumentRoundTrips();
 };
@@ -275,6 +277,33 @@ void TestRtfWriter::picturesRoundTripAsPng()
     QTextDocument back;
     Rtf::read(rtf, &back);
     QCOMPARE(describe(back), describe(doc));
+}
+
+// A picture read from PNG is written back with the very bytes it came with:
+// saving a frame again never re-encodes (or slowly alters) its pictures.
+void TestRtfWriter::storedPngPicturesKeepTheirBytes()
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (x + y * 53) % 256));
+    const auto encoded = [&](int quality) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG", quality);
+        return png;
+    };
+    const QByteArray png = encoded(100); // not the compression the writer would choose
+    QVERIFY(png != encoded(-1));
+    const QByteArray hex = png.toHex();
+    QTextDocument doc;
+    Rtf::read("{\\rtf1 {\\pict\\pngblip\\picw40\\pich30 " + hex + "}\\par}", &doc);
+    const QByteArray rtf = written(doc);
+    QByteArray body = rtf.mid(rtf.indexOf("\\pichgoal"));
+    body = body.mid(body.indexOf('\n')).left(body.indexOf('}') - body.indexOf('\n'));
+    body.replace('\n', QByteArray());
+    QCOMPARE(body, hex);
 }
 
 void TestRtfWriter::olderDocumentRoundTrips_data()

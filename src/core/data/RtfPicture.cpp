@@ -1,7 +1,9 @@
 #include "RtfPicture.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -182,6 +184,51 @@ QImage emptyFrame(QSize size, qint64 &pixelBudget)
     painter.setPen(QColor(0x90, 0x90, 0x90));
     painter.drawRect(0, 0, drawn.width() - 1, drawn.height() - 1);
     return frame;
+}
+
+namespace {
+
+// Encodings by the picture's cache key (which changes whenever the picture
+// does), costed in bytes.
+struct PngCache {
+    QMutex mutex;
+    QCache<qint64, QByteArray> encodings{64 * 1024 * 1024};
+};
+
+PngCache &pngCache()
+{
+    static PngCache cache;
+    return cache;
+}
+
+} // namespace
+
+void rememberPng(const QImage &image, const QByteArray &png)
+{
+    if (image.isNull() || png.isEmpty())
+        return;
+    PngCache &cache = pngCache();
+    const QMutexLocker lock(&cache.mutex);
+    cache.encodings.insert(image.cacheKey(), new QByteArray(png), qMax<qsizetype>(1, png.size()));
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    {
+        PngCache &cache = pngCache();
+        const QMutexLocker lock(&cache.mutex);
+        if (const QByteArray *known = cache.encodings.object(image.cacheKey()))
+            return *known;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    rememberPng(image, png);
+    return png;
 }
 
 } // namespace RtfPicture

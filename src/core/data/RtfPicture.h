@@ -34,6 +34,14 @@ QImage decode(const Source &source, qint64 &pixelBudget);
 // What stands in for a picture that cannot be shown: an empty frame.
 QImage emptyFrame(QSize size, qint64 &pixelBudget);
 
+// The picture as PNG bytes, the form the writer stores. Encoding is the slow
+// part of writing a document with pictures, and a document saved again holds
+// the same pictures: a picture read from PNG keeps its stored bytes, and an
+// encoding is kept while the picture is unchanged (up to a bounded memory).
+QByteArray pngOf(const QImage &image);
+// Remembers the PNG bytes a picture was read from.
+void rememberPng(const QImage &image, const QByteArray &png);
+
 // One document pixel in twips.
 constexpr double kTwipsPerPixel = 15.0;
 

@@ -228,6 +228,8 @@ public:
         openParagraph();
         flush();
         QImage image = RtfPicture::decode(source, m_pixelBudget);
+        if (source.kind == RtfPicture::Kind::Png && !source.truncated)
+            RtfPicture::rememberPng(image, source.data);
         const QSize size = RtfPicture::displaySize(source, image.size());
         if (image.isNull())
             image = RtfPicture::emptyFrame(size, m_pixelBudget);

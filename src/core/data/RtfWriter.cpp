@@ -4,7 +4,6 @@
 #include "RtfPicture.h"
 #include "Tcvn3.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
@@ -372,10 +371,8 @@ private:
             image = QImage::fromData(resource.toByteArray());
         if (image.isNull())
             return;
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG"))
+        const QByteArray png = RtfPicture::pngOf(image);
+        if (png.isEmpty())
             return;
         const double w = f.width() > 0 ? f.width() : image.width();
         const double h = f.height() > 0 ? f.height() : image.height();
