@@ -98,19 +98,6 @@ QLabel *groupTitle(QWidget *parent, const char *name, const QString &text, int l
     return label;
 }
 
-QLabel *captionLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
-    label->setPalette(pal);
-    label->hide();
-    return label;
-}
-
 void separator(QWidget *parent, int left, int height)
 {
     auto *line = new QFrame(parent);
@@ -172,7 +159,7 @@ void MDISoanBai::buildAuthoringToolbar()
         Twips::place(option, 90, 60 + 300 * i, 1500, 270);
         this->*options[i].first = option;
     }
-    Label7 = captionLabel(Picture1, "Label7");
+    Label7 = NewHoverCaption(Picture1, "Label7");
 }
 
 void MDISoanBai::buildStudyToolbar()
@@ -182,7 +169,7 @@ void MDISoanBai::buildStudyToolbar()
     Label4 = groupTitle(Picture2, "Label4", QStringLiteral("Sắp xếp"), 2550, 60);
     Label5 = groupTitle(Picture2, "Label5", QStringLiteral("các cửa sổ"), 2550, 270);
     separator(Picture2, 2460, studyHeight);
-    Label6 = captionLabel(Picture2, "Label6");
+    Label6 = NewHoverCaption(Picture2, "Label6");
 }
 
 void MDISoanBai::connectCommands()

@@ -77,19 +77,6 @@ const char16_t *const listTitles[] = {u"Danh sách môn học", u"Danh sách Ch�
 
 constexpr int toolStripHeight = 1305;
 
-QLabel *captionLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
-    label->setPalette(pal);
-    label->hide();
-    return label;
-}
-
 QFrame *separator(QWidget *parent, int left)
 {
     auto *line = new QFrame(parent);
@@ -189,7 +176,7 @@ void FrmMain::buildToolStrip()
     separator(Picture1, 6465);
     separator(Picture1, 7935);
 
-    Label7 = captionLabel(Picture1, "Label7");
+    Label7 = NewHoverCaption(Picture1, "Label7");
 
     connect(Opt_HocTap, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -262,7 +249,7 @@ void FrmMain::buildLists()
         });
         connect(list, &QListWidget::doubleClicked, this, [this, level] { Trap([&] { listDblClick(level); }); });
     }
-    Label6 = captionLabel(this, "Label6");
+    Label6 = NewHoverCaption(this, "Label6");
 }
 
 void FrmMain::load()

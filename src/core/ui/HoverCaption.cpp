@@ -38,6 +38,19 @@ void ShowHoverCaption(QWidget *window, const QString &labelName, const QString &
     label->show();
 }
 
+QLabel *NewHoverCaption(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFrameShape(QFrame::Box);
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
+    label->setPalette(pal);
+    label->hide();
+    return label;
+}
+
 void HideHoverCaption(QWidget *window, const QString &labelName)
 {
     if (!window)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 // Picture buttons have no tooltips: their window shows a caption label while the
@@ -13,6 +14,9 @@ class QWidget;
 // the label's parent is moved back inside it.
 void ShowHoverCaption(QWidget *window, const QString &labelName, const QString &text, int left, int top,
                       int xMouse, int yMouse, int maxX, int maxY);
+
+// A caption label as the windows have them: pale yellow, single border, hidden.
+QLabel *NewHoverCaption(QWidget *parent, const char *name);
 
 // Hides the window's caption label of that name, if it has one.
 void HideHoverCaption(QWidget *window, const QString &labelName);
