@@ -138,26 +138,35 @@ void Frm_KTMaHS::openSubject(FrmMain &main, const QString &name)
     });
 }
 
-void Frm_KTMaHS::showIcon(FrmMain &main, const QString &name)
+void Frm_KTMaHS::showPicture(FrmMain &main, const QString &name, int kind, const QString &none,
+                             const QString &noneTitle, const std::function<PictureViewer()> &viewerOf)
 {
     QString path;
-    step([&] { path = main.LookupField(1, name, IconPath).toString(); });
+    step([&] { path = main.LookupField(1, name, kind).toString(); });
     if (path.isEmpty()) {
-        Messages::notice(QStringLiteral("Môn này chưa có biểu tượng môn hãy chọn OK để tiếp tục !"),
-                         QStringLiteral("Chưa có biểu tượng môn"));
+        Messages::notice(none, noneTitle);
     } else {
         m_lastPicture = FileNameOf(path).trimmed();
-        auto *viewer = Windows::get<Frm_ShowIcon>();
+        const PictureViewer viewer = viewerOf();
         step([&] {
-            viewer->ImgShow->setImage(FileNameOf(path));
-            viewer->ImgShow->display();
+            viewer.view->setImage(FileNameOf(path));
+            viewer.view->display();
         });
         if (m_errorNumber != ErrorNumber::FileNotFound)
-            Modal::show(viewer);
+            Modal::show(viewer.window);
         else
-            viewer->close();
+            viewer.window->close();
     }
     m_errorNumber = 0;
+}
+
+void Frm_KTMaHS::showIcon(FrmMain &main, const QString &name)
+{
+    showPicture(main, name, IconPath, QStringLiteral("Môn này chưa có biểu tượng môn hãy chọn OK để tiếp tục !"),
+                QStringLiteral("Chưa có biểu tượng môn"), [] {
+                    auto *viewer = Windows::get<Frm_ShowIcon>();
+                    return PictureViewer{viewer, viewer->ImgShow};
+                });
 }
 
 void Frm_KTMaHS::showPurpose(FrmMain &main, const QString &name)
@@ -179,25 +188,12 @@ void Frm_KTMaHS::showPurpose(FrmMain &main, const QString &name)
 
 void Frm_KTMaHS::showDiagram(FrmMain &main, const QString &name)
 {
-    QString path;
-    step([&] { path = main.LookupField(1, name, DiagramPath).toString(); });
-    if (path.isEmpty()) {
-        Messages::notice(QStringLiteral("Môn này chưa có sơ đồ môn hãy chọn OK để tiếp tục !"),
-                         QStringLiteral("Chưa có sơ đồ môn"));
-    } else {
-        m_lastPicture = FileNameOf(path).trimmed();
-        auto *viewer = Windows::get<Frm_MCML>();
-        step([&] {
-            viewer->setWindowTitle(QStringLiteral("Sơ đồ môn học"));
-            viewer->IEd_MCML->setImage(FileNameOf(path));
-            viewer->IEd_MCML->display();
-        });
-        if (m_errorNumber != ErrorNumber::FileNotFound)
-            Modal::show(viewer);
-        else
-            viewer->close();
-    }
-    m_errorNumber = 0;
+    showPicture(main, name, DiagramPath, QStringLiteral("Môn này chưa có sơ đồ môn hãy chọn OK để tiếp tục !"),
+                QStringLiteral("Chưa có sơ đồ môn"), [] {
+                    auto *viewer = Windows::get<Frm_MCML>();
+                    viewer->setWindowTitle(QStringLiteral("Sơ đồ môn học"));
+                    return PictureViewer{viewer, viewer->IEd_MCML};
+                });
 }
 
 void Frm_KTMaHS::Cmd_Huy_Click()

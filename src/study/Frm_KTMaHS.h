@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class FrmMain;
+class ImageView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +40,15 @@ private:
     bool step(F &&body);
     void reportStep(int number, const QString &description);
     void openSubject(FrmMain &main, const QString &name);
+    // A viewer window and its image view.
+    struct PictureViewer {
+        QWidget *window;
+        ImageView *view;
+    };
+    // The icon or diagram step: the picture a column of the subject names, shown
+    // in the viewer unless its file is missing, or the message that there is none.
+    void showPicture(FrmMain &main, const QString &name, int kind, const QString &none, const QString &noneTitle,
+                     const std::function<PictureViewer()> &viewerOf);
     void showIcon(FrmMain &main, const QString &name);
     void showPurpose(FrmMain &main, const QString &name);
     void showDiagram(FrmMain &main, const QString &name);

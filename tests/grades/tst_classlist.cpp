@@ -1,5 +1,7 @@
 #include "RegistryFixture.h"
 
+#include "../browser/MainWindowFixture.h"
+
 #include "Frm_NhapDanhSach.h"
 #include "Tcvn3.h"
 
@@ -74,6 +76,7 @@ private slots:
             shown = preview(d);
             summary = d->findChild<QLabel *>(QStringLiteral("Label2"))->text();
             addable = d->Cmd_NhapVao->isEnabled();
+            QCOMPARE(Fixture::unnamedControls(d), QStringList{});
             // Nothing is written before the teacher confirms.
             QCOMPARE(r.rows(), 2);
             d->Cmd_NhapVao->click();

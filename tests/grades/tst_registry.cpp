@@ -149,9 +149,7 @@ private slots:
                                w->Cmd6_Nhap_HS, w->Command1, w->Cmd7_Nhap_HS, w->Cmd8_Nhap_HS, w->Cmd9_Nhap_HS})
             captions << b->text();
         QCOMPARE(captions, QStringList({"||<", "<", ">", ">||", "Thêm", "CNhật", "Sửa", "Xoá", "Tìm...", "Đóng"}));
-        for (QWidget *box : w->findChildren<QWidget *>())
-            if (box->focusPolicy() != Qt::NoFocus)
-                QVERIFY2(!box->accessibleName().isEmpty(), qPrintable(box->objectName()));
+        QCOMPARE(Fixture::unnamedControls(w), QStringList{});
         w->Check1_Nhap_HS->click();
         QCOMPARE(w->Check1_Nhap_HS->text(), QStringLiteral("Nam"));
         w->Check1_Nhap_HS->click();

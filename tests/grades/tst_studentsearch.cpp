@@ -1,5 +1,7 @@
 #include "RegistryFixture.h"
 
+#include "../browser/MainWindowFixture.h"
+
 #include "Frm_TimHS.h"
 
 #include <QAbstractItemModel>
@@ -116,10 +118,7 @@ private slots:
             for (int c = 0; c < 3; ++c)
                 headings << m->headerData(c, Qt::Horizontal).toString();
             QCOMPARE(headings, QStringList({"STT", "Mã HS", "Tên học sinh"}));
-            for (QWidget *control : s->findChildren<QWidget *>())
-                if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(s))
-                    QVERIFY2(!control->accessibleName().isEmpty() || !control->property("text").toString().isEmpty(),
-                             qPrintable(control->objectName()));
+            QCOMPARE(Fixture::unnamedControls(s), QStringList{});
             s->Command3->click();
         });
     }

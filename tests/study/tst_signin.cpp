@@ -32,6 +32,7 @@ public:
                   captions << signIn->windowTitle() + QLatin1Char('|') + signIn->Label1->text() + QLatin1Char('|')
                                   + signIn->Cmd_DongY->text() + QLatin1Char('|') + signIn->Cmd_Huy->text();
                   masked = signIn->Text_MaHS->echoMode() == QLineEdit::Password;
+                  unnamed = unnamedControls(signIn);
                   signIn->Text_MaHS->setText(typed);
                   (cancel ? signIn->Cmd_Huy : signIn->Cmd_DongY)->click();
                   return;
@@ -58,6 +59,7 @@ public:
     QStringList texts;
     QStringList captions;
     bool masked = false;
+    QStringList unnamed;
 
 private:
     ModalScript m_windows;
@@ -156,6 +158,7 @@ private slots:
         QVERIFY(!Windows::find(QStringLiteral("Frm_KTMaHS")));
         QCOMPARE(signIn.captions, QStringList{"Mã học sinh|Mã học sinh|Đồng ý|Huỷ bỏ"});
         QVERIFY(signIn.masked);
+        QCOMPARE(signIn.unnamed, QStringList{});
     }
 
     void messagesSayWhatToDo()
