@@ -10,7 +10,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-s
           libxlsxwriter-dev
           poppler-utils
           unzip
-          libqt6svg6)
+          libqt6svg6
+          mdbtools-dev)
 
 missing=()
 for p in "${packages[@]}"; do

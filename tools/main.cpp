@@ -20,7 +20,9 @@ void usage()
                "       dayhoc-tool grades export --subject NAME --class NAME FILE.xlsx|.csv|.pdf   (a class's grades)\n"
                "       dayhoc-tool students import|export FILE.csv [--database FILE]   (class lists; exit 3 when lines were refused)\n"
                "       dayhoc-tool copy SOURCE.mdb TARGET.mdb --subject NAME   (a subject with everything under it; exit 3 when pictures were skipped)\n"
-               "       dayhoc-tool merge-results SOURCE.mdb TARGET.mdb --subject NAME   (a subject's results and requests; exit 3 when some were refused)\n",
+               "       dayhoc-tool merge-results SOURCE.mdb TARGET.mdb --subject NAME   (a subject's results and requests; exit 3 when some were refused)\n"
+               "       dayhoc-tool import-mdb OLD.mdb NEW.mdb [--codepage 1252|1258|auto] [--pictures OLD_DIR]"
+               " [--accept-losses]   (an old program's Jet database; exit 3 when values were refused)\n",
                stderr);
 }
 
@@ -73,6 +75,10 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("merge-results")) {
         QCoreApplication app(argc, argv);
         return RunMergeResultsCommand(args);
+    }
+    if (command == QLatin1String("import-mdb")) {
+        QCoreApplication app(argc, argv);
+        return RunImportMdbCommand(args);
     }
     usage();
     return 2;

@@ -171,6 +171,18 @@ void closeAll()
     names.clear();
 }
 
+void close(const QString &fileName)
+{
+    const QString name = openConnections().take(QFileInfo(fileName).absoluteFilePath());
+    if (name.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 void createFile(const QString &path)
 {
     if (QFileInfo::exists(path))

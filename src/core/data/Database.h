@@ -18,6 +18,8 @@ QSqlDatabase connection(const QString &fileName);
 
 // Closes every open connection (tests, and before a file is replaced).
 void closeAll();
+// Closes the connection of one file, if open (before the file is moved or removed).
+void close(const QString &fileName);
 
 // A damaged file is opened read-only: it can still be browsed and studied, and
 // nothing is written into it. Takes effect for connections opened afterwards.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+// One column of a table in an old Jet file, in the table's column order.
+struct JetColumn {
+    enum class Kind { YesNo, Integer, Real, DateTime, Text, Binary };
+
+    QString name;
+    Kind kind = Kind::Text;
+    bool memo = false;
+};
+
+// Reads an old Jet file (Access 97, or Access 2000 and later) through libmdb.
+// Cells come as: Null as a null QVariant; yes/no as bool; whole numbers as
+// qint64; other numbers as double; dates as QDateTime; texts of a Jet 3 file as
+// their stored bytes (QByteArray), of a Jet 4 file as their Unicode (QString);
+// binary columns as the bytes held in the row. Every failure throws AppError.
+class JetReader {
+public:
+    explicit JetReader(const QString &path);
+    ~JetReader();
+    JetReader(const JetReader &) = delete;
+    JetReader &operator=(const JetReader &) = delete;
+
+    // 3 for an Access 97 file, 4 for Access 2000 and later.
+    int jetVersion() const;
+
+    // The user tables, in the file's catalogue order.
+    QStringList tableNames() const;
+    QList<JetColumn> columns(const QString &table) const;
+
+    // Gives every row of the table in stored order, its cells in column order.
+    void readRows(const QString &table, const std::function<void(const QVariantList &cells)> &row) const;
+
+private:
+    struct Handle;
+    Handle *m_handle = nullptr;
+};
+
+// True when the file's first bytes are those of a Jet (or Access 2007 ACE) file.
+bool IsJetFile(const QString &path);

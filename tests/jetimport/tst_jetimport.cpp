@@ -1,0 +1,279 @@
+#include "AppError.h"
+#include "Database.h"
+#include "JetImport.h"
+#include "JetPictures.h"
+#include "Query.h"
+#include "RecordCursor.h"
+#include "Schema.h"
+#include "Tcvn3.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using JetCodePage::Page;
+
+Q_DECLARE_METATYPE(JetImport::TableSource)
+
+namespace {
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(DAYHOC_SOURCE_DIR "/tests/jetimport/fixtures/") + QLatin1String(name);
+}
+
+// Every row of one of our tables in the new file, texts decoded.
+QList<QVariantList> rowsOf(const QString &file, QLatin1StringView table)
+{
+    RecordCursor cursor;
+    cursor.bind(file, Query::wholeTable(QString(table)));
+    QList<QVariantList> rows;
+    for (; !cursor.atEOF(); cursor.moveNext()) {
+        QVariantList row;
+        for (int i = 0; i < cursor.fieldCount(); ++i)
+            row << cursor.field(i);
+        rows << row;
+    }
+    cursor.close();
+    Database::close(file);
+    return rows;
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+class TestJetImport : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_new;
+
+private slots:
+    void init()
+    {
+        m_new = m_dir.filePath(QStringLiteral("%1 %2.mdb")
+                                   .arg(QLatin1String(QTest::currentTestFunction()), QLatin1String(QTest::currentDataTag())));
+    }
+    void cleanup() { Database::closeAll(); }
+
+    void jet3RowsOntoOurTables()
+    {
+        JetImport::Options options;
+        options.sources = {{QStringLiteral("Mon"), QStringLiteral("Table1"), {2, 0, 1, 8}},
+                           {QStringLiteral("Noi_dung"), QStringLiteral("Table1"), {2, 3, -1, 2, 0, 1, -1, 5, 7}},
+                           {QStringLiteral("Diem_mon_hoc"), QStringLiteral("Table1"), {4, 3, 6, 0}}};
+        const JetImport::Report report = JetImport::importFile(fixture("testV1997.mdb"), m_new, options);
+        QVERIFY(report.written);
+        QVERIFY(!report.losses());
+        QCOMPARE(report.jetVersion, 3);
+        QVERIFY(!report.page);
+        QCOMPARE(report.tables.size(), 3);
+        QCOMPARE(report.tables[0].read, 2);
+        QCOMPARE(report.tables[0].written, 2);
+        QCOMPARE(report.ignoredTables, QStringList({"Table2", "Table3", "Table4"}));
+
+        const auto mon = rowsOf(m_new, Schema::Mon::table);
+        QCOMPARE(mon.size(), 2);
+        QCOMPARE(mon[0], QVariantList({0, "a", "b", 0, QVariant(), QVariant(), QVariant()}));
+        QCOMPARE(mon[1], QVariantList({2, "abcdefg", "hijklmnop", -1, QVariant(), QVariant(), QVariant()}));
+        const auto frames = rowsOf(m_new, Schema::Noi_dung::table);
+        QCOMPARE(frames[1], QVariantList({2, 222, QVariant(), 2, "abcdefg", "hijklmnop", QVariant(), 444.555, 3.5}));
+        // A column the program never reads keeps the old value; a date as text.
+        const auto results = rowsOf(m_new, Schema::Diem_mon_hoc::table);
+        QCOMPARE(results[1], QVariantList({333333333, 222, "1974-09-21 00:00:00", "abcdefg"}));
+        // The one system password row of a new file is there.
+        QCOMPARE(rowsOf(m_new, Schema::QLHeThong::table), QList<QVariantList>({{QVariant()}}));
+    }
+
+    void jet4RowsOntoOurTables()
+    {
+        JetImport::Options options;
+        options.sources = {{QStringLiteral("Hoc_sinh"), QStringLiteral("users"), {0, 4, 1, 8, 5, 7}},
+                           {QStringLiteral("QLHeThong"), QStringLiteral("users"), {1}}};
+        const JetImport::Report report = JetImport::importFile(fixture("fixedTextTestV2000.mdb"), m_new, options);
+        QVERIFY(report.written);
+        QCOMPARE(report.page, Page::Cp1252);
+        QVERIFY(report.pageChosen);
+        QCOMPARE(rowsOf(m_new, Schema::Hoc_sinh::table),
+                 QList<QVariantList>({{1, "Core User", "CORE USER", "N", 1, -1}, {2, "Admin User", "admin", "N", 1, 120}}));
+        // The old system password rows take the place of the new file's empty one.
+        QCOMPARE(rowsOf(m_new, Schema::QLHeThong::table), QList<QVariantList>({{"CORE USER"}, {"admin"}}));
+    }
+
+    void refusedValueWritesNothing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<JetImport::TableSource>("source");
+        QTest::addColumn<QList<qint64>>("rows");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no byte in the code page")
+            << fixture("testUnicodeCompV2003.mdb")
+            << JetImport::TableSource{QStringLiteral("Hoc_sinh"), QStringLiteral("Table"), {0, 1}}
+            << QList<qint64>{3, 4, 5, 8} << QStringLiteral("Ten_hoc_sinh")
+            << QStringLiteral("character U+041C at 1 is no byte of code page 1252");
+        QTest::newRow("beyond a 16-bit column")
+            << fixture("testV1997.mdb")
+            << JetImport::TableSource{QStringLiteral("Hoc_sinh"), QStringLiteral("Table1"), {4, 0, -1, -1, 4}}
+            << QList<qint64>{2} << QStringLiteral("Gioi_tinh") << QStringLiteral("333333333 is outside -32768..32767");
+    }
+
+    void refusedValueWritesNothing()
+    {
+        QFETCH(QString, file);
+        QFETCH(JetImport::TableSource, source);
+        QFETCH(QList<qint64>, rows);
+        QFETCH(QString, column);
+        QFETCH(QString, reason);
+        JetImport::Options options;
+        options.sources = {source};
+        const JetImport::Report report = JetImport::importFile(file, m_new, options);
+        QVERIFY(report.losses());
+        QVERIFY(!report.written);
+        QVERIFY(!QFile::exists(m_new));
+        QCOMPARE(report.tables[0].written, 0);
+        QList<qint64> refusedRows;
+        for (const JetImport::Refusal &r : report.refused) {
+            QCOMPARE(r.table, QStringLiteral("Hoc_sinh"));
+            QCOMPARE(r.column, column);
+            refusedRows << r.row;
+        }
+        QCOMPARE(refusedRows, rows);
+        QCOMPARE(report.refused[0].reason, reason);
+        const QString text = JetImport::reportText(report);
+        QVERIFY2(text.contains(QStringLiteral("Hoc_sinh row %1, column %2: %3").arg(rows[0]).arg(column, reason)),
+                 qPrintable(text));
+        QVERIFY(text.contains(QLatin1String("Nothing was written")));
+
+        // Accepting the losses writes every other row whole, none of the refused.
+        options.acceptLosses = true;
+        const JetImport::Report accepted = JetImport::importFile(file, m_new, options);
+        QVERIFY(accepted.written);
+        QCOMPARE(accepted.tables[0].written, accepted.tables[0].read - rows.size());
+        QCOMPARE(rowsOf(m_new, Schema::Hoc_sinh::table).size(), accepted.tables[0].written);
+    }
+
+    void jet4TextsComeBackAsTheirBytes()
+    {
+        JetImport::Options options;
+        options.acceptLosses = true;
+        options.sources = {{QStringLiteral("Hoc_sinh"), QStringLiteral("Table"), {0, 1}}};
+        const JetImport::Report report = JetImport::importFile(fixture("testUnicodeCompV2003.mdb"), m_new, options);
+        QCOMPARE(report.page, Page::Cp1252);
+        RecordCursor cursor;
+        cursor.bind(m_new, Query::wholeTable(QString(Schema::Hoc_sinh::table)));
+        QList<int> codes;
+        for (; !cursor.atEOF(); cursor.moveNext())
+            codes << cursor.integer(Schema::Hoc_sinh::Ma_hoc_sinh);
+        // Row 8 holds U+0080, which no byte of cp1252 reads as.
+        QCOMPARE(codes, QList<int>({1, 2, 6, 7}));
+        cursor.moveFirst();
+        cursor.moveNext();
+        QCOMPARE(cursor.bytes(Schema::Hoc_sinh::Ten_hoc_sinh), QByteArray("\xE4\xE4kk\xF6si\xE4"));
+        cursor.moveLast();
+        QCOMPARE(cursor.bytes(Schema::Hoc_sinh::Ten_hoc_sinh), QByteArray("\xFCmlaut"));
+    }
+
+    void newFileIsNeverOverwritten()
+    {
+        writeFile(m_new, "a teacher's work");
+        QVERIFY_THROWS_EXCEPTION(AppError, JetImport::importFile(fixture("testV1997.mdb"), m_new));
+        QFile f(m_new);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("a teacher's work"));
+    }
+
+    void toolReportsEachFixture_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("ignored");
+        QTest::newRow("Access 97") << fixture("testV1997.mdb") << QStringLiteral("Table1, Table2, Table3, Table4");
+        QTest::newRow("Access 2000") << fixture("fixedTextTestV2000.mdb") << QStringLiteral("users");
+        QTest::newRow("Access 2003") << fixture("testUnicodeCompV2003.mdb") << QStringLiteral("Table");
+    }
+
+    void toolReportsEachFixture()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, ignored);
+        QProcess tool;
+        tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("import-mdb"), file, m_new, QStringLiteral("--codepage"),
+                                                 QStringLiteral("auto")});
+        QVERIFY(tool.waitForFinished());
+        const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY2(out.contains(QStringLiteral("Tables of the old file that are not ours (ignored): ") + ignored),
+                 qPrintable(out));
+        QVERIFY(out.contains(QLatin1String("The new database is written.")));
+        QCOMPARE(rowsOf(m_new, Schema::QLHeThong::table).size(), 1);
+
+        // A second run never overwrites what the first wrote.
+        tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("import-mdb"), file, m_new});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 1);
+    }
+
+    void toolRefusesUnknownOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("code page") << QStringList{"--codepage", "1250"};
+        QTest::newRow("option") << QStringList{"--overwrite"};
+        QTest::newRow("one file") << QStringList{};
+    }
+
+    void toolRefusesUnknownOptions()
+    {
+        QFETCH(QStringList, args);
+        QProcess tool;
+        QStringList all = {QStringLiteral("import-mdb"), fixture("testV1997.mdb")};
+        if (!args.isEmpty())
+            all << m_new << args;
+        tool.start(QStringLiteral(DAYHOC_TOOL), all);
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 2);
+        QVERIFY(!QFile::exists(m_new));
+    }
+
+    void picturesAreCopiedNeverOverwritten()
+    {
+        QTemporaryDir oldFolder;
+        QTemporaryDir newFolder;
+        const QDir from(oldFolder.path());
+        const QDir to(newFolder.path());
+        writeFile(from.filePath(QStringLiteral("MAP.BMP")), "map");
+        writeFile(from.filePath(QStringLiteral("same.bmp")), "same");
+        writeFile(to.filePath(QStringLiteral("same.bmp")), "same");
+        writeFile(from.filePath(QStringLiteral("other.bmp")), "old");
+        writeFile(to.filePath(QStringLiteral("other.bmp")), "teacher's own");
+        writeFile(from.filePath(QStringLiteral("notes.txt")), "not a picture");
+        // A Vietnamese name as Windows showed it: the cp1252 reading of its bytes.
+        writeFile(from.filePath(QStringLiteral("b¶n ®å.bmp")), "ban do");
+
+        const QStringList paths = {QStringLiteral("C:\\VB\\Anh\\Map.bmp"), QStringLiteral("D:\\x\\same.bmp"),
+                                   QStringLiteral("C:\\other.bmp"), QStringLiteral("C:\\gone.bmp"),
+                                   QStringLiteral("C:\\notes.txt"), QStringLiteral("C:\\VB\\Map.bmp"),
+                                   Tcvn3::toStored(QStringLiteral("C:\\Anh\\bản đồ.bmp")), QStringLiteral("bare.bmp")};
+        const JetImport::PictureCounts counts = JetPictures::copy(paths, from.path(), to.path());
+        QCOMPARE(counts.copied, QStringList({"Map.bmp", "bản đồ.bmp"}));
+        QCOMPARE(counts.alreadyThere, QStringList({"same.bmp"}));
+        QCOMPARE(counts.different, QStringList({"other.bmp"}));
+        QCOMPARE(counts.missing, QStringList({"gone.bmp"}));
+        QVERIFY(counts.failed.isEmpty());
+        QFile kept(to.filePath(QStringLiteral("other.bmp")));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("teacher's own"));
+        QVERIFY(QFile::exists(to.filePath(QStringLiteral("bản đồ.bmp"))));
+        QVERIFY(!QFile::exists(to.filePath(QStringLiteral("notes.txt"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJetImport)
+#include "tst_jetimport.moc"

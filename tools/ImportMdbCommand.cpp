@@ -1,0 +1,56 @@
+#include "AppError.h"
+#include "JetCodePage.h"
+#include "JetImport.h"
+#include "ToolCommands.h"
+
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: dayhoc-tool import-mdb OLD.mdb NEW.mdb [--codepage 1252|1258|auto] [--pictures OLD_DIR]"
+               " [--accept-losses]\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int RunImportMdbCommand(const QStringList &args)
+{
+    QStringList files;
+    JetImport::Options options;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--accept-losses")) {
+            options.acceptLosses = true;
+        } else if (a == QLatin1String("--codepage") && i + 1 < args.size()) {
+            const QString page = args[++i];
+            if (page == QLatin1String("auto")) {
+                options.page.reset();
+            } else if (const auto p = JetCodePage::fromNumber(page.toInt())) {
+                options.page = p;
+            } else {
+                return usage();
+            }
+        } else if (a == QLatin1String("--pictures") && i + 1 < args.size()) {
+            options.picturesFrom = args[++i];
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return usage();
+        } else {
+            files << a;
+        }
+    }
+    if (files.size() != 2)
+        return usage();
+    try {
+        const JetImport::Report report = JetImport::importFile(files[0], files[1], options);
+        const int written = WriteOutput(JetImport::reportText(report).toUtf8());
+        // As for the class lists: 3 tells a script that something was refused.
+        return report.losses() && !options.acceptLosses ? 3 : written;
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(e.description()));
+        return 1;
+    }
+}
