@@ -1,4 +1,6 @@
 #include "Fonts.h"
+#include "JetImport.h"
+#include "OldDatabase.h"
 #include "RegisterAuthoringWindows.h"
 #include "RegisterBrowserWindows.h"
 #include "RegisterFeedbackWindows.h"
@@ -33,7 +35,9 @@ int RunProgram()
         return 0;
     }
     QObject::connect(&instance, &SingleInstance::comeForwardRequested, &BringProgramForward);
-    StartProgram(QCoreApplication::applicationDirPath());
+    OldDatabase::setConverter(&JetImport::convertDatabase);
+    if (!StartProgram(QCoreApplication::applicationDirPath()))
+        return 0;
     return QApplication::exec();
 }
 

@@ -1,18 +1,13 @@
 #include "JetImport.h"
 
 #include "AppError.h"
-#include "Database.h"
 #include "JetConvert.h"
 #include "JetPictures.h"
 #include "JetReader.h"
 #include "JetTargets.h"
-#include "Schema.h"
-#include "Transaction.h"
+#include "JetWriter.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
 #include <vector>
@@ -133,44 +128,6 @@ void convertRows(Load &load, JetCodePage::Page page, QList<Refusal> &refused)
     load.cells.clear();
 }
 
-void exec(QSqlQuery &q, const QString &what)
-{
-    if (!q.exec())
-        Database::raise(q.lastError(), what);
-}
-
-void writeTables(const QString &newPath, const std::vector<Load> &loads)
-{
-    Database::createFile(newPath);
-    try {
-        // One transaction for the whole file: a failure leaves no half database.
-        Transaction transaction(newPath);
-        const QSqlDatabase db = transaction.connection();
-        for (const Load &load : loads) {
-            const QString table = load.target->name;
-            QSqlQuery q(db);
-            // The new file's system password row makes way for the old one.
-            if (table == Schema::QLHeThong::table && !load.values.empty()) {
-                q.prepare(QStringLiteral("DELETE FROM %1").arg(table));
-                exec(q, table);
-            }
-            const QString marks = QStringList(load.target->columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
-            q.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks));
-            for (const QVariantList &values : load.values) {
-                for (int i = 0; i < values.size(); ++i)
-                    q.bindValue(i, values[i]);
-                exec(q, table);
-            }
-        }
-        transaction.commit();
-    } catch (...) {
-        Database::close(newPath);
-        QFile::remove(newPath);
-        throw;
-    }
-    Database::close(newPath);
-}
-
 QStringList picturePaths(const std::vector<Load> &loads)
 {
     QStringList paths;
@@ -221,10 +178,14 @@ Report importFile(const QString &oldPath, const QString &newPath, const Options 
         report.tables.append({load.target->name, load.source.source, load.read, write ? qint64(load.values.size()) : 0});
     if (!write)
         return report;
-    writeTables(newPath, loads);
+    const QStringList pictures = picturePaths(loads);
+    std::vector<JetWriter::Rows> tables;
+    for (Load &load : loads)
+        tables.push_back({load.target->name, std::move(load.values)});
+    JetWriter::write(newPath, tables);
     report.written = true;
     if (!options.picturesFrom.isEmpty())
-        report.pictures = JetPictures::copy(picturePaths(loads), options.picturesFrom, QFileInfo(newPath).absolutePath());
+        report.pictures = JetPictures::copy(pictures, options.picturesFrom, QFileInfo(newPath).absolutePath());
     return report;
 }
 
@@ -275,6 +236,14 @@ QString reportText(const Report &report)
     else
         s << "Nothing was written: run again with --accept-losses to write the rows that can come across.\n";
     return out;
+}
+
+QStringList convertDatabase(const QString &oldPath, const QString &newPath)
+{
+    QStringList refused;
+    for (const Refusal &r : importFile(oldPath, newPath).refused)
+        refused << QStringLiteral("bảng %1, dòng %2, cột %3").arg(r.table).arg(r.row).arg(r.column);
+    return refused;
 }
 
 } // namespace JetImport

@@ -70,6 +70,11 @@ struct Report {
 // either file cannot be read or written; the new file is then not left behind.
 Report importFile(const QString &oldPath, const QString &newPath, const Options &options = {});
 
+// The conversion the program offers at start: texts read back by the code
+// page chosen from them, no losses accepted. Gives each refused value as
+// "bảng T, dòng R, cột C" (then nothing is written).
+QStringList convertDatabase(const QString &oldPath, const QString &newPath);
+
 // The report as the tool prints it.
 QString reportText(const Report &report);
 

@@ -41,6 +41,3 @@ private:
     struct Handle;
     Handle *m_handle = nullptr;
 };
-
-// True when the file's first bytes are those of a Jet (or Access 2007 ACE) file.
-bool IsJetFile(const QString &path);

@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "DatabaseFile.h"
+#include "JetFile.h"
 #include "JetReader.h"
 
 #include <QDateTime>

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "ErrorTrap.h"
 #include "FrmLogo.h"
+#include "OldDatabase.h"
 #include "ProgramIcon.h"
 #include "StartupChecks.h"
 #include "Windows.h"
@@ -14,11 +15,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-void StartProgram(const QString &programFolder)
+bool StartProgram(const QString &programFolder)
 {
+    bool started = false;
     Trap([&] {
         QDir::setCurrent(programFolder);
         AppState.AppPath = QDir::toNativeSeparators(programFolder);
+        // A school's old database is converted, with its consent, before anything opens it.
+        if (!OldDatabase::offerConversion(QStringLiteral("Database.mdb")))
+            return;
         UseProgramIcon();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct RestoreCursor {
@@ -28,7 +33,9 @@ void StartProgram(const QString &programFolder)
         CheckDatabaseAtStart(QStringLiteral("Database.mdb"), QDate::currentDate());
         QWidget *main = Windows::touch(QStringLiteral("FrmMain"));
         main->showMaximized();
+        started = true;
     });
+    return started;
 }
 
 void EndProgram(int exitCode)

@@ -4,7 +4,8 @@
 
 // The start routine: makes the program's folder current, shows the splash and
 // then the main window, which opens the database and fills the subject list.
-void StartProgram(const QString &programFolder);
+// Returns false when the program cannot go on and must end (it has said why).
+bool StartProgram(const QString &programFolder);
 
 // The exit button: every window goes at once and the event loop ends with the
 // exit code. The program's main then closes the windows and the database and

@@ -1,0 +1,118 @@
+#include "OldDatabase.h"
+
+#include "AppError.h"
+#include "Database.h"
+#include "ErrorTrap.h"
+#include "JetFile.h"
+#include "Messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace OldDatabase {
+
+namespace {
+
+Converter &converter()
+{
+    static Converter c;
+    return c;
+}
+
+// A free name beside the database: base + suffix + number + ".mdb".
+QString freeName(const QString &databaseName, const QString &suffix)
+{
+    const QFileInfo info(databaseName);
+    const QDir folder = info.absoluteDir();
+    const QString base = info.completeBaseName();
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("%1.%2%3.mdb").arg(base, suffix, n == 1 ? QString() : QString::number(n));
+        if (!QFileInfo::exists(folder.filePath(name)))
+            return folder.filePath(name);
+    }
+}
+
+QString questionText(const QString &file, const QString &kept)
+{
+    return QStringLiteral("Tệp %1 là cơ sở dữ liệu của chương trình cũ.\n"
+                          "Chuyển nó sang dạng mới để mở?\n"
+                          "Tệp cũ được giữ lại bên cạnh với tên %2.")
+        .arg(file, kept);
+}
+
+QString laterText(const QString &file)
+{
+    return QStringLiteral("Chương trình chưa mở được %1 vì đó là cơ sở dữ liệu của chương trình cũ.\n"
+                          "Hãy khởi động lại chương trình và chọn \"Có\" để chuyển nó sang dạng mới.")
+        .arg(file);
+}
+
+QString refusedText(const QString &file, const QStringList &refused)
+{
+    return QStringLiteral("Không chuyển được %1: %2 giá trị không đưa sang được, thứ nhất ở %3.\n"
+                          "Tệp cũ vẫn như trước. Có thể chuyển phần còn lại bằng lệnh\n"
+                          "dayhoc-tool import-mdb %1 TỆP_MỚI.mdb --accept-losses")
+        .arg(file)
+        .arg(refused.size())
+        .arg(refused.first());
+}
+
+} // namespace
+
+void setConverter(Converter c)
+{
+    converter() = std::move(c);
+}
+
+QString keptName(const QString &databaseName)
+{
+    return QFileInfo(freeName(databaseName, QStringLiteral("old"))).fileName();
+}
+
+bool offerConversion(const QString &databaseName)
+{
+    if (!IsJetFile(databaseName))
+        return true;
+    const QString file = QFileInfo(databaseName).fileName();
+    const QString kept = QFileInfo(databaseName).absoluteDir().filePath(keptName(databaseName));
+    if (!converter()
+        || !Messages::ask(questionText(file, QFileInfo(kept).fileName()), QStringLiteral("Cơ sở dữ liệu cũ"))) {
+        Messages::notice(laterText(file));
+        return false;
+    }
+    const QString converted = freeName(databaseName, QStringLiteral("new"));
+    try {
+        QStringList refused;
+        {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            struct RestoreCursor {
+                ~RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
+            } restore;
+            refused = converter()(databaseName, converted);
+        }
+        if (!refused.isEmpty()) {
+            Messages::notice(refusedText(file, refused));
+            return false;
+        }
+        // The old file goes aside first: it is never deleted, and the new one
+        // never takes a place that holds a file.
+        if (!QFile::rename(databaseName, kept))
+            throw AppError(ErrorNumber::DatabaseError,
+                           QStringLiteral("Không đổi được tên %1 thành %2").arg(file, QFileInfo(kept).fileName()));
+        if (!QFile::rename(converted, databaseName)) {
+            QFile::rename(kept, databaseName);
+            throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không đặt được tệp mới vào chỗ %1").arg(file));
+        }
+    } catch (const AppError &e) {
+        Database::close(converted);
+        QFile::remove(converted);
+        ReportError(e);
+        return false;
+    }
+    return true;
+}
+
+} // namespace OldDatabase

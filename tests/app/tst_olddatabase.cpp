@@ -1,0 +1,144 @@
+#include "AppState.h"
+#include "Database.h"
+#include "JetFile.h"
+#include "JetImport.h"
+#include "OldDatabase.h"
+#include "RegisterBrowserWindows.h"
+#include "Startup.h"
+#include "TestSupport.h"
+#include "Windows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kFixture = QStringLiteral(DAYHOC_SOURCE_DIR "/tests/jetimport/fixtures/testV1997.mdb");
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString kQuestion = QStringLiteral("Tệp Database.mdb là cơ sở dữ liệu của chương trình cũ.\n"
+                                         "Chuyển nó sang dạng mới để mở?\n"
+                                         "Tệp cũ được giữ lại bên cạnh với tên %1.");
+
+} // namespace
+
+// A school's old Database.mdb put in the program folder.
+class TestOldDatabase : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir *m_folder = nullptr;
+    QDir folder() const { return QDir(m_folder->path()); }
+
+private slots:
+    void initTestCase() { RegisterBrowserWindows(); }
+
+    void init()
+    {
+        m_folder = new QTemporaryDir;
+        QVERIFY(QFile::copy(kFixture, folder().filePath(QStringLiteral("Database.mdb"))));
+        OldDatabase::setConverter(&JetImport::convertDatabase);
+    }
+
+    void cleanup()
+    {
+        Windows::closeAll();
+        Database::closeAll();
+        AppState = AppStateRecord();
+        QDir::setCurrent(QDir::tempPath());
+        delete m_folder;
+    }
+
+    void yesConvertsAndKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("oldNameTaken");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("first name") << false << QStringLiteral("Database.old.mdb");
+        QTest::newRow("name taken") << true << QStringLiteral("Database.old2.mdb");
+    }
+
+    void yesConvertsAndKeepsTheOldFile()
+    {
+        QFETCH(bool, oldNameTaken);
+        QFETCH(QString, kept);
+        if (oldNameTaken) {
+            QFile other(folder().filePath(QStringLiteral("Database.old.mdb")));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("kept from before");
+        }
+        MessageScript script;
+        script.answers = {Messages::Answer::Yes};
+
+        QVERIFY(StartProgram(folder().path()));
+
+        QCOMPARE(script.shown.first().title, QStringLiteral("Cơ sở dữ liệu cũ"));
+        QCOMPARE(script.shown.first().text, kQuestion.arg(kept));
+        QCOMPARE(script.shown.first().buttons, Messages::Buttons::YesNo);
+        QCOMPARE(contentsOf(folder().filePath(kept)), contentsOf(kFixture));
+        if (oldNameTaken)
+            QCOMPARE(contentsOf(folder().filePath(QStringLiteral("Database.old.mdb"))), QByteArray("kept from before"));
+        const QString database = folder().filePath(QStringLiteral("Database.mdb"));
+        QVERIFY(!IsJetFile(database));
+        QVERIFY(Database::connection(database).isOpen());
+        QWidget *main = Windows::find(QStringLiteral("FrmMain"));
+        QVERIFY(main && main->isVisible());
+        QCOMPARE(script.count(), 1);
+    }
+
+    void noEndsWithAMessage()
+    {
+        MessageScript script;
+        script.answers = {Messages::Answer::No};
+
+        QVERIFY(!StartProgram(folder().path()));
+
+        QCOMPARE(script.count(), 2);
+        QCOMPARE(script.last().title, QStringLiteral("Thông báo"));
+        QCOMPARE(script.last().text,
+                 QStringLiteral("Chương trình chưa mở được Database.mdb vì đó là cơ sở dữ liệu của chương trình cũ.\n"
+                                "Hãy khởi động lại chương trình và chọn \"Có\" để chuyển nó sang dạng mới."));
+        QCOMPARE(contentsOf(folder().filePath(QStringLiteral("Database.mdb"))), contentsOf(kFixture));
+        QCOMPARE(folder().entryList(QDir::Files), QStringList({"Database.mdb"}));
+        QVERIFY(!Windows::find(QStringLiteral("FrmMain")));
+    }
+
+    void refusedValuesLeaveTheOldFile()
+    {
+        OldDatabase::setConverter([](const QString &, const QString &) {
+            return QStringList{QStringLiteral("bảng Hoc_sinh, dòng 3, cột Ten_hoc_sinh"),
+                               QStringLiteral("bảng Mon, dòng 1, cột Ten_mon")};
+        });
+        MessageScript script;
+        script.answers = {Messages::Answer::Yes};
+
+        QVERIFY(!StartProgram(folder().path()));
+
+        QCOMPARE(script.count(), 2);
+        QCOMPARE(script.last().text,
+                 QStringLiteral("Không chuyển được Database.mdb: 2 giá trị không đưa sang được, thứ nhất ở bảng "
+                                "Hoc_sinh, dòng 3, cột Ten_hoc_sinh.\n"
+                                "Tệp cũ vẫn như trước. Có thể chuyển phần còn lại bằng lệnh\n"
+                                "dayhoc-tool import-mdb Database.mdb TỆP_MỚI.mdb --accept-losses"));
+        QCOMPARE(folder().entryList(QDir::Files), QStringList({"Database.mdb"}));
+        QCOMPARE(contentsOf(folder().filePath(QStringLiteral("Database.mdb"))), contentsOf(kFixture));
+        QVERIFY(!Windows::find(QStringLiteral("FrmMain")));
+    }
+
+    void ourOwnDatabaseIsNotAsked()
+    {
+        QFile::remove(folder().filePath(QStringLiteral("Database.mdb")));
+        Database::createFile(folder().filePath(QStringLiteral("Database.mdb")));
+        MessageScript script;
+        QVERIFY(StartProgram(folder().path()));
+        QCOMPARE(script.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestOldDatabase)
+#include "tst_olddatabase.moc"
