@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "Database.h"
 #include "RecordCursor.h"
+#include "Rtf.h"
 #include "Tcvn3.h"
 #include "DatabaseFile.h"
 
@@ -73,6 +74,129 @@ private slots:
         again.setBytes(6, QByteArray());
         again.update();
         QCOMPARE(db.scalar(QStringLiteral("SELECT Van_ban IS NULL FROM Noi_dung")).toInt(), 1);
+    }
+
+    void staleRowIsNeverWritten()
+    {
+        DatabaseFile db;
+        RecordCursor a;
+        a.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
+        addSubject(a, 1, QStringLiteral("Toán"));
+        addSubject(a, 2, QStringLiteral("Văn"));
+        RecordCursor b;
+        b.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
+        b.moveLast();
+        b.deleteRow();
+        // The new row takes the freed rowid.
+        addSubject(b, 3, QStringLiteral("Sử"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT rowid FROM Mon WHERE Ma_mon = 3")).toInt(), 2);
+
+        a.moveLast();
+        a.edit();
+        a.setField(1, QStringLiteral("Văn học"));
+        QCOMPARE(errorNumberOf([&] { a.update(); }), ErrorNumber::RecordDeleted);
+        QCOMPARE(errorNumberOf([&] { a.deleteRow(); }), ErrorNumber::RecordDeleted);
+        b.refresh();
+        QCOMPARE(names(b, 1), (QStringList{"Toán", "Sử"}));
+        // A row changed elsewhere is not overwritten either.
+        RecordCursor c;
+        c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
+        b.moveFirst();
+        b.edit();
+        b.setField(1, QStringLiteral("Đại số"));
+        b.update();
+        c.edit();
+        c.setField(1, QStringLiteral("Hình học"));
+        QCOMPARE(errorNumberOf([&] { c.update(); }), ErrorNumber::RecordDeleted);
+        b.refresh();
+        QCOMPARE(names(b, 1), (QStringList{"Đại số", "Sử"}));
+        // Its own writes keep the cursor current: a second edit goes through.
+        b.moveFirst();
+        b.edit();
+        b.setField(1, QStringLiteral("Giải tích"));
+        b.update();
+        b.deleteRow();
+        b.refresh();
+        QCOMPARE(names(b, 1), QStringList{"Sử"});
+    }
+
+    void moveCancelsAPendingEdit()
+    {
+        DatabaseFile db;
+        RecordCursor c;
+        c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
+        addSubject(c, 1, QStringLiteral("Toán"));
+        addSubject(c, 2, QStringLiteral("Văn"));
+        c.moveFirst();
+        c.edit();
+        c.setField(1, QStringLiteral("Không ghi"));
+        c.moveNext();
+        QCOMPARE(c.text(1), QStringLiteral("Văn"));
+        QCOMPARE(errorNumberOf([&] { c.update(); }), ErrorNumber::UpdateWithoutEdit);
+        c.edit();
+        c.setField(1, QStringLiteral("Không ghi"));
+        c.findFirst({{QStringLiteral("Ma_mon"), 1}});
+        QCOMPARE(errorNumberOf([&] { c.update(); }), ErrorNumber::UpdateWithoutEdit);
+        c.refresh();
+        QCOMPARE(names(c, 1), (QStringList{"Toán", "Văn"}));
+    }
+
+    void everyStoredNameIsFoundByItself_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        for (int b = 0x80; b < 0xA0; ++b)
+            QTest::addRow("byte %02X", b) << QByteArray("M\xf4n ") + char(b);
+        for (int b : {0xC0, 0xC1, 0xC2, 0xC3, 0xCD, 0xD9, 0xDA, 0xE0, 0x01, 0x16})
+            QTest::addRow("byte %02X", b) << QByteArray("M\xf4n ") + char(b);
+    }
+
+    void everyStoredNameIsFoundByItself()
+    {
+        QFETCH(QByteArray, stored);
+        DatabaseFile db;
+        db.exec(QStringLiteral("INSERT INTO Mon (Ma_mon, Ten_mon) VALUES (7, ?)"), {QString::fromLatin1(stored)});
+        RecordCursor all;
+        all.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
+        const QString name = all.text(1);
+        all.findFirst({{QStringLiteral("Ten_mon"), name}});
+        QVERIFY(!all.noMatch());
+        RecordCursor selected;
+        selected.bind(db.path(), Query::matching(QStringLiteral("Mon"), {{QStringLiteral("Ten_mon"), name}}));
+        QCOMPARE(selected.recordCount(), 1);
+        QCOMPARE(selected.integer(0), 7);
+        // Written back unchanged, it stays the same bytes.
+        selected.edit();
+        selected.setField(1, name);
+        selected.update();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Ten_mon FROM Mon")).toString(), QString::fromLatin1(stored));
+    }
+
+    void capitalsSurviveARestart()
+    {
+        DatabaseFile db;
+        {
+            RecordCursor c;
+            c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
+            addSubject(c, 1, QStringLiteral("Ấn Độ - Việt Nam"));
+            addSubject(c, 2, QStringLiteral("Nguyễn Thị Ánh"));
+        }
+        Database::closeAll();
+        RecordCursor c;
+        c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
+        QCOMPARE(names(c, 1), (QStringList{"Ấn Độ - Việt Nam", "Nguyễn Thị Ánh"}));
+    }
+
+    void rawByteRtfReadsAsInTheFile()
+    {
+        DatabaseFile db;
+        const QByteArray rtf("{\\rtf1{\\fonttbl{\\f0 .VnTime;}}\\f0 D\xb8y}");
+        db.exec(QStringLiteral("INSERT INTO Noi_dung (Ma_mon, Van_ban) VALUES (1, ?)"), {QString::fromLatin1(rtf)});
+        RecordCursor c;
+        c.bind(db.path(), Query::wholeTable(QStringLiteral("Noi_dung")));
+        QCOMPARE(c.bytes(6), rtf);
+        QCOMPARE(Rtf::plainText(c.bytes(6)), QStringLiteral("Dáy"));
+        // Even read as text, the decoded RTF goes back to the same bytes.
+        QCOMPARE(Rtf::plainText(c.text(6)), QStringLiteral("Dáy"));
     }
 
     void emptySetIsAtBothEnds()

@@ -10,8 +10,7 @@ namespace {
 // anything that is not a plain identifier so that a slip can never turn into SQL.
 const QString &checkedName(const QString &name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(name).hasMatch())
+    if (!Query::isPlainName(name))
         throw AppError(ErrorNumber::FieldNotFound, QStringLiteral("Tên bảng hoặc cột không hợp lệ: %1").arg(name));
     return name;
 }
@@ -39,18 +38,31 @@ void Query::addTerm(const QString &column, const QVariant &value)
 {
     if (!condition.isEmpty())
         condition += QStringLiteral(" AND ");
-    condition += QStringLiteral("%1.%2 = ?").arg(table, checkedName(column));
+    condition += QStringLiteral("%1.%2 = ?").arg(quoted(table), quoted(checkedName(column)));
     values << value;
 }
 
 QString Query::selectText() const
 {
+    const QString from = quoted(table);
     QString sql = QStringLiteral("SELECT %1.rowid, %2 FROM %1")
-                      .arg(table, columns.isEmpty() ? table + QStringLiteral(".*") : columns);
+                      .arg(from, columns.isEmpty() ? from + QStringLiteral(".*") : columns);
     if (!joins.isEmpty())
         sql += QLatin1Char(' ') + joins;
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
-    sql += QStringLiteral(" ORDER BY %1.rowid").arg(table);
+    sql += QStringLiteral(" ORDER BY %1.rowid").arg(from);
     return sql;
+}
+
+QString Query::quoted(const QString &name)
+{
+    QString inner = name;
+    return QLatin1Char('"') + inner.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+bool Query::isPlainName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
 }

@@ -32,6 +32,11 @@ struct Query {
 
     // The full SELECT text with its placeholders.
     QString selectText() const;
+
+    // A table or column name as a quoted SQL identifier.
+    static QString quoted(const QString &name);
+    // True for a name of letters, digits and '_' (not an expression).
+    static bool isPlainName(const QString &name);
 };
 
 // A typed criterion term for FindFirst / FindNext: column equals value.

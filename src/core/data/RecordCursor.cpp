@@ -122,6 +122,11 @@ bool isNumber(const QVariant &v)
     }
 }
 
+AppError rowGone()
+{
+    return AppError(ErrorNumber::RecordDeleted, QStringLiteral("Bản ghi đã bị xoá hoặc bị thay đổi ở nơi khác"));
+}
+
 AppError notOpen()
 {
     return AppError(ErrorNumber::NotOpen, QStringLiteral("Bảng dữ liệu chưa được mở"));
@@ -251,6 +256,7 @@ bool RecordCursor::atBOF() const
 void RecordCursor::moveFirst()
 {
     requireOpen();
+    cancelUpdate();
     m_position = 0;
     m_currentDeleted = false;
 }
@@ -258,6 +264,7 @@ void RecordCursor::moveFirst()
 void RecordCursor::moveLast()
 {
     requireOpen();
+    cancelUpdate();
     m_position = m_rows.empty() ? 0 : qsizetype(m_rows.size()) - 1;
     m_currentDeleted = false;
 }
@@ -265,6 +272,7 @@ void RecordCursor::moveLast()
 void RecordCursor::moveNext()
 {
     requireOpen();
+    cancelUpdate();
     if (!m_currentDeleted && atEOF())
         throw AppError(ErrorNumber::NoCurrentRecord, QStringLiteral("Không có bản ghi hiện thời"));
     m_position = std::min<qsizetype>(m_position + 1, qsizetype(m_rows.size()));
@@ -274,6 +282,7 @@ void RecordCursor::moveNext()
 void RecordCursor::movePrevious()
 {
     requireOpen();
+    cancelUpdate();
     if (!m_currentDeleted && atBOF())
         throw AppError(ErrorNumber::NoCurrentRecord, QStringLiteral("Không có bản ghi hiện thời"));
     m_position = m_currentDeleted ? m_position : std::max<qsizetype>(m_position - 1, -1);
@@ -397,6 +406,8 @@ bool RecordCursor::matches(qsizetype row, const QList<QPair<int, QVariant>> &ter
 void RecordCursor::findFrom(qsizetype start, const Criteria &criteria)
 {
     requireOpen();
+    // A move leaves a pending edit unwritten, as moving off a row always has.
+    cancelUpdate();
     const auto terms = prepare(criteria);
     for (qsizetype i = std::max<qsizetype>(start, 0); i < qsizetype(m_rows.size()); ++i) {
         if (matches(i, terms)) {
@@ -474,15 +485,16 @@ void RecordCursor::update()
     QVariantList values;
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_dirty[size_t(i)]) {
-            names << m_columns.at(i);
+            names << Query::quoted(m_columns.at(i));
             values << m_buffer.at(i);
         }
     }
+    const QString table = Query::quoted(m_source.table);
     QString sql;
     if (m_editMode == EditMode::Adding) {
-        sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_source.table)
+        sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(m_source.table, names.join(QLatin1Char(',')),
+                                    .arg(table, names.join(QLatin1Char(',')),
                                          QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     } else {
         if (names.isEmpty()) {
@@ -492,8 +504,8 @@ void RecordCursor::update()
         QStringList sets;
         for (const QString &n : names)
             sets << n + QStringLiteral("=?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(m_source.table, sets.join(QLatin1Char(',')));
-        values << m_rows.rowids[size_t(currentRow())];
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(QLatin1Char(',')));
+        sql += sameRowCondition(currentRow(), values);
     }
     if (!q.prepare(sql))
         Database::raise(q.lastError(), sql);
@@ -504,9 +516,27 @@ void RecordCursor::update()
     if (m_editMode == EditMode::Adding) {
         m_rows.append(q.lastInsertId().toLongLong(), m_buffer);
     } else {
+        if (q.numRowsAffected() != 1)
+            throw rowGone();
         m_rows.assign(m_position, m_buffer);
     }
     cancelUpdate();
+}
+
+QString RecordCursor::sameRowCondition(qsizetype row, QVariantList &values) const
+{
+    // The row is found by its rowid, and only while it still holds what this
+    // cursor read: a row deleted elsewhere, whose rowid a new row then took, is
+    // never written in its place.
+    QString sql = QStringLiteral("rowid=?");
+    values << m_rows.rowids[size_t(row)];
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!Query::isPlainName(m_columns.at(i)))
+            continue;
+        sql += QStringLiteral(" AND %1 IS ?").arg(Query::quoted(m_columns.at(i)));
+        values << m_rows.cell(row, i);
+    }
+    return sql;
 }
 
 void RecordCursor::deleteRow()
@@ -516,12 +546,17 @@ void RecordCursor::deleteRow()
         throw AppError(ErrorNumber::ReadOnlyDatabase, QStringLiteral("Không xoá được trong một bảng ghép"));
     QSqlDatabase db = Database::connection(m_databaseName);
     QSqlQuery q(db);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_source.table);
+    QVariantList values;
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE ").arg(Query::quoted(m_source.table)) + sameRowCondition(row, values);
     if (!q.prepare(sql))
         Database::raise(q.lastError(), sql);
-    q.addBindValue(m_rows.rowids[size_t(row)]);
+    for (const QVariant &v : values)
+        q.addBindValue(engineValue(v));
     if (!q.exec())
         Database::raise(q.lastError(), sql);
+    if (q.numRowsAffected() != 1)
+        throw rowGone();
     m_rows.erase(row);
     // The next MoveNext lands on the row that followed the deleted one.
     --m_position;

@@ -39,6 +39,10 @@ public:
     void findNext(const Criteria &criteria);
     bool noMatch() const { return m_noMatch; }
 
+    // A move (or find) cancels a pending edit. update() and deleteRow() write
+    // exactly the current row, and only while it still holds what was read:
+    // a row deleted or changed elsewhere fails with RecordDeleted (3167) and
+    // nothing is written.
     void addNew();
     void edit();
     void update();
@@ -93,6 +97,7 @@ private:
     bool matches(qsizetype row, const QList<QPair<int, QVariant>> &terms) const;
     QList<QPair<int, QVariant>> prepare(const Criteria &criteria) const;
     void findFrom(qsizetype start, const Criteria &criteria);
+    QString sameRowCondition(qsizetype row, QVariantList &values) const;
 
     QString m_databaseName;
     Query m_source;
