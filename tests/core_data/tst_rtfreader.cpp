@@ -161,7 +161,18 @@ void TestRtfReader::text_data()
                                   << "link";
     QTest::newRow("object result")
         << QByteArray("{\\rtf1 {\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result shown}}}") << "shown";
-    QTest::newRow("footnote and header hidden") << QByteArray("{\\rtf1 a{\\header h}{\\footnote f}b}") << "ab";
+    QTest::newRow("header hidden, footnote after the text") << QByteArray("{\\rtf1 a{\\header h}{\\footnote f}b}")
+                                                             << "ab\nf";
+    QTest::newRow("footnotes in order, after the last paragraph")
+        << QByteArray("{\\rtf1 a{\\footnote\\pard\\plain {\\chftn} one}b\\par c{\\footnote {\\b two}}\\par}")
+        << "ab\nc\n one\ntwo";
+    QTest::newRow("footnote keeps the fonts") << vnHeader + "x{\\footnote\\f0 D\\'b8y}}" << QString::fromUtf8("x\nDáy");
+    QTest::newRow("hidden text not shown") << QByteArray("{\\rtf1 a{\\v secret}b\\v c\\v0 d}") << "abd";
+    QTest::newRow("hidden paragraph mark joins") << QByteArray("{\\rtf1 a{\\v note\\par}b}") << "ab";
+    QTest::newRow("hidden footnote stays hidden") << QByteArray("{\\rtf1 a{\\v{\\footnote f}}b}") << "ab";
+    QTest::newRow("unknown code page reads as 1252") << QByteArray("{\\rtf1\\ansicpg59999 caf\\'e9}") << QString::fromUtf8("café");
+    QTest::newRow("caps shown as capitals")
+        << QByteArray("{\\rtf1 {\\caps vi\\u7879?t} nam \\caps x\\caps0 y}") << QString::fromUtf8("VIỆT nam Xy");
     QTest::newRow("table cells and rows") << QByteArray("{\\rtf1\\trowd\\cellx100 a\\cell b\\cell\\row c}")
                                           << "a\tb\t\nc";
     QTest::newRow("text after the document ends") << QByteArray("{\\rtf1 a}b") << "a";
@@ -435,6 +446,12 @@ void TestRtfReader::hostileInputIsBounded_data()
     for (int i = 0; i < 20000; ++i)
         many += "a\\par ";
     QTest::newRow("many paragraphs") << many + "}" << (QStringList(20000, QStringLiteral("a")).join(u'\n'));
+    // Every code page a document can name shares the table of 1252 unless the
+    // system knows it: memory stays flat.
+    QByteArray pages("{\\rtf1 ");
+    for (int page = 1; page < 65536; page += 7)
+        pages += "\\ansicpg" + QByteArray::number(page) + " x";
+    QTest::newRow("every code page") << pages + "}" << QString(65535 / 7 + 1, u'x');
 }
 
 void TestRtfReader::hostileInputIsBounded()

@@ -3,9 +3,11 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -30,13 +32,10 @@ QByteArray codecName(int codePage)
     }
 }
 
-// Made once per code page from the system's converters; a code page the system
-// does not know reads as 1252, and without converters bytes read as Latin-1.
-std::unique_ptr<SingleByte> makeTable(int codePage)
+// Made once per code page the system's converters know; without converters
+// bytes read as Latin-1.
+std::unique_ptr<SingleByte> makeTable(const QByteArray &name)
 {
-    QByteArray name = codecName(codePage);
-    if (!QStringDecoder(name.constData()).isValid())
-        name = codecName(1252);
     auto table = std::make_unique<SingleByte>();
     for (int b = 0x80; b < 0x100; ++b) {
         char16_t letter = char16_t(b);
@@ -53,14 +52,25 @@ std::unique_ptr<SingleByte> makeTable(int codePage)
     return table;
 }
 
+// A document may name any number from 1 to 65535 as its code page. Each page is
+// looked up once (one byte of state per number); only the pages the system knows
+// get a table of their own, and every unknown page shares the one of 1252.
 const SingleByte *singleByte(int codePage)
 {
+    enum : std::uint8_t { Unseen, Known, Unknown };
     static std::mutex lock;
+    static std::vector<std::uint8_t> seen(65536, Unseen);
     static std::map<int, std::unique_ptr<SingleByte>> tables;
     const std::lock_guard<std::mutex> guard(lock);
+    if (codePage <= 0 || codePage > 65535)
+        codePage = 1252;
+    if (seen[size_t(codePage)] == Unseen)
+        seen[size_t(codePage)] = QStringDecoder(codecName(codePage).constData()).isValid() ? Known : Unknown;
+    if (seen[size_t(codePage)] == Unknown)
+        codePage = 1252;
     auto found = tables.find(codePage);
     if (found == tables.end())
-        found = tables.emplace(codePage, makeTable(codePage)).first;
+        found = tables.emplace(codePage, makeTable(codecName(codePage))).first;
     return found->second.get();
 }
 

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kMaxDepth = 256;
+constexpr size_t kMaxNotes = 10000;
 constexpr qsizetype kMaxPictureBytes = 48 * 1024 * 1024;
 constexpr qint64 kPixelBudget = 48 * 1000 * 1000;
 constexpr int kMaxBlocks = 100000;
@@ -57,6 +58,8 @@ struct CharState {
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    bool caps = false;   // shown as capitals
+    bool hidden = false; // not shown at all: a teacher's hidden note stays hidden
 
     bool operator==(const CharState &) const = default;
 };
@@ -155,6 +158,12 @@ public:
         openParagraph();
         m_pending = true;
     }
+    // A paragraph of its own for a footnote, unless one has just begun.
+    void noteParagraph(const ParaState &para)
+    {
+        if (!m_pending)
+            paragraph(para);
+    }
     void picture(const RtfPicture::Source &) {}
     void uppercaseFrom(qsizetype from)
     {
@@ -221,6 +230,12 @@ public:
         openParagraph();
         m_cursor.setBlockFormat(blockFormat(para));
         m_pending = true;
+    }
+
+    void noteParagraph(const ParaState &para)
+    {
+        if (!m_pending)
+            paragraph(para);
     }
 
     void picture(const RtfPicture::Source &source)
@@ -375,6 +390,13 @@ public:
         if (m_buffer.size() > (1 << 16))
             send();
     }
+    // A paragraph of its own for a footnote, unless one has just begun.
+    void noteParagraph(const ParaState &para)
+    {
+        closeSpan();
+        if (!m_paragraph.isEmpty())
+            paragraph(para);
+    }
 
     void picture(const RtfPicture::Source &source)
     {
@@ -497,37 +519,90 @@ public:
     void run()
     {
         while (m_p < m_end) {
-            const unsigned char c = *m_p;
-            if (c == '\\') {
-                ++m_p;
-                controlOrSymbol();
-            } else if (c == '{') {
-                ++m_p;
-                openGroup();
-            } else if (c == '}') {
-                ++m_p;
-                if (!closeGroup())
-                    break;
-            } else if (c == '\r' || c == '\n') {
-                ++m_p;
-            } else if (m_state.destination == Destination::Text && m_skip == 0 && m_lead < 0 && c >= 0x20
-                       && c < 0x80) {
-                plainRun();
-            } else {
-                ++m_p;
-                literal(c);
-            }
+            if (!step())
+                break;
         }
         // Truncated input: whatever groups are still open end here.
         while (!m_stack.empty() || m_overflow > 0)
             closeGroup();
         if (m_state.destination == Destination::Text) {
             dropLead();
+            readNotes();
             m_sink.finish(m_state.para);
         }
     }
 
 private:
+    // False when the document's outermost group has closed.
+    bool step()
+    {
+        const unsigned char c = *m_p;
+        if (c == '\\') {
+            ++m_p;
+            controlOrSymbol();
+        } else if (c == '{') {
+            ++m_p;
+            openGroup();
+        } else if (c == '}') {
+            ++m_p;
+            if (!closeGroup())
+                return false;
+        } else if (c == '\r' || c == '\n') {
+            ++m_p;
+        } else if (m_state.destination == Destination::Text && m_skip == 0 && m_lead < 0 && c >= 0x20 && c < 0x80) {
+            plainRun();
+        } else {
+            ++m_p;
+            literal(c);
+        }
+        return true;
+    }
+
+    // ---- footnotes: kept aside where they stand, shown after the text
+
+    struct Note {
+        const unsigned char *begin;
+        const unsigned char *end;
+        CharState ch;
+    };
+
+    void keepNote()
+    {
+        const CharState ch = m_state.ch;
+        const unsigned char *begin = m_p;
+        skipGroup();
+        const unsigned char *end = (m_p > begin && m_p[-1] == '}') ? m_p - 1 : m_p;
+        if (m_state.destination == Destination::Text && !m_state.ch.hidden && !m_readingNotes
+            && m_notes.size() < kMaxNotes)
+            m_notes.push_back({begin, end, ch});
+    }
+
+    void readNotes()
+    {
+        m_readingNotes = true;
+        const unsigned char *const savedEnd = m_end;
+        for (const Note &note : m_notes) {
+            syncFormat();
+            m_sink.noteParagraph(m_state.para);
+            m_p = note.begin;
+            m_end = note.end;
+            const size_t depth = m_stack.size();
+            openGroup();
+            m_state.ch = note.ch;
+            m_state.destination = Destination::Text;
+            m_formatDirty = true;
+            while (m_p < m_end && m_stack.size() > depth) {
+                if (!step())
+                    break;
+            }
+            dropLead();
+            while (m_stack.size() > depth)
+                closeGroup();
+        }
+        m_notes.clear();
+        m_p = m_end = savedEnd;
+    }
+
     // ---- groups
 
     void openGroup()
@@ -558,7 +633,7 @@ private:
         m_state = m_stack.back();
         m_stack.pop_back();
         if (inner.destination == Destination::Picture && m_state.destination != Destination::Picture) {
-            if (m_state.destination == Destination::Text)
+            if (m_state.destination == Destination::Text && !m_state.ch.hidden)
                 m_sink.picture(m_picture);
             m_picture = RtfPicture::Source();
         }
@@ -607,12 +682,14 @@ private:
                 break;
             ++m_p;
         }
+        m_groupStart = false;
+        if (m_state.ch.hidden)
+            return;
         syncFormat();
         const qsizetype from = m_sink.size();
         m_sink.ascii(reinterpret_cast<const char *>(start), m_p - start);
-        if (m_decoding.kind == FontKind::Tcvn3Capital)
+        if (m_decoding.kind == FontKind::Tcvn3Capital || m_state.ch.caps)
             m_sink.uppercaseFrom(from);
-        m_groupStart = false;
     }
 
     void literal(unsigned char c)
@@ -691,17 +768,17 @@ private:
     {
         if (m_lead >= 0) {
             m_lead = -1;
-            if (m_state.destination == Destination::Text)
+            if (m_state.destination == Destination::Text && !m_state.ch.hidden)
                 m_sink.character(u'?');
         }
     }
 
     void emitChar(char16_t c)
     {
-        if (m_state.destination != Destination::Text)
+        if (m_state.destination != Destination::Text || m_state.ch.hidden)
             return;
         syncFormat();
-        m_sink.character(c);
+        m_sink.character(m_state.ch.caps ? QChar::toUpper(c) : c);
     }
 
     void syncFormat()
@@ -890,7 +967,8 @@ private:
     {
         dropLead();
         m_skip = 0;
-        if (m_state.destination != Destination::Text)
+        // A hidden paragraph mark joins its paragraph to the next, as shown.
+        if (m_state.destination != Destination::Text || m_state.ch.hidden)
             return;
         syncFormat();
         m_sink.paragraph(m_state.para);
@@ -995,7 +1073,6 @@ private:
         case "footerl"_w:
         case "footerr"_w:
         case "footerf"_w:
-        case "footnote"_w:
         case "annotation"_w:
         case "fldinst"_w:
         case "nonshppict"_w:
@@ -1042,6 +1119,9 @@ private:
         case "bin"_w:
             binary(param);
             return;
+        case "footnote"_w:
+            keepNote();
+            return;
 
         // ---- character formats
         case "plain"_w: {
@@ -1068,6 +1148,12 @@ private:
             m_formatDirty = true;
             return;
         case "b"_w: ch.bold = on; m_formatDirty = true; return;
+        case "caps"_w:
+        case "scaps"_w:
+            ch.caps = on;
+            m_formatDirty = true;
+            return;
+        case "v"_w: ch.hidden = on; m_formatDirty = true; return;
         case "i"_w: ch.italic = on; m_formatDirty = true; return;
         case "strike"_w:
         case "striked"_w:
@@ -1288,6 +1374,8 @@ private:
     State m_state;
     std::vector<State> m_stack;
     int m_overflow = 0;
+    std::vector<Note> m_notes;
+    bool m_readingNotes = false;
     int m_skip = 0;       // fallback characters still to skip after \uN
     int m_lead = -1;      // pending lead byte of a double-byte character
     int m_nibble = -1;    // pending half byte of picture data
