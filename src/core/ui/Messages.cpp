@@ -101,7 +101,9 @@ void show(QWidget *window)
         explicit HideWatcher(QEventLoop *l) : loop(l) {}
         bool eventFilter(QObject *, QEvent *e) override
         {
-            if (e->type() == QEvent::Hide)
+            // A hide the window system makes (the window minimised) is no
+            // close: the caller keeps waiting.
+            if (e->type() == QEvent::Hide && !e->spontaneous())
                 loop->quit();
             return false;
         }
