@@ -16,7 +16,9 @@
 #include "NodeEditorRules.h"
 #include "NodeWrites.h"
 #include "PaintProgram.h"
+#include "PlainTextBox.h"
 #include "ReadableText.h"
+#include "Transaction.h"
 #include "Twips.h"
 #include "Windows.h"
 
@@ -85,6 +87,8 @@ FrmTaoTen_MCM::FrmTaoTen_MCM(FrmMain &main)
     Text_Matkhau = new QLineEdit(this);
     Text_Matkhau->setObjectName(QStringLiteral("Text_Matkhau"));
     MaskEntryWithX(Text_Matkhau);
+    PlainTextBox::keepStorable(Text_name);
+    PlainTextBox::keepStorable(Text_Matkhau);
     Twips::place(Text_Matkhau, 3840, 390, 1500, 345);
 
     Check = new QCheckBox(TheoryCaption(true), this);
@@ -123,6 +127,7 @@ FrmTaoTen_MCM::FrmTaoTen_MCM(FrmMain &main)
     Label_MucDich = MakeLabel(layout, QStringLiteral("Label_MucDich"), QStringLiteral("Mục đích môn - chương - mục"),
                               5220, 900, 4080, Stretch::column(2, 3));
     Text_MucDich = new QPlainTextEdit(this);
+    PlainTextBox::keepStorable(Text_MucDich);
     Text_MucDich->setObjectName(QStringLiteral("Text_MucDich"));
     Text_MucDich->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text_MucDich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -274,6 +279,20 @@ void FrmTaoTen_MCM::refuseName(int mode)
     Text_name->setFocus();
 }
 
+bool FrmTaoTen_MCM::confirmStorable()
+{
+    // Nothing is written while one of the node's texts holds a character that
+    // the database cannot keep; the editor stays open on it.
+    if (!PlainTextBox::confirmStorable(Text_name))
+        return false;
+    if (Text_Matkhau->isEnabled() && !PlainTextBox::confirmStorable(Text_Matkhau))
+        return false;
+    if (!PlainTextBox::confirmStorable(Text_MucDich))
+        return false;
+    const NodeValues v = values();
+    return PlainTextBox::confirmStorable(v.diagramPath) && PlainTextBox::confirmStorable(v.iconPath);
+}
+
 void FrmTaoTen_MCM::replaceSelected(QListWidget *list, const QString &name)
 {
     if (QListWidgetItem *item = SelectedItem(list))
@@ -289,41 +308,55 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
     const QString name = Text_name->text();
     switch (mode) {
     case NodeEditMode::NewSubject: {
-        BindRecordSource(Data_CSDL, NewSubjectSource());
-        const qint16 code = NextCode(Data_CSDL, {}, 0, false);
         if (IsBlankName(name)) {
             refuseName(mode);
             return;
         }
+        if (!confirmStorable())
+            return;
+        // The new code and the row that takes it are one write: no other
+        // writer can take the same code in between.
+        Transaction transaction(AppState.DatabaseName);
+        BindRecordSource(Data_CSDL, NewSubjectSource());
+        const qint16 code = NextCode(Data_CSDL, {}, 0, false);
         WriteNewSubject(Data_CSDL, code, values());
+        transaction.commit();
         main.AddListItem(1, name);
         Data_CSDL.close();
         close();
         break;
     }
     case NodeEditMode::NewChapter: {
-        BindRecordSource(Data_CSDL, NewChapterSource());
-        const qint16 code = NextCode(Data_CSDL, {}, 1, false);
         if (IsBlankName(name)) {
             refuseName(mode);
             return;
         }
         AppState.DiagramPath = Browser->chosenPath();
+        if (!confirmStorable())
+            return;
+        Transaction transaction(AppState.DatabaseName);
+        BindRecordSource(Data_CSDL, NewChapterSource());
+        const qint16 code = NextCode(Data_CSDL, {}, 1, false);
         WriteNewChapter(Data_CSDL, AppState.Ma_mon, code, values());
+        transaction.commit();
         main.AddListItem(2, name);
         Data_CSDL.close();
         close();
         break;
     }
     case NodeEditMode::NewSection: {
-        BindRecordSource(Data_CSDL, NewSectionSource());
-        const qint16 code = NextCode(Data_CSDL, {}, 2, false);
         if (IsBlankName(name)) {
             refuseName(mode);
             return;
         }
         AppState.DiagramPath = Browser->chosenPath();
+        if (!confirmStorable())
+            return;
+        Transaction transaction(AppState.DatabaseName);
+        BindRecordSource(Data_CSDL, NewSectionSource());
+        const qint16 code = NextCode(Data_CSDL, {}, 2, false);
         WriteNewSection(Data_CSDL, AppState.Ma_mon, AppState.Ma_chuong_bai, code, values());
+        transaction.commit();
         main.AddListItem(3, name);
         Data_CSDL.close();
         close();
@@ -343,6 +376,8 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
             refuseName(mode);
             return;
         }
+        if (!confirmStorable())
+            return;
         WriteSubjectEdit(main.Data_MaMon, values());
         replaceSelected(main.List_Mon, name);
         main.Data_MaMon.close();
@@ -353,6 +388,8 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
             refuseName(mode);
             return;
         }
+        if (!confirmStorable())
+            return;
         WriteChapterEdit(main.Data_Chuong, values());
         main.Data_Chuong.close();
         replaceSelected(main.List_Chuong, name);
@@ -363,6 +400,8 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
             refuseName(mode);
             return;
         }
+        if (!confirmStorable())
+            return;
         WriteSectionEdit(main.Data_Muc, values());
         main.Data_Muc.close();
         replaceSelected(main.List_Muc, name);
@@ -380,6 +419,8 @@ void FrmTaoTen_MCM::openFrame()
         refuseName(AppState.NodeEditMode);
         return;
     }
+    if (!PlainTextBox::confirmStorable(Text_name))
+        return;
     // The workspace is reached first, so that the main window stays as it is
     // when it cannot be opened.
     QWidget *workspace = Windows::touch(QStringLiteral("MDISoanBai"));

@@ -71,6 +71,9 @@ private:
 
     NodeValues values() const;
     void refuseName(int mode);
+    // True when every text of the node can be stored; otherwise the message
+    // naming the first character that cannot has been shown.
+    bool confirmStorable();
     void openFrame();
     void replaceSelected(QListWidget *list, const QString &name);
 

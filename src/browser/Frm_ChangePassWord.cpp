@@ -7,6 +7,7 @@
 #include "MaskedEntry.h"
 #include "Messages.h"
 #include "Password.h"
+#include "PlainTextBox.h"
 #include "Twips.h"
 
 #include <QLabel>
@@ -46,6 +47,7 @@ Frm_ChangePassWord::Frm_ChangePassWord(QWidget *parent)
     Command3->setObjectName(QStringLiteral("Command3"));
     Command2->setObjectName(QStringLiteral("Command2"));
     MaskEntryWithX(Text1);
+    PlainTextBox::keepStorable(Text1);
     Command1->setDefault(true);
     Command2->setAutoDefault(false);
 
@@ -130,6 +132,12 @@ void Frm_ChangePassWord::Command3_Click()
     QString typed = Text1->text();
     Text1->setText(QString());
     if (!m_confirming) {
+        // A character the database cannot keep would make several passwords one.
+        if (!PlainTextBox::confirmStorable(typed)) {
+            WipeText(typed);
+            askNewPassword();
+            return;
+        }
         // A mistyped new password would lock its owner out: it is asked for twice.
         m_newPassword = typed;
         WipeText(typed);

@@ -9,6 +9,7 @@
 #include "MaskedEntry.h"
 #include "Messages.h"
 #include "Password.h"
+#include "PlainTextBox.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -29,6 +30,7 @@ Frm_MatKhau::Frm_MatKhau(QWidget *parent)
     Cmd_Ok->setObjectName(QStringLiteral("Cmd_Ok"));
     Cmd_Exit->setObjectName(QStringLiteral("Cmd_Exit"));
     MaskEntryWithX(Text_Password);
+    PlainTextBox::keepStorable(Text_Password);
     Cmd_Ok->setDefault(true);
     Cmd_Exit->setAutoDefault(false);
 

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
@@ -571,6 +572,79 @@ private slots:
         for (int level = 1; level <= 4; ++level)
             QCOMPARE(items(main.w->listOf(level)).join(QLatin1Char('/')), lists.at(level - 1));
         QVERIFY(!main.w->isMinimized());
+    }
+
+    void anUnstorableCharacterIsRefused_data() { aBlankNameIsRefused_data(); }
+
+    void anUnstorableCharacterIsRefused()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, edit);
+        MessageScript messages;
+        MainWindow main;
+        run(main, steps);
+        const QString before = items(main.w->listOf(std::min<int>(int(steps.size()) + (edit ? 0 : 1), 4))).join(u'/');
+        const int rows = count(main.db, "Mon") + count(main.db, "Chuong_bai") + count(main.db, "Muc");
+        bool stillOpen = false;
+        bool nameFocused = false;
+        withEditor(main, edit, [&](FrmTaoTen_MCM *e) {
+            e->activateWindow();
+            e->Text_name->setText(QStringLiteral("Giá 5€"));
+            e->Cmd_Dy->setFocus();
+            e->Cmd_Dy->click();
+            stillOpen = e->isVisible();
+            nameFocused = e->focusWidget() == e->Text_name;
+        });
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().title, QStringLiteral("Thông báo"));
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("Ký tự \"€\" (U+20AC) không lưu được trong cơ sở dữ liệu. Hãy sửa lại."));
+        QVERIFY(stillOpen);
+        QVERIFY(nameFocused);
+        QCOMPARE(count(main.db, "Mon") + count(main.db, "Chuong_bai") + count(main.db, "Muc"), rows);
+        QCOMPARE(items(main.w->listOf(std::min<int>(int(steps.size()) + (edit ? 0 : 1), 4))).join(u'/'), before);
+        QVERIFY(!main.w->isMinimized());
+    }
+
+    void typedDashesAndQuotesAreStoredPlainly()
+    {
+        MessageScript messages;
+        MainWindow main;
+        run(main, {"system"});
+        QString shown;
+        withEditor(main, false, [&](FrmTaoTen_MCM *e) {
+            for (QChar c : QStringLiteral("Ấn Độ – Việt Nam")) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(e->Text_name, &press);
+            }
+            shown = e->Text_name->text();
+            e->Text_MucDich->setPlainText(QStringLiteral("“Học” … sử"));
+            e->Cmd_Dy->click();
+        });
+        QCOMPARE(shown, QStringLiteral("Ấn Độ - Việt Nam"));
+        QCOMPARE(messages.count(), 0);
+        const QVariantList r = row(main.db, QStringLiteral("SELECT * FROM Mon ORDER BY rowid DESC LIMIT 1"));
+        QCOMPARE(Tcvn3::fromStored(r.value(1).toString()), QStringLiteral("Ấn Độ - Việt Nam"));
+        QCOMPARE(Tcvn3::fromStored(r.value(6).toString()), QStringLiteral("\"Học\" ... sử"));
+        QCOMPARE(items(main.w->List_Mon).last(), QStringLiteral("Ấn Độ - Việt Nam"));
+    }
+
+    void anUnstorablePasswordIsRefused()
+    {
+        MessageScript messages;
+        MainWindow main;
+        run(main, {"system"});
+        const int subjects = count(main.db, "Mon");
+        withEditor(main, false, [&](FrmTaoTen_MCM *e) {
+            e->Text_name->setText(QStringLiteral("Tin học"));
+            e->Text_Matkhau->setText(QStringLiteral("☃1"));
+            e->Cmd_Dy->click();
+            QVERIFY(e->isVisible());
+        });
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("Ký tự \"☃\" (U+2603) không lưu được trong cơ sở dữ liệu. Hãy sửa lại."));
+        QCOMPARE(count(main.db, "Mon"), subjects);
     }
 
     void codesEndAt32767()

@@ -1,3 +1,4 @@
+#include "AppError.h"
 #include "Password.h"
 #include "Tcvn3.h"
 
@@ -20,6 +21,43 @@ private slots:
     {
         QFETCH(QString, typed);
         QVERIFY(PasswordStoredForm(typed).isNull());
+    }
+
+    void charactersWithoutAByteAreRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("euro") << QStringLiteral("€1") << QStringLiteral("€");
+        QTest::newRow("snowman") << QStringLiteral("☃1") << QStringLiteral("☃");
+        QTest::newRow("emoji") << QStringLiteral("ab😀") << QStringLiteral("😀");
+    }
+
+    void charactersWithoutAByteAreRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refused);
+        try {
+            PasswordStoredForm(typed);
+            QFAIL("the password was accepted");
+        } catch (const AppError &e) {
+            QCOMPARE(e.number(), ErrorNumber::UnstorableCharacter);
+            QVERIFY(e.description().contains(QStringLiteral("\"%1\"").arg(refused)));
+        }
+        // The hash and the old plain form of the '?' it used to become never match it.
+        const QString question = QString(typed).replace(refused, QStringLiteral("?"));
+        QVERIFY(!PasswordMatches(typed, PasswordStoredForm(question)));
+        QVERIFY(!PasswordMatches(typed, question));
+        QVERIFY(PasswordMatches(question, PasswordStoredForm(question)));
+    }
+
+    void typographicFormsAreTheirPlainForms()
+    {
+        const QString stored = PasswordStoredForm(QStringLiteral("a–b“c”"));
+        QVERIFY(PasswordMatches(QStringLiteral("a-b\"c\""), stored));
+        QVERIFY(PasswordMatches(QStringLiteral("a—b“c\""), stored));
+        QVERIFY(!PasswordMatches(QStringLiteral("a?b?c?"), stored));
+        // Capitals with tone marks are their own letters now.
+        QVERIFY(!PasswordMatches(QStringLiteral("ánh"), PasswordStoredForm(QStringLiteral("Ánh"))));
     }
 
     void storedFormIsASaltedHash()

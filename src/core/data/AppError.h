@@ -39,4 +39,5 @@ constexpr int NewerDatabase = 3343;
 constexpr int UpdateWithoutEdit = 3020;
 constexpr int WindowUnavailable = 2000;
 constexpr int ProgramNotFound = 2001;
+constexpr int UnstorableCharacter = 2002; // a typed character that has no TCVN3 byte
 } // namespace ErrorNumber

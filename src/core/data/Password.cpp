@@ -1,6 +1,7 @@
 #include "Password.h"
 
 #include "AppError.h"
+#include "PlainText.h"
 #include "Tcvn3.h"
 
 #include <QByteArray>
@@ -25,7 +26,7 @@ public:
     explicit SecretBytes(const QString &text, Outer outer = Outer::Trim)
     {
         QString own = outer == Outer::Trim ? text.trimmed() : text;
-        m_bytes = Tcvn3::encode(own);
+        m_bytes = Tcvn3::encode(PlainText::storableForm(own));
         WipeText(own);
     }
     ~SecretBytes() { sodium_memzero(m_bytes.data(), size_t(m_bytes.size())); }
@@ -61,6 +62,11 @@ bool IsPasswordHash(const QString &stored)
 
 QString PasswordStoredForm(const QString &typed)
 {
+    // A character without a byte would be hashed as '?', so that "€1" and "☃1"
+    // were one password: such a password is refused.
+    const QString refused = PlainText::firstUnstorable(typed.trimmed());
+    if (!refused.isEmpty())
+        throw AppError(ErrorNumber::UnstorableCharacter, PlainText::unstorableMessage(refused));
     const SecretBytes secret(typed);
     if (secret.isEmpty())
         return QString();
@@ -77,6 +83,9 @@ QString PasswordStoredForm(const QString &typed)
 
 bool PasswordMatches(const QString &typed, const QString &stored)
 {
+    // No stored password holds a character without a byte.
+    if (!PlainText::isStorable(typed))
+        return false;
     const SecretBytes secret(typed);
     if (stored.isEmpty())
         return secret.isEmpty();

@@ -8,7 +8,10 @@
 // What is hashed is the TCVN3 bytes of the typed text without its outer spaces.
 
 // The value to store for a newly typed password: its hash form, or a null
-// QString (store Null) when the typed text is empty after trimming.
+// QString (store Null) when the typed text is empty after trimming. Typographic
+// characters count in their storable forms (PlainText); a password with a
+// character that has no TCVN3 byte is refused (AppError UnstorableCharacter,
+// the message naming it) and never matches.
 QString PasswordStoredForm(const QString &typed);
 
 // Whether a typed password matches a stored value: a hash of the trimmed text,
