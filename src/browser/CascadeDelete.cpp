@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "Query.h"
 #include "RecordCursor.h"
+#include "Schema.h"
 #include "Transaction.h"
 
 #include <QListWidget>
@@ -41,20 +42,18 @@ Query NodeRows(const QString &table, const NodeCodes &node)
 
 QStringList DeleteTables(int level)
 {
+    using namespace Schema;
     switch (level) {
     case 1:
-        return {QStringLiteral("Mon"), QStringLiteral("Muc"), QStringLiteral("Noi_dung"),
-                QStringLiteral("Diem_mon_hoc"), QStringLiteral("Chon_dung_135"), QStringLiteral("Chuong_bai"),
-                QStringLiteral("Ghep_doi_34"), QStringLiteral("Ghep_doi_45")};
+        return {Mon::table, Muc::table, Noi_dung::table, Diem_mon_hoc::table, Chon_dung_135::table,
+                Chuong_bai::table, Ghep_doi_34::table, Ghep_doi_45::table};
     case 2:
-        return {QStringLiteral("Muc"), QStringLiteral("Noi_dung"), QStringLiteral("Chon_dung_135"),
-                QStringLiteral("Chuong_bai"), QStringLiteral("Ghep_doi_34"), QStringLiteral("Ghep_doi_45")};
+        return {Muc::table, Noi_dung::table, Chon_dung_135::table, Chuong_bai::table, Ghep_doi_34::table,
+                Ghep_doi_45::table};
     case 3:
-        return {QStringLiteral("Muc"), QStringLiteral("Noi_dung"), QStringLiteral("Chon_dung_135"),
-                QStringLiteral("Ghep_doi_34"), QStringLiteral("Ghep_doi_45")};
+        return {Muc::table, Noi_dung::table, Chon_dung_135::table, Ghep_doi_34::table, Ghep_doi_45::table};
     case 4:
-        return {QStringLiteral("Noi_dung"), QStringLiteral("Chon_dung_135"), QStringLiteral("Ghep_doi_34"),
-                QStringLiteral("Ghep_doi_45")};
+        return {Noi_dung::table, Chon_dung_135::table, Ghep_doi_34::table, Ghep_doi_45::table};
     default:
         return {};
     }

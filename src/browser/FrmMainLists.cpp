@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "ErrorTrap.h"
+#include "Schema.h"
 
 #include <QListWidget>
 
@@ -40,40 +41,50 @@ LevelSource levelSource(int level)
 // The column a lookup's selector gives, per level.
 QString lookupColumn(int level, int kind)
 {
+    using namespace Schema;
     switch (level) {
     case 1:
         switch (kind) {
         case 0:
-            return QStringLiteral("So_do");
+            return columnName(Mon::So_do);
         case 1:
-            return QStringLiteral("Ma_mon");
+            return columnName(Mon::Ma_mon);
         case 2:
-            return QStringLiteral("Ly_thuyet");
+            return columnName(Mon::Ly_thuyet);
         case 3:
-            return QStringLiteral("Mat_khau_mon");
+            return columnName(Mon::Mat_khau_mon);
         case 5:
-            return QStringLiteral("Bieu_tuong");
+            return columnName(Mon::Bieu_tuong);
         case 6:
-            return QStringLiteral("Muc_dich");
+            return columnName(Mon::Muc_dich);
         }
         break;
     case 2:
+        switch (kind) {
+        case 1:
+            return columnName(Chuong_bai::Ma_chuong_bai);
+        case 2:
+            return columnName(Chuong_bai::So_do);
+        case 3:
+            return columnName(Chuong_bai::Muc_dich);
+        }
+        break;
     case 3:
         switch (kind) {
         case 1:
-            return level == 2 ? QStringLiteral("Ma_chuong_bai") : QStringLiteral("Ma_muc");
+            return columnName(Muc::Ma_muc);
         case 2:
-            return QStringLiteral("So_do");
+            return columnName(Muc::So_do);
         case 3:
-            return QStringLiteral("Muc_dich");
+            return columnName(Muc::Muc_dich);
         }
         break;
     case 4:
         switch (kind) {
         case 1:
-            return QStringLiteral("Ma_lieu");
+            return columnName(Noi_dung::Ma_lieu);
         case 2:
-            return QStringLiteral("Ten_lieu");
+            return columnName(Noi_dung::Ten_lieu);
         }
         break;
     }

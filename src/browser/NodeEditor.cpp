@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "AppState.h"
+#include "Schema.h"
 #include "ErrorTrap.h"
 #include "FrmMain.h"
 #include "FrmTaoTen_MCM.h"
@@ -97,16 +98,17 @@ void EditNode(FrmMain &main)
             if (name.isEmpty())
                 return;
             AppState.Ma_muc = qint16(main.SectionField(name, 1).toInt());
-            BindRecordSource(main.Data_Muc, Query::matching(QStringLiteral("Muc"),
-                                                            {{QStringLiteral("Ma_mon"), AppState.Ma_mon},
-                                                             {QStringLiteral("Ma_chuong_bai"), AppState.Ma_chuong_bai},
-                                                             {QStringLiteral("Ma_muc"), AppState.Ma_muc}}));
+            using namespace Schema::Muc;
+            BindRecordSource(main.Data_Muc, Query::matching(table,
+                                                            {{columnName(Ma_mon), AppState.Ma_mon},
+                                                             {columnName(Ma_chuong_bai), AppState.Ma_chuong_bai},
+                                                             {columnName(Ma_muc), AppState.Ma_muc}}));
             if (main.Data_Muc.atEOF())
                 throw NodeNotFound();
             FrmTaoTen_MCM *editor = FreshNodeEditor(main, mode);
-            editor->Text_name->setText(main.Data_Muc.text(3));
-            editor->Text_MucDich->setPlainText(main.Data_Muc.text(5));
-            AppState.DiagramPath = main.Data_Muc.text(4);
+            editor->Text_name->setText(main.Data_Muc.text(Ten_muc));
+            editor->Text_MucDich->setPlainText(main.Data_Muc.text(Muc_dich));
+            AppState.DiagramPath = main.Data_Muc.text(So_do);
             Modal::show(editor);
             break;
         }
@@ -115,16 +117,16 @@ void EditNode(FrmMain &main)
             if (name.isEmpty())
                 return;
             AppState.Ma_chuong_bai = qint16(main.ChapterField(name, 1).toInt());
+            using namespace Schema::Chuong_bai;
             BindRecordSource(main.Data_Chuong,
-                             Query::matching(QStringLiteral("Chuong_bai"),
-                                             {{QStringLiteral("Ma_mon"), AppState.Ma_mon},
-                                              {QStringLiteral("Ma_chuong_bai"), AppState.Ma_chuong_bai}}));
+                             Query::matching(table, {{columnName(Ma_mon), AppState.Ma_mon},
+                                                     {columnName(Ma_chuong_bai), AppState.Ma_chuong_bai}}));
             if (main.Data_Chuong.atEOF())
                 throw NodeNotFound();
             FrmTaoTen_MCM *editor = FreshNodeEditor(main, mode);
-            editor->Text_name->setText(main.Data_Chuong.text(2));
-            editor->Text_MucDich->setPlainText(main.Data_Chuong.text(4));
-            AppState.DiagramPath = main.Data_Chuong.text(3);
+            editor->Text_name->setText(main.Data_Chuong.text(Ten_chuong_bai));
+            editor->Text_MucDich->setPlainText(main.Data_Chuong.text(Muc_dich));
+            AppState.DiagramPath = main.Data_Chuong.text(So_do);
             Modal::show(editor);
             break;
         }
@@ -133,17 +135,18 @@ void EditNode(FrmMain &main)
             if (name.isEmpty())
                 return;
             AppState.Ma_mon = qint16(main.SubjectField(name, 1).toInt());
-            BindRecordSource(main.Data_MaMon, Query::wholeTable(QStringLiteral("Mon")));
-            main.Data_MaMon.findFirst({{QStringLiteral("Ma_mon"), AppState.Ma_mon}});
+            using namespace Schema::Mon;
+            BindRecordSource(main.Data_MaMon, Query::wholeTable(table));
+            main.Data_MaMon.findFirst({{columnName(Ma_mon), AppState.Ma_mon}});
             if (main.Data_MaMon.noMatch())
                 throw NodeNotFound();
             FrmTaoTen_MCM *editor = FreshNodeEditor(main, mode);
-            editor->Text_name->setText(main.Data_MaMon.text(1));
-            editor->Check->setChecked(main.Data_MaMon.yes(3));
+            editor->Text_name->setText(main.Data_MaMon.text(Ten_mon));
+            editor->Check->setChecked(main.Data_MaMon.yes(Ly_thuyet));
             editor->Check->setText(TheoryCaption(editor->Check->isChecked()));
-            editor->Text_MucDich->setPlainText(main.Data_MaMon.text(6));
-            AppState.DiagramPath = main.Data_MaMon.text(2);
-            AppState.IconPath = main.Data_MaMon.text(5);
+            editor->Text_MucDich->setPlainText(main.Data_MaMon.text(Muc_dich));
+            AppState.DiagramPath = main.Data_MaMon.text(So_do);
+            AppState.IconPath = main.Data_MaMon.text(Bieu_tuong);
             Modal::show(editor);
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "Password.h"
 #include "RecordCursor.h"
+#include "Schema.h"
 
 #include <QVariant>
 #include <initializer_list>
@@ -38,59 +39,66 @@ QVariant Text(const QString &text)
 
 Query NewSubjectSource()
 {
-    return Query::wholeTable(QStringLiteral("Mon"));
+    return Query::wholeTable(Schema::Mon::table);
 }
 
 Query NewChapterSource()
 {
-    return Query::wholeTable(QStringLiteral("Chuong_bai"));
+    return Query::wholeTable(Schema::Chuong_bai::table);
 }
 
 Query NewSectionSource()
 {
-    return Query::wholeTable(QStringLiteral("Muc"));
+    return Query::wholeTable(Schema::Muc::table);
 }
 
 Query NewFrameSource(qint16 Ma_mon, qint16 Ma_chuong_bai, qint16 Ma_muc, bool theorySubject)
 {
     // Only the frame codes: the section's frame texts are not needed to make a code.
-    return Query::matching(QStringLiteral("Noi_dung"),
-                           {{QStringLiteral("Ma_mon"), Ma_mon},
-                            {QStringLiteral("Ma_chuong_bai"), Ma_chuong_bai},
-                            {QStringLiteral("Ma_muc"), theorySubject ? Ma_muc : 0}},
-                           QStringLiteral("Ma_lieu"));
+    namespace N = Schema::Noi_dung;
+    return Query::matching(N::table,
+                           {{columnName(N::Ma_mon), Ma_mon},
+                            {columnName(N::Ma_chuong_bai), Ma_chuong_bai},
+                            {columnName(N::Ma_muc), theorySubject ? Ma_muc : 0}},
+                           columnName(N::Ma_lieu));
 }
 
 void WriteNewSubject(RecordCursor &cursor, qint16 Ma_mon, const NodeValues &v)
 {
+    using namespace Schema::Mon;
     WriteRow(cursor, true,
-             {{0, Ma_mon}, {1, Text(v.name)}, {2, Text(v.diagramPath)}, {3, v.theory},
-              {4, Text(PasswordStoredForm(v.password))}, {5, Text(v.iconPath)}, {6, Text(v.purpose)}});
+             {{Schema::Mon::Ma_mon, Ma_mon}, {Ten_mon, Text(v.name)}, {So_do, Text(v.diagramPath)},
+              {Ly_thuyet, v.theory}, {Mat_khau_mon, Text(PasswordStoredForm(v.password))},
+              {Bieu_tuong, Text(v.iconPath)}, {Muc_dich, Text(v.purpose)}});
 }
 
 void WriteNewChapter(RecordCursor &cursor, qint16 Ma_mon, qint16 Ma_chuong_bai, const NodeValues &v)
 {
+    using namespace Schema::Chuong_bai;
     WriteRow(cursor, true,
-             {{0, Ma_mon}, {1, Ma_chuong_bai}, {2, Text(v.name)}, {3, Text(v.diagramPath)}, {4, Text(v.purpose)}});
+             {{Schema::Chuong_bai::Ma_mon, Ma_mon}, {Schema::Chuong_bai::Ma_chuong_bai, Ma_chuong_bai},
+              {Ten_chuong_bai, Text(v.name)}, {So_do, Text(v.diagramPath)}, {Muc_dich, Text(v.purpose)}});
 }
 
 void WriteNewSection(RecordCursor &cursor, qint16 Ma_mon, qint16 Ma_chuong_bai, qint16 Ma_muc, const NodeValues &v)
 {
+    using namespace Schema::Muc;
     WriteRow(cursor, true,
-             {{0, Ma_mon}, {1, Ma_chuong_bai}, {2, Ma_muc}, {3, Text(v.name)}, {4, Text(v.diagramPath)},
-              {5, Text(v.purpose)}});
+             {{Schema::Muc::Ma_mon, Ma_mon}, {Schema::Muc::Ma_chuong_bai, Ma_chuong_bai}, {Schema::Muc::Ma_muc, Ma_muc},
+              {Ten_muc, Text(v.name)}, {So_do, Text(v.diagramPath)}, {Muc_dich, Text(v.purpose)}});
 }
 
 void WriteSubjectEdit(RecordCursor &cursor, const NodeValues &v)
 {
     cursor.edit();
     try {
-        cursor.setField(1, Text(v.name));
-        cursor.setField(2, Text(v.diagramPath));
-        cursor.setField(5, Text(v.iconPath));
-        cursor.setField(6, Text(v.purpose));
+        using namespace Schema::Mon;
+        cursor.setField(Ten_mon, Text(v.name));
+        cursor.setField(So_do, Text(v.diagramPath));
+        cursor.setField(Bieu_tuong, Text(v.iconPath));
+        cursor.setField(Muc_dich, Text(v.purpose));
         if (!v.password.trimmed().isEmpty())
-            cursor.setField(4, Text(PasswordStoredForm(v.password)));
+            cursor.setField(Mat_khau_mon, Text(PasswordStoredForm(v.password)));
         cursor.update();
     } catch (...) {
         cursor.cancelUpdate();
@@ -100,10 +108,12 @@ void WriteSubjectEdit(RecordCursor &cursor, const NodeValues &v)
 
 void WriteChapterEdit(RecordCursor &cursor, const NodeValues &v)
 {
-    WriteRow(cursor, false, {{2, Text(v.name)}, {3, Text(v.diagramPath)}, {4, Text(v.purpose)}});
+    using namespace Schema::Chuong_bai;
+    WriteRow(cursor, false, {{Ten_chuong_bai, Text(v.name)}, {So_do, Text(v.diagramPath)}, {Muc_dich, Text(v.purpose)}});
 }
 
 void WriteSectionEdit(RecordCursor &cursor, const NodeValues &v)
 {
-    WriteRow(cursor, false, {{3, Text(v.name)}, {4, Text(v.diagramPath)}, {5, Text(v.purpose)}});
+    using namespace Schema::Muc;
+    WriteRow(cursor, false, {{Ten_muc, Text(v.name)}, {So_do, Text(v.diagramPath)}, {Muc_dich, Text(v.purpose)}});
 }
