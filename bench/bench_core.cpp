@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "RecordCursor.h"
 #include "Tcvn3.h"
+#include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <iconv.h>
 
 namespace {
 
@@ -25,6 +27,48 @@ QString vietnameseText(qsizetype size)
         s += sentence;
     s.truncate(size);
     return s;
+}
+
+// The whole buffer through glibc's converter; the output's size.
+size_t throughIconv(const char *to, const char *from, const QByteArray &input)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == iconv_t(-1))
+        return 0;
+    QByteArray out(input.size() * 4 + 16, Qt::Uninitialized);
+    char *in = const_cast<char *>(input.constData());
+    size_t inLeft = size_t(input.size());
+    char *o = out.data();
+    size_t outLeft = size_t(out.size());
+    iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv(cd, nullptr, nullptr, &o, &outLeft);
+    iconv_close(cd);
+    return size_t(out.size()) - outLeft;
+}
+
+// Adds rows to Hoc_sinh through one cursor, each its own write or all in one.
+void addStudents(const QString &path, int first, int count, bool oneTransaction)
+{
+    RecordCursor c;
+    Query q = Query::wholeTable(QStringLiteral("Hoc_sinh"));
+    q.condition = QStringLiteral("0");
+    c.bind(path, q);
+    auto add = [&] {
+        for (int i = first; i < first + count; ++i) {
+            c.addNew();
+            c.setField(0, i);
+            c.setField(1, QStringLiteral("Trần Thị Ánh %1").arg(i));
+            c.setField(2, QStringLiteral("10A1"));
+            c.update();
+        }
+    };
+    if (!oneTransaction) {
+        add();
+        return;
+    }
+    Transaction t(path);
+    add();
+    t.commit();
 }
 
 } // namespace
@@ -41,6 +85,24 @@ int main(int argc, char *argv[])
     const double dec = bestSeconds(5, [&] { sink = sink + Tcvn3::decode(bytes).size(); });
     std::printf("tcvn3 encode: %.0f MB/s (10 MB of characters)\n", size / enc / 1e6);
     std::printf("tcvn3 decode: %.0f MB/s (10 MB of bytes)\n", bytes.size() / dec / 1e6);
+    // glibc's converter on the same text in the same run (from and to UTF-8;
+    // ours reads and makes the program's UTF-16 text).
+    const QByteArray utf8 = text.toUtf8();
+    volatile size_t isink = 0;
+    const double ienc = bestSeconds(5, [&] { isink = isink + throughIconv("TCVN5712-1", "UTF-8", utf8); });
+    const double idec = bestSeconds(5, [&] { isink = isink + throughIconv("UTF-8", "TCVN5712-1", bytes); });
+    std::printf("iconv TCVN5712-1 encode: %.0f MB/s; ours is %.1fx its speed\n", size / ienc / 1e6, ienc / enc);
+    std::printf("iconv TCVN5712-1 decode: %.0f MB/s; ours is %.1fx its speed\n", bytes.size() / idec / 1e6,
+                idec / dec);
+    // Decomposed input (letters and combining marks, as some input methods send).
+    const QString sentence = QStringLiteral("Dạy học chương trình hoá giúp học sinh tự học từng liều kiến thức. ")
+                                 .normalized(QString::NormalizationForm_D);
+    QString decomposed;
+    while (decomposed.size() < 2 * 1024 * 1024)
+        decomposed += sentence;
+    const double dcomp = bestSeconds(3, [&] { sink = sink + Tcvn3::encode(decomposed).size(); });
+    std::printf("tcvn3 encode of decomposed text: %.0f MB/s (%.1f MB of characters)\n",
+                decomposed.size() / dcomp / 1e6, decomposed.size() / 1e6);
 
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("Database.mdb"));
@@ -77,5 +139,15 @@ int main(int argc, char *argv[])
         cursor.findFirst({{QStringLiteral("Ten_hoc_sinh"), QStringLiteral("Nguyễn Văn Học %1").arg(rows - 1)}});
     });
     std::printf("cursor FindFirst of the last row by name: %.1f ms\n", find * 1e3);
+
+    // 499 rows added one by one: each its own write, then all in one transaction.
+    QTemporaryDir writeDir;
+    const QString writePath = QDir(writeDir.path()).filePath(QStringLiteral("Database.mdb"));
+    Database::createFile(writePath);
+    int next = 1;
+    const double autocommit = bestSeconds(1, [&] { addStudents(writePath, next, 499, false); next += 499; });
+    const double together = bestSeconds(3, [&] { addStudents(writePath, next, 499, true); next += 499; });
+    std::printf("499 rows, each its own write: %.0f ms; in one transaction: %.1f ms (%.0fx)\n", autocommit * 1e3,
+                together * 1e3, autocommit / together);
     return 0;
 }
