@@ -6,4 +6,5 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 trials=${1:-1000}
 cmake --build "$here/build" --target browser_tst_killharness browser_kill_writer >/dev/null
-DAYHOC_KILL_TRIALS=$trials QT_QPA_PLATFORM=offscreen "$here/build/tests/browser_tst_killharness" -maxwarnings 0
+# a long series outlasts the test library's five-minute limit for one test function
+DAYHOC_KILL_TRIALS=$trials QTEST_FUNCTION_TIMEOUT=86400000 QT_QPA_PLATFORM=offscreen "$here/build/tests/browser_tst_killharness" -maxwarnings 0
