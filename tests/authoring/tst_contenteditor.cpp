@@ -7,7 +7,10 @@
 #include "Rtf.h"
 #include "Tcvn3.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTextEdit>
 
 using namespace Fixture;
@@ -420,6 +423,46 @@ private slots:
         type(window, QStringLiteral("x"));
         window->keepRecoveryCopy();
         QVERIFY(!QFile::exists(RecoveryCopy::pathFor(window->codes())));
+    }
+
+    // A teacher writes a new frame with formats and a picture, leaves it, opens
+    // it again and finds it exactly as written.
+    void writtenFrameComesBackAsWritten()
+    {
+        MessageScript messages;
+        MainWindow main;
+        auto *workspace = openNewFrame(main);
+        Frm_NDLieu *window = openContent(workspace);
+        type(window, QStringLiteral("Plain "));
+        QTest::keyClick(window->RTB_NoiDung->editor(), Qt::Key_B, Qt::ControlModifier);
+        type(window, QStringLiteral("bold "));
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        auto *mime = new QMimeData;
+        mime->setImageData(picture);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        window->RTB_NoiDung->editor()->paste();
+        const QByteArray written = window->contentForStorage();
+        messages.answers = {Messages::Answer::Yes};
+        workspace->SSC_ExitST->click();
+        settle();
+
+        makeCurrent(1, 1, 1, 3, 8, QStringLiteral("Liều mới"));
+        workspace = openForAuthoring(main);
+        QCOMPARE(column(main.db, QStringLiteral("Van_ban"), whereNew).toString().toLatin1(), written);
+        window = openContent(workspace);
+        QCOMPARE(window->RTB_NoiDung->text(), QStringLiteral("Plain bold ") + QChar(QChar::ObjectReplacementCharacter));
+        QTextCursor c(window->RTB_NoiDung->document());
+        c.setPosition(8);
+        QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
+        c.setPosition(3);
+        QVERIFY(c.charFormat().fontWeight() < QFont::Bold);
+        c.setPosition(12);
+        const QString name = c.charFormat().toImageFormat().name();
+        const QImage back = window->RTB_NoiDung->document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+        QCOMPARE(back.size(), picture.size());
+        QCOMPARE(back.pixelColor(5, 5), QColor(Qt::darkGreen));
+        QCOMPARE(messages.count(), 1);
     }
 
     void resizeGivesTheRoomToTheText()
