@@ -47,6 +47,7 @@ void FrmMain::LockAuthoring()
     }
     for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS})
         button->setEnabled(false);
+    SSC_XemYC->hide();
     for (int level = 2; level <= 4; ++level) {
         ClearHierarchyList(level);
         listOf(level)->setEnabled(false);
@@ -60,6 +61,8 @@ void FrmMain::GrantSystemRights()
         option->setEnabled(false);
     for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS})
         button->setEnabled(true);
+    // The data copy works on whole files: only the system password opens it.
+    SSC_XemYC->show();
     // Subject-level work shows no lower lists, whatever was open before.
     for (int level = 2; level <= 4; ++level) {
         ClearHierarchyList(level);
@@ -78,6 +81,7 @@ void FrmMain::GrantSubjectRights()
     Opt_Lieu->setEnabled(false);
     for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC})
         button->setEnabled(true);
+    SSC_XemYC->hide();
     List_Chuong->setEnabled(true);
     ClearHierarchyList(2);
     // The section list opens only with a chapter of a theory subject, not
@@ -97,6 +101,7 @@ void FrmMain::Opt_HocTap_Click()
     }
     for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS})
         button->setEnabled(false);
+    SSC_XemYC->hide();
     for (int level = 2; level <= 4; ++level) {
         ClearHierarchyList(level);
         listOf(level)->setEnabled(false);

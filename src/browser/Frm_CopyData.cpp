@@ -1,0 +1,336 @@
+#include "Frm_CopyData.h"
+
+#include "AppError.h"
+#include "AppState.h"
+#include "DataCopy.h"
+#include "Database.h"
+#include "ErrorTrap.h"
+#include "FrmMain.h"
+#include "Messages.h"
+#include "RecordCursor.h"
+#include "ResultsMerge.h"
+#include "Tcvn3.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int LevelRole = Qt::UserRole;
+constexpr int CodeRole = Qt::UserRole + 1; // + 0..3: Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu
+
+Frm_CopyData::FileChooser &chooser()
+{
+    static Frm_CopyData::FileChooser c;
+    return c;
+}
+
+QSqlQuery rows(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        Database::raise(q.lastError(), sql);
+    return q;
+}
+
+QTreeWidgetItem *nodeItem(int level, const QList<int> &codes, const QString &name)
+{
+    auto *item = new QTreeWidgetItem(QStringList{name});
+    item->setData(0, LevelRole, level);
+    for (int i = 0; i < 4; ++i)
+        item->setData(0, CodeRole + i, i < codes.size() ? codes[i] : 0);
+    return item;
+}
+
+QTreeWidgetItem *placeholderItem(int level)
+{
+    auto *item = new QTreeWidgetItem(QStringList{FrmMain::placeholder(level)});
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+// Deleting goes through the cascade, which works on AppState.DatabaseName: the
+// target file stands in for it while the delete runs.
+class DatabaseNameFor {
+public:
+    explicit DatabaseNameFor(const QString &file) : m_saved(AppState.DatabaseName) { AppState.DatabaseName = file; }
+    ~DatabaseNameFor() { AppState.DatabaseName = m_saved; }
+
+private:
+    QString m_saved;
+};
+
+} // namespace
+
+Frm_CopyData::Frm_CopyData(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frm_CopyData"));
+    setWindowTitle(QStringLiteral("Chép dữ liệu"));
+    resize(760, 560);
+
+    auto *grid = new QGridLayout(this);
+    auto makeSide = [&](int column, QLabel *&label, QPushButton *&choose, QTreeWidget *&tree, const QString &name,
+                        const QString &caption, const QString &treeName) {
+        label = new QLabel(caption, this);
+        label->setObjectName(QStringLiteral("Lbl_") + name);
+        choose = new QPushButton(QStringLiteral("Chọn tệp..."), this);
+        choose->setObjectName(QStringLiteral("Cmd_") + name);
+        choose->setAccessibleName(QStringLiteral("Chọn tệp ") + caption.chopped(1).toLower());
+        tree = new QTreeWidget(this);
+        tree->setObjectName(QStringLiteral("Tree_") + name);
+        tree->setHeaderHidden(true);
+        tree->setAccessibleName(treeName);
+        auto *row = new QHBoxLayout;
+        row->addWidget(label, 1);
+        row->addWidget(choose);
+        grid->addLayout(row, 0, column);
+        grid->addWidget(tree, 1, column);
+    };
+    makeSide(0, Lbl_Nguon, Cmd_Nguon, Tree_Nguon, QStringLiteral("Nguon"), QStringLiteral("Nguồn:"),
+             QStringLiteral("Dữ liệu nguồn"));
+    makeSide(1, Lbl_Dich, Cmd_Dich, Tree_Dich, QStringLiteral("Dich"), QStringLiteral("Đích:"),
+             QStringLiteral("Dữ liệu đích"));
+
+    auto *buttons = new QHBoxLayout;
+    auto makeButton = [&](QPushButton *&button, const QString &name, const QString &caption) {
+        button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        buttons->addWidget(button);
+    };
+    makeButton(Cmd_Chep, QStringLiteral("Cmd_Chep"), QStringLiteral("Chép"));
+    makeButton(Cmd_Xoa, QStringLiteral("Cmd_Xoa"), QStringLiteral("Xoá"));
+    makeButton(Cmd_ChepKQ, QStringLiteral("Cmd_ChepKQ"), QStringLiteral("Chép kết quả"));
+    buttons->addStretch(1);
+    makeButton(Cmd_Dong, QStringLiteral("Cmd_Dong"), QStringLiteral("Đóng"));
+    grid->addLayout(buttons, 2, 0, 1, 2);
+
+    List_KetQua = new QListWidget(this);
+    List_KetQua->setObjectName(QStringLiteral("List_KetQua"));
+    List_KetQua->setAccessibleName(QStringLiteral("Kết quả"));
+    grid->addWidget(List_KetQua, 3, 0, 1, 2);
+    // The trees take most of the extra room, the result list the rest.
+    grid->setRowStretch(1, 3);
+    grid->setRowStretch(3, 1);
+
+    connect(Cmd_Nguon, &QPushButton::clicked, this, [this] {
+        Trap([this] {
+            const QString file = chooseFile(QStringLiteral("Chọn tệp dữ liệu nguồn"));
+            if (!file.isEmpty())
+                openSource(file);
+        });
+    });
+    connect(Cmd_Dich, &QPushButton::clicked, this, [this] {
+        Trap([this] {
+            const QString file = chooseFile(QStringLiteral("Chọn tệp dữ liệu đích"));
+            if (!file.isEmpty())
+                openTarget(file);
+        });
+    });
+    connect(Cmd_Chep, &QPushButton::clicked, this, [this] { Trap([this] { copySelected(); }); });
+    connect(Cmd_Xoa, &QPushButton::clicked, this, [this] { Trap([this] { deleteSelected(); }); });
+    connect(Cmd_ChepKQ, &QPushButton::clicked, this, [this] { Trap([this] { mergeResults(); }); });
+    connect(Cmd_Dong, &QPushButton::clicked, this, &QDialog::close);
+    connect(Tree_Nguon, &QTreeWidget::currentItemChanged, this, [this] { updateButtons(); });
+    connect(Tree_Dich, &QTreeWidget::currentItemChanged, this, [this] { updateButtons(); });
+
+    // Until files are chosen both sides show the empty placeholder.
+    Tree_Nguon->addTopLevelItem(placeholderItem(1));
+    Tree_Dich->addTopLevelItem(placeholderItem(1));
+    updateButtons();
+}
+
+void Frm_CopyData::setFileChooser(FileChooser c)
+{
+    chooser() = std::move(c);
+}
+
+QString Frm_CopyData::chooseFile(const QString &title)
+{
+    if (chooser())
+        return chooser()(this, title);
+    return QFileDialog::getOpenFileName(this, title, AppState.AppPath,
+                                        QStringLiteral("Tệp dữ liệu (*.mdb);;Mọi tệp (*)"));
+}
+
+NodeCodes Frm_CopyData::nodeOf(const QTreeWidgetItem *item)
+{
+    NodeCodes node;
+    if (!item || !item->data(0, LevelRole).isValid())
+        return node;
+    node.level = item->data(0, LevelRole).toInt();
+    node.Ma_mon = qint16(item->data(0, CodeRole).toInt());
+    node.Ma_chuong_bai = qint16(item->data(0, CodeRole + 1).toInt());
+    node.Ma_muc = qint16(item->data(0, CodeRole + 2).toInt());
+    node.Ma_lieu = qint16(item->data(0, CodeRole + 3).toInt());
+    return node;
+}
+
+void Frm_CopyData::openSource(const QString &file)
+{
+    fill(Tree_Nguon, file);
+    m_source = file;
+    Lbl_Nguon->setText(QStringLiteral("Nguồn: ") + QDir::toNativeSeparators(file));
+    updateButtons();
+}
+
+void Frm_CopyData::openTarget(const QString &file)
+{
+    fill(Tree_Dich, file);
+    m_target = file;
+    Lbl_Dich->setText(QStringLiteral("Đích: ") + QDir::toNativeSeparators(file));
+    updateButtons();
+}
+
+void Frm_CopyData::fill(QTreeWidget *tree, const QString &file)
+{
+    QSqlDatabase db = Database::connection(file);
+    QList<QTreeWidgetItem *> subjects;
+    QHash<int, QTreeWidgetItem *> subjectItems;
+    QHash<int, bool> theory;
+    QHash<QPair<int, int>, QTreeWidgetItem *> chapterItems;
+    QHash<QList<int>, QTreeWidgetItem *> sectionItems;
+    for (QSqlQuery q = rows(db, QStringLiteral("SELECT Ma_mon, Ten_mon, Ly_thuyet FROM Mon ORDER BY rowid")); q.next();) {
+        const int code = q.value(0).toInt();
+        QTreeWidgetItem *item = nodeItem(1, {code}, Tcvn3::fromStored(q.value(1).toString()));
+        subjects << item;
+        subjectItems.insert(code, item);
+        theory.insert(code, q.value(2).toInt() != 0);
+    }
+    for (QSqlQuery q = rows(db, QStringLiteral("SELECT Ma_mon, Ma_chuong_bai, Ten_chuong_bai FROM Chuong_bai ORDER BY rowid"));
+         q.next();) {
+        const int a = q.value(0).toInt(), b = q.value(1).toInt();
+        if (QTreeWidgetItem *parent = subjectItems.value(a)) {
+            QTreeWidgetItem *item = nodeItem(2, {a, b}, Tcvn3::fromStored(q.value(2).toString()));
+            parent->addChild(item);
+            chapterItems.insert({a, b}, item);
+        }
+    }
+    for (QSqlQuery q = rows(db, QStringLiteral("SELECT Ma_mon, Ma_chuong_bai, Ma_muc, Ten_muc FROM Muc ORDER BY rowid"));
+         q.next();) {
+        const QList<int> chain{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
+        if (QTreeWidgetItem *parent = chapterItems.value({chain[0], chain[1]})) {
+            QTreeWidgetItem *item = nodeItem(3, chain, Tcvn3::fromStored(q.value(3).toString()));
+            parent->addChild(item);
+            sectionItems.insert(chain, item);
+        }
+    }
+    for (QSqlQuery q = rows(db, QStringLiteral("SELECT Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu, Ten_lieu FROM Noi_dung "
+                                               "ORDER BY rowid"));
+         q.next();) {
+        const QList<int> chain{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()};
+        // A practice subject's lessons hold their frames directly.
+        QTreeWidgetItem *parent = chain[2] == 0 ? chapterItems.value({chain[0], chain[1]})
+                                                : sectionItems.value(chain.mid(0, 3));
+        if (parent)
+            parent->addChild(nodeItem(4, chain, Tcvn3::fromStored(q.value(4).toString())));
+    }
+    // An empty level shows the main window's placeholder.
+    for (QTreeWidgetItem *subject : std::as_const(subjects)) {
+        if (subject->childCount() == 0)
+            subject->addChild(placeholderItem(2));
+        const bool isTheory = theory.value(subject->data(0, CodeRole).toInt());
+        for (int i = 0; i < subject->childCount(); ++i) {
+            QTreeWidgetItem *chapter = subject->child(i);
+            if (chapter->childCount() == 0 && chapter->data(0, LevelRole).isValid())
+                chapter->addChild(placeholderItem(isTheory ? 3 : 4));
+            for (int j = 0; isTheory && j < chapter->childCount(); ++j) {
+                QTreeWidgetItem *section = chapter->child(j);
+                if (section->childCount() == 0 && section->data(0, LevelRole).isValid())
+                    section->addChild(placeholderItem(4));
+            }
+        }
+    }
+    tree->clear();
+    if (subjects.isEmpty())
+        tree->addTopLevelItem(placeholderItem(1));
+    else
+        tree->addTopLevelItems(subjects);
+}
+
+void Frm_CopyData::updateButtons()
+{
+    const bool both = !m_source.isEmpty() && !m_target.isEmpty();
+    Cmd_Chep->setEnabled(both && nodeOf(Tree_Nguon->currentItem()).level > 0);
+    Cmd_ChepKQ->setEnabled(both && nodeOf(Tree_Nguon->currentItem()).level > 0);
+    Cmd_Xoa->setEnabled(!m_target.isEmpty() && nodeOf(Tree_Dich->currentItem()).level > 0);
+}
+
+void Frm_CopyData::copySelected()
+{
+    const NodeCodes node = nodeOf(Tree_Nguon->currentItem());
+    if (node.level == 0 || m_source.isEmpty() || m_target.isEmpty())
+        return;
+    NodeCodes under = nodeOf(Tree_Dich->currentItem());
+    if (node.level == 1)
+        under = NodeCodes{}; // a subject always goes in at the top
+    const QString name = Tree_Nguon->currentItem()->text(0);
+    const CopyReport report = CopyNode(m_source, node, m_target, under, [](const QString &fileName) {
+        const bool other = Messages::ask(
+            QStringLiteral("Thư mục của tệp đích đã có một hình khác tên %1.\n"
+                           "Chép hình này với một tên khác không ? (Không: dùng hình đã có)")
+                .arg(fileName),
+            QStringLiteral("Chép dữ liệu"), Messages::Icon::Question);
+        return other ? PictureClash::CopyUnderFreeName : PictureClash::KeepTarget;
+    });
+    List_KetQua->addItem(QStringLiteral("Đã chép %1 (%2 dòng).").arg(name).arg(report.rows));
+    for (const QString &picture : report.picturesCopied)
+        List_KetQua->addItem(QStringLiteral("Đã chép hình %1.").arg(picture));
+    for (const QString &picture : report.picturesRenamed)
+        List_KetQua->addItem(QStringLiteral("Đã chép hình %1.").arg(picture));
+    for (const QString &picture : report.picturesKept)
+        List_KetQua->addItem(QStringLiteral("Giữ hình %1 đã có.").arg(picture));
+    for (const QString &picture : report.picturesMissing)
+        List_KetQua->addItem(QStringLiteral("Không tìm thấy hình %1.").arg(picture));
+    openTarget(m_target);
+    if (m_source == m_target)
+        openSource(m_source);
+}
+
+void Frm_CopyData::deleteSelected()
+{
+    QTreeWidgetItem *item = Tree_Dich->currentItem();
+    const NodeCodes node = nodeOf(item);
+    if (node.level == 0 || m_target.isEmpty())
+        return;
+    if (!Messages::ask(DeleteQuestion(node.level), QStringLiteral("Delete"), Messages::Icon::Exclamation))
+        return;
+    const QString name = item->text(0);
+    {
+        DatabaseNameFor target(m_target);
+        RecordCursor cursor;
+        DeleteNodeRows(cursor, node);
+    }
+    List_KetQua->addItem(QStringLiteral("Đã xoá %1.").arg(name));
+    openTarget(m_target);
+    if (m_source == m_target)
+        openSource(m_source);
+}
+
+void Frm_CopyData::mergeResults()
+{
+    const QTreeWidgetItem *item = Tree_Nguon->currentItem();
+    if (nodeOf(item).level == 0 || m_source.isEmpty() || m_target.isEmpty())
+        return;
+    while (item->parent())
+        item = item->parent();
+    const MergeReport report = MergeResults(m_source, m_target, item->text(0));
+    for (const QString &line : report.merged)
+        List_KetQua->addItem(line);
+    for (const QString &line : report.refused)
+        List_KetQua->addItem(line);
+    List_KetQua->addItem(QStringLiteral("Chép kết quả môn %1: %2 học sinh, %3 không đổi, %4 bị từ chối.")
+                             .arg(item->text(0))
+                             .arg(report.merged.size())
+                             .arg(report.unchanged)
+                             .arg(report.refused.size()));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "CascadeDelete.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Moving a course between database files: a source and a target file, each
+// shown as subjects -> chapters or lessons -> sections -> frames; the selected
+// source node is copied under the selected target node, a target node can be
+// deleted, and "Chép kết quả" brings a subject's results back from the source.
+class Frm_CopyData : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Frm_CopyData(QWidget *parent = nullptr);
+
+    // The one way this window asks for a database file, so that tests can answer
+    // in place of the file dialog. An empty answer means the user cancelled.
+    using FileChooser = std::function<QString(QWidget *parent, const QString &title)>;
+    static void setFileChooser(FileChooser chooser);
+
+    QString sourceFile() const { return m_source; }
+    QString targetFile() const { return m_target; }
+
+    // Opens a file into one side (tests, and the choose buttons).
+    void openSource(const QString &file);
+    void openTarget(const QString &file);
+
+    QLabel *Lbl_Nguon = nullptr;
+    QLabel *Lbl_Dich = nullptr;
+    QPushButton *Cmd_Nguon = nullptr;
+    QPushButton *Cmd_Dich = nullptr;
+    QTreeWidget *Tree_Nguon = nullptr;
+    QTreeWidget *Tree_Dich = nullptr;
+    QPushButton *Cmd_Chep = nullptr;
+    QPushButton *Cmd_Xoa = nullptr;
+    QPushButton *Cmd_ChepKQ = nullptr;
+    QPushButton *Cmd_Dong = nullptr;
+    QListWidget *List_KetQua = nullptr;
+
+    // The codes of a tree item (level 0 when none is given).
+    static NodeCodes nodeOf(const QTreeWidgetItem *item);
+
+private:
+    void fill(QTreeWidget *tree, const QString &file);
+    void updateButtons();
+    void copySelected();
+    void deleteSelected();
+    void mergeResults();
+    QString chooseFile(const QString &title);
+
+    QString m_source;
+    QString m_target;
+};

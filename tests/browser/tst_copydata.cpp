@@ -1,0 +1,156 @@
+// The data-copy window through its real widgets: two files chosen through the
+// file seam, a copy, a picture clash asked, a delete in the target with the
+// cascade's question, and the results brought back; and the main window's
+// hidden button that opens it.
+#include "Frm_CopyData.h"
+#include "MainWindowFixture.h"
+#include "RegisterBrowserWindows.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+void fillCourse(DatabaseFile &db, const QString &name)
+{
+    db.insert(QStringLiteral("Mon"), {1, name, QVariant(), -1, QVariant(), QVariant(), QVariant()});
+    db.insert(QStringLiteral("Chuong_bai"), {1, 1, QStringLiteral("Chương 1"), QVariant(), QVariant()});
+    db.insert(QStringLiteral("Muc"), {1, 1, 1, QStringLiteral("Mục 1"), QVariant(), QVariant()});
+    db.insert(QStringLiteral("Muc"), {1, 1, 2, QStringLiteral("Mục 2"), QVariant(), QVariant()});
+    db.insert(QStringLiteral("Noi_dung"), {1, 1, 1, 1, QStringLiteral("Liều 1"), QStringLiteral("hinh.bmp"), QVariant(), 5, 1});
+}
+
+QStringList texts(const QTreeWidgetItem *item)
+{
+    QStringList names;
+    for (int i = 0; i < item->childCount(); ++i)
+        names << item->child(i)->text(0);
+    return names;
+}
+
+QStringList topTexts(const QTreeWidget *tree)
+{
+    return texts(tree->invisibleRootItem());
+}
+
+QStringList lines(const QListWidget *list)
+{
+    QStringList all;
+    for (int i = 0; i < list->count(); ++i)
+        all << list->item(i)->text();
+    return all;
+}
+
+} // namespace
+
+class TestCopyData : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        Frm_CopyData::setFileChooser({});
+        Database::closeAll();
+    }
+
+    void copiesDeletesAndMergesThroughTheWindow()
+    {
+        DatabaseFile source;
+        fillCourse(source, QStringLiteral("Tin học"));
+        source.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (11, 1, NULL, '2_7_1')"));
+        Fixture::writePicture(source.folder(), QStringLiteral("hinh.bmp"));
+        DatabaseFile target;
+        target.insert(QStringLiteral("Hoc_sinh"), {11, QStringLiteral("HS"), QStringLiteral("6A"), QVariant(), QVariant(), QVariant()});
+        QFile other(QDir(target.folder()).filePath(QStringLiteral("hinh.bmp")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("another picture");
+        other.close();
+        MessageScript script;
+
+        Frm_CopyData w;
+        w.show();
+        QVERIFY2(Fixture::unnamedControls(&w).isEmpty(), qPrintable(Fixture::unnamedControls(&w).join(", ")));
+        QStringList titles;
+        QStringList answers{source.path(), target.path()};
+        Frm_CopyData::setFileChooser([&](QWidget *, const QString &title) {
+            titles << title;
+            return answers.takeFirst();
+        });
+        QCOMPARE(topTexts(w.Tree_Dich), QStringList{FrmMain::placeholder(1)});
+        QVERIFY(!w.Cmd_Chep->isEnabled());
+        QTest::mouseClick(w.Cmd_Nguon, Qt::LeftButton);
+        QTest::mouseClick(w.Cmd_Dich, Qt::LeftButton);
+        QCOMPARE(titles, (QStringList{QStringLiteral("Chọn tệp dữ liệu nguồn"), QStringLiteral("Chọn tệp dữ liệu đích")}));
+        QCOMPARE(topTexts(w.Tree_Nguon), QStringList{QStringLiteral("Tin học")});
+        const QTreeWidgetItem *chapter = w.Tree_Nguon->topLevelItem(0)->child(0);
+        QCOMPARE(texts(chapter), (QStringList{QStringLiteral("Mục 1"), QStringLiteral("Mục 2")}));
+        QCOMPARE(texts(chapter->child(1)), QStringList{FrmMain::placeholder(4)});
+        QCOMPARE(topTexts(w.Tree_Dich), QStringList{FrmMain::placeholder(1)});
+
+        // Copy the subject; the different picture of the same name is asked about.
+        w.Tree_Nguon->setCurrentItem(w.Tree_Nguon->topLevelItem(0));
+        QVERIFY(w.Cmd_Chep->isEnabled());
+        script.answers << Messages::Answer::No;
+        QTest::mouseClick(w.Cmd_Chep, Qt::LeftButton);
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Chép dữ liệu"));
+        QCOMPARE(script.last().text, QStringLiteral("Thư mục của tệp đích đã có một hình khác tên hinh.bmp.\n"
+                                                    "Chép hình này với một tên khác không ? (Không: dùng hình đã có)"));
+        QCOMPARE(lines(w.List_KetQua),
+                 (QStringList{QStringLiteral("Đã chép Tin học (5 dòng)."), QStringLiteral("Giữ hình hinh.bmp đã có.")}));
+        QCOMPARE(topTexts(w.Tree_Dich), QStringList{QStringLiteral("Tin học")});
+        QCOMPARE(target.scalar(QStringLiteral("SELECT COUNT(*) FROM Noi_dung")).toInt(), 1);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("another picture"));
+        other.close();
+
+        // The results come back for the student the target knows.
+        QTest::mouseClick(w.Cmd_ChepKQ, Qt::LeftButton);
+        QVERIFY(lines(w.List_KetQua).contains(QStringLiteral("Học sinh 11: thêm kết quả.")));
+        QCOMPARE(target.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 11")).toString(),
+                 QStringLiteral("2_7_1"));
+
+        // Delete a section in the target: the cascade's question, answered No then Yes.
+        QTreeWidgetItem *section = w.Tree_Dich->topLevelItem(0)->child(0)->child(0);
+        w.Tree_Dich->setCurrentItem(section);
+        QVERIFY(w.Cmd_Xoa->isEnabled());
+        script.answers << Messages::Answer::No;
+        QTest::mouseClick(w.Cmd_Xoa, Qt::LeftButton);
+        QCOMPARE(script.last().text, DeleteQuestion(3));
+        QCOMPARE(script.last().title, QStringLiteral("Delete"));
+        QCOMPARE(target.scalar(QStringLiteral("SELECT COUNT(*) FROM Muc")).toInt(), 2);
+        script.answers << Messages::Answer::Yes;
+        QTest::mouseClick(w.Cmd_Xoa, Qt::LeftButton);
+        QCOMPARE(target.scalar(QStringLiteral("SELECT COUNT(*) FROM Muc")).toInt(), 1);
+        QCOMPARE(target.scalar(QStringLiteral("SELECT COUNT(*) FROM Noi_dung")).toInt(), 0);
+        QCOMPARE(texts(w.Tree_Dich->topLevelItem(0)->child(0)), QStringList{QStringLiteral("Mục 2")});
+        QCOMPARE(lines(w.List_KetQua).last(), QStringLiteral("Đã xoá Mục 1."));
+    }
+
+    void hiddenButtonShowsOnlyWithTheSystemPassword()
+    {
+        RegisterBrowserWindows();
+        MessageScript script; // any box would be a fault: recorded, never waited on
+        Fixture::MainWindow main;
+        FrmMain *w = main.w;
+        QVERIFY(w->SSC_XemYC->isHidden());
+        w->GrantSystemRights();
+        QVERIFY(w->SSC_XemYC->isVisible());
+        QVERIFY(w->SSC_XemYC->isEnabled());
+        w->LockAuthoring();
+        QVERIFY(w->SSC_XemYC->isHidden());
+        w->GrantSystemRights();
+        bool opened = false;
+        ModalScript modal([&](QWidget *window) {
+            opened = window->objectName() == QLatin1String("Frm_CopyData");
+            window->close();
+        });
+        QTest::mouseClick(w->SSC_XemYC, Qt::LeftButton);
+        QVERIFY(opened);
+        QCOMPARE(script.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestCopyData)
+#include "tst_copydata.moc"
