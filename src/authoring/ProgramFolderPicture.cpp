@@ -2,10 +2,10 @@
 
 #include "AppError.h"
 #include "AppState.h"
+#include "FileContent.h"
 #include "Helpers.h"
 #include "Messages.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,21 +15,6 @@ namespace {
 QString programFolder()
 {
     return QDir(AppState.AppPath.isEmpty() ? QDir::currentPath() : AppState.AppPath).canonicalPath();
-}
-
-QByteArray digestOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
-
-bool sameContent(const QString &a, const QString &b)
-{
-    return QFileInfo(a).size() == QFileInfo(b).size() && digestOf(a) == digestOf(b);
 }
 
 QString copyInto(const QString &source, const QString &target)
@@ -69,7 +54,7 @@ QString BringPictureIntoProgramFolder(const QString &chosenPath)
     const QString target = QDir(folder).filePath(name);
     if (!QFileInfo::exists(target))
         return copyInto(chosenPath, target);
-    if (sameContent(chosenPath, target))
+    if (SameFileContent(chosenPath, target))
         return QDir::toNativeSeparators(target);
     const QString freeName = FreePictureName(folder, name);
     if (!Messages::ask(QStringLiteral("Thư mục chương trình đã có một hình khác tên %1.\n"

@@ -1,9 +1,9 @@
 #include "JetPictures.h"
 
+#include "FileContent.h"
 #include "JetCodePage.h"
 #include "Tcvn3.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,16 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-QByteArray digestOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
 
 // The names an old Windows folder may show a stored name by: as the program
 // reads it (TCVN3), and as Windows read its bytes (cp1252, Latin-1).
@@ -77,7 +67,7 @@ JetImport::PictureCounts copy(const QStringList &storedPaths, const QString &fro
         if (source.isEmpty()) {
             counts.missing << name;
         } else if (QFileInfo::exists(target)) {
-            if (digestOf(target) == digestOf(source))
+            if (SameFileContent(target, source))
                 counts.alreadyThere << name;
             else
                 counts.different << name;
