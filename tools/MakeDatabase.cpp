@@ -4,6 +4,7 @@
 #include "DemoContent.h"
 #include "DemoPictures.h"
 #include "DemoResults.h"
+#include "DemoRuns.h"
 #include "DemoTests.h"
 #include "RecordCursor.h"
 #include "ToolCommands.h"
@@ -134,6 +135,7 @@ int RunMakeDatabaseCommand(const QStringList &args)
         const QJsonObject demo = readJson(data, QStringLiteral("demo.json"));
         const QJsonObject tests = readJson(data, QStringLiteral("demo-tests.json"));
         const QJsonObject results = readJson(data, QStringLiteral("demo-results.json"));
+        const QJsonObject runs = readJson(data, QStringLiteral("demo-runs.json"));
 
         WriteMissingDemoPictures(demo.value(QLatin1String("pictures")).toArray(), program);
         WriteMissingDemoPictures(tests.value(QLatin1String("pictures")).toArray(), program);
@@ -154,6 +156,7 @@ int RunMakeDatabaseCommand(const QStringList &args)
             addDemoStudents(partial, data.filePath(QStringLiteral("demo-students.csv")));
             WriteDemoTests(partial, tests, w.pictureFolder, program);
             WriteDemoResults(partial, results);
+            RecordDemoRuns(partial, runs);
         } catch (...) {
             Database::closeAll();
             QFile::remove(partial);
