@@ -87,6 +87,8 @@ Frm_ChonDung1n::Frm_ChonDung1n(QWidget *parent)
     setTabOrder(MEB_CauDung, Command1);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Trap([&] { Command1_Click(); }); });
+    // Enter in the answer box confirms, as the button does.
+    connect(MEB_CauDung, &QLineEdit::returnPressed, this, [this] { Trap([&] { Command1_Click(); }); });
     connect(IEd_Hinh, &ImageView::clicked, this, [this] { Trap([&] { IEd_Hinh_Click(); }); });
     connect(RTB_CauHoi, &RichTextBox::clicked, this, [this] { Trap([&] { RTB_CauHoi_Click(); }); });
     connect(RTB_CauHoi, &RichTextBox::mouseDown, this, [] { HideWorkspaceCaptions(true); });

@@ -181,6 +181,16 @@ QList<QWidget *> MatchTestWindow::labels() const
 void MatchTestWindow::dropOnPhrase(int box)
 {
     *m_state.selected = qint16(box);
+    showSelected();
+}
+
+void MatchTestWindow::showSelected()
+{
+    // The chosen phrase wears a border, so that a student working with the
+    // keyboard sees which phrase the next slot receives.
+    for (int i = 0; i < phraseBoxes.size(); ++i)
+        phraseBoxes[i]->editor()->setStyleSheet(
+            i == *m_state.selected ? QStringLiteral("QTextEdit { border: 2px solid #0000c0; }") : QString());
 }
 
 void MatchTestWindow::dropOnSlot(QWidget *source, int slot)

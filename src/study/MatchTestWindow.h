@@ -82,6 +82,7 @@ protected:
 
 private:
     void dropOnPhrase(int box);
+    void showSelected();
     void dropOnSlot(QWidget *source, int slot);
     void dropOnBackground(QWidget *source, QPoint pointTwips);
     void Command1_Click();

@@ -231,7 +231,10 @@ void TestTestRun::halfPointsRoundToEven()
     run.Start();
     answer(QStringLiteral("1"));
     QCOMPARE(AppState.RunScore, qint16(2));
-    answer(QStringLiteral("1"));
+    // Typed and confirmed with Enter alone.
+    auto *w = Windows::find<Frm_ChonDung1n>();
+    QTest::keyClicks(w->MEB_CauDung, QStringLiteral("1"));
+    QTest::keyClick(w->MEB_CauDung, Qt::Key_Return);
     QCOMPARE(AppState.RunScore, qint16(4));
 }
 
@@ -378,6 +381,7 @@ void TestTestRun::keyboardOnlyMatching()
     for (int j = 0; j < 3; ++j) {
         QTextEdit *phrase = w->phraseBoxes[boxShowing(w, j)]->editor();
         QTest::keyClick(phrase, Qt::Key_Space);
+        QVERIFY(phrase->styleSheet().contains(QStringLiteral("border")));
         QTest::keyClick(w->slotFrames[j], Qt::Key_Space);
     }
     // Delete takes a phrase off its slot, Space puts it back.
