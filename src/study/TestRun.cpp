@@ -190,33 +190,28 @@ void TestRun::ShowChooseTest()
 
 void TestRun::ShowMatch34Test()
 {
-    QString lastPicture;
-    try {
-        AppState.TestNumber += 1;
-        CloseTestWindows();
-        auto *window = Windows::get<Frm_Ghep34>();
-        window->setRun(this);
-        window->setWindowTitle(QStringLiteral("Bạn đang thi đề :") + Numbers::SignedNumber(AppState.TestNumber));
-        LoadMatch(m_cursor, window, lastPicture);
-        present(window);
-    } catch (...) {
-        loadFailed(TestKind::Match34, lastPicture);
-    }
+    showMatch(TestKind::Match34);
 }
 
 void TestRun::ShowMatch45Test()
+{
+    showMatch(TestKind::Match45);
+}
+
+void TestRun::showMatch(TestKind kind)
 {
     QString lastPicture;
     try {
         AppState.TestNumber += 1;
         CloseTestWindows();
-        auto *window = Windows::get<Frm_Ghep45>();
+        MatchTestWindow *window = kind == TestKind::Match34 ? static_cast<MatchTestWindow *>(Windows::get<Frm_Ghep34>())
+                                                            : Windows::get<Frm_Ghep45>();
         window->setRun(this);
         window->setWindowTitle(QStringLiteral("Bạn đang thi đề :") + Numbers::SignedNumber(AppState.TestNumber));
         LoadMatch(m_cursor, window, lastPicture);
         present(window);
     } catch (...) {
-        loadFailed(TestKind::Match45, lastPicture);
+        loadFailed(kind, lastPicture);
     }
 }
 

@@ -58,6 +58,7 @@ public:
 private:
     bool bindKind(TestKind kind);
     void show(TestKind kind);
+    void showMatch(TestKind kind);
     void finish();
     void present(QWidget *window);
     // A test that cannot be shown ends the run: the message names the picture
