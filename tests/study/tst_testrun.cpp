@@ -1,5 +1,6 @@
 #include "StudyFixture.h"
 
+#include "AppError.h"
 #include "Frm_ChonDung1n.h"
 #include "Frm_Ghep34.h"
 #include "Frm_Ghep45.h"
@@ -82,10 +83,12 @@ private slots:
     void dragWithoutClickBooksPreviousBox();
     void secondMatchStartsCleared();
     void enlargeRules();
+    void enlargeQuestionAndPicture();
     void keyboardOnlyMatching();
     void missingPicture_data();
     void missingPicture();
     void nullPhraseStopsRun();
+    void nullCoefficientShowsNoTest();
 
 private:
     TempDatabase *m_db = nullptr;
@@ -370,6 +373,29 @@ void TestTestRun::enlargeRules()
     QCOMPARE(w45->phraseBoxes[4]->geometry(), Twips::rect(75, 100, 9400, 5200));
 }
 
+void TestTestRun::enlargeQuestionAndPicture()
+{
+    addChoose(*m_db, QStringLiteral("Cau mot"), 1, 1, true, QStringLiteral("C:\\p1.bmp"));
+    TestRun run;
+    run.Start();
+    auto *w = Windows::find<Frm_ChonDung1n>();
+    w->show();
+    emit w->RTB_CauHoi->clicked();
+    QCOMPARE(w->RTB_CauHoi->geometry(), Twips::rect(100, 100, 9400, 5200));
+    QVERIFY(!w->Command1->isVisible());
+    QVERIFY(!w->IEd_Hinh->isVisible());
+    emit w->RTB_CauHoi->clicked();
+    QCOMPARE(w->RTB_CauHoi->geometry(), Twips::rect(150, 900, 4215, 2355));
+    QVERIFY(w->Command1->isVisible());
+    QVERIFY(w->IEd_Hinh->hasPicture());
+    emit w->IEd_Hinh->clicked();
+    QCOMPARE(w->IEd_Hinh->geometry(), Twips::rect(100, 100, 9400, 5200));
+    QVERIFY(!w->MEB_CauDung->isVisible());
+    emit w->IEd_Hinh->clicked();
+    QCOMPARE(w->IEd_Hinh->geometry(), Twips::rect(4710, 600, 4665, 4635));
+    QVERIFY(w->MEB_CauDung->isVisible());
+}
+
 void TestTestRun::keyboardOnlyMatching()
 {
     add34(*m_db, {1, 10, 100});
@@ -439,6 +465,15 @@ void TestTestRun::nullPhraseStopsRun()
     run.Start();
     QCOMPARE(m_messages->count(), 1);
     QVERIFY(m_messages->last().text.contains(QStringLiteral("\nNên chép File p1.bmp đến thư mục ")));
+    QVERIFY(!anyTestWindow());
+}
+
+void TestTestRun::nullCoefficientShowsNoTest()
+{
+    addChoose(*m_db, QStringLiteral("Cau mot"), 1, 1);
+    m_db->exec(QStringLiteral("UPDATE Noi_dung SET He_so = NULL"));
+    TestRun run;
+    QVERIFY_THROWS_EXCEPTION(AppError, run.Start());
     QVERIFY(!anyTestWindow());
 }
 
