@@ -134,15 +134,31 @@ bool compose(QString &text, char16_t mark)
     return true;
 }
 
-class PlainSink {
+// The text a sink is gathering, which the parser may still change: a run in a
+// capital font made capitals, a combining mark joined to the letter before it.
+class TextRun {
 public:
-    explicit PlainSink(qsizetype sizeHint) { m_out.reserve(sizeHint / 2); }
+    void uppercaseFrom(qsizetype from)
+    {
+        for (qsizetype i = from; i < m_text.size(); ++i)
+            m_text[i] = m_text[i].toUpper();
+    }
+    qsizetype size() const { return m_text.size(); }
+    bool composeWithLast(char16_t mark) { return compose(m_text, mark); }
+
+protected:
+    QString m_text;
+};
+
+class PlainSink : public TextRun {
+public:
+    explicit PlainSink(qsizetype sizeHint) { m_text.reserve(sizeHint / 2); }
 
     void format(const CharState &, const Tables &) {}
     void ascii(const char *s, qsizetype n)
     {
         openParagraph();
-        m_out.append(QLatin1StringView(s, n));
+        m_text.append(QLatin1StringView(s, n));
     }
     void character(char16_t c)
     {
@@ -151,7 +167,7 @@ public:
             c = u'\n';
         else if (c == 0x00A0)
             c = u' ';
-        m_out.append(QChar(c));
+        m_text.append(QChar(c));
     }
     void paragraph(const ParaState &)
     {
@@ -165,30 +181,22 @@ public:
             paragraph(para);
     }
     void picture(const RtfPicture::Source &) {}
-    void uppercaseFrom(qsizetype from)
-    {
-        for (qsizetype i = from; i < m_out.size(); ++i)
-            m_out[i] = m_out[i].toUpper();
-    }
-    qsizetype size() const { return m_out.size(); }
-    bool composeWithLast(char16_t mark) { return compose(m_out, mark); }
     void finish(const ParaState &) {}
-    QString take() { return std::move(m_out); }
+    QString take() { return std::move(m_text); }
 
 private:
     void openParagraph()
     {
         if (m_pending) {
-            m_out.append(QLatin1Char('\n'));
+            m_text.append(QLatin1Char('\n'));
             m_pending = false;
         }
     }
 
-    QString m_out;
     bool m_pending = false;
 };
 
-class DocumentSink {
+class DocumentSink : public TextRun {
 public:
     explicit DocumentSink(QTextDocument *document) : m_document(document), m_cursor(document) {}
 
@@ -205,20 +213,13 @@ public:
     void ascii(const char *s, qsizetype n)
     {
         openParagraph();
-        m_run.append(QLatin1StringView(s, n));
+        m_text.append(QLatin1StringView(s, n));
     }
     void character(char16_t c)
     {
         openParagraph();
-        m_run.append(QChar(c));
+        m_text.append(QChar(c));
     }
-    void uppercaseFrom(qsizetype from)
-    {
-        for (qsizetype i = from; i < m_run.size(); ++i)
-            m_run[i] = m_run[i].toUpper();
-    }
-    qsizetype size() const { return m_run.size(); }
-    bool composeWithLast(char16_t mark) { return compose(m_run, mark); }
 
     void paragraph(const ParaState &para)
     {
@@ -277,10 +278,10 @@ private:
 
     void flush()
     {
-        if (m_run.isEmpty())
+        if (m_text.isEmpty())
             return;
-        m_cursor.insertText(m_run, m_format);
-        m_run.clear();
+        m_cursor.insertText(m_text, m_format);
+        m_text.clear();
     }
 
     static QTextBlockFormat blockFormat(const ParaState &p)
@@ -323,7 +324,6 @@ private:
 
     QTextDocument *m_document;
     QTextCursor m_cursor;
-    QString m_run;
     QTextCharFormat m_format;
     CharState m_state;
     size_t m_tablesVersion = 0;
@@ -336,7 +336,7 @@ private:
 
 // The document as HTML, written out a paragraph at a time: a file of any size
 // goes through in time linear in its length and memory of one paragraph.
-class HtmlSink {
+class HtmlSink : public TextRun {
 public:
     explicit HtmlSink(const std::function<bool(const QByteArray &)> &out) : m_out(out)
     {
@@ -362,20 +362,13 @@ public:
     void ascii(const char *s, qsizetype n)
     {
         openSpan();
-        m_run.append(QLatin1StringView(s, n));
+        m_text.append(QLatin1StringView(s, n));
     }
     void character(char16_t c)
     {
         openSpan();
-        m_run.append(QChar(c));
+        m_text.append(QChar(c));
     }
-    void uppercaseFrom(qsizetype from)
-    {
-        for (qsizetype i = from; i < m_run.size(); ++i)
-            m_run[i] = m_run[i].toUpper();
-    }
-    qsizetype size() const { return m_run.size(); }
-    bool composeWithLast(char16_t mark) { return compose(m_run, mark); }
 
     void paragraph(const ParaState &para)
     {
@@ -428,7 +421,7 @@ private:
     {
         if (!m_spanOpen)
             return;
-        QString &run = m_run;
+        QString &run = m_text;
         const bool special = std::any_of(run.cbegin(), run.cend(), [](QChar c) {
             return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QChar(0x2028);
         });
@@ -494,7 +487,6 @@ private:
     QByteArray m_buffer;
     QByteArray m_paragraph;
     QByteArray m_style;
-    QString m_run;
     ParaState m_para;
     QByteArray m_paraStyle;
     bool m_haveParaStyle = false;
