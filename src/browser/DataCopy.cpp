@@ -65,19 +65,6 @@ QList<qint16> codesOf(const NodeCodes &node)
     return {node.Ma_mon, node.Ma_chuong_bai, node.Ma_muc, node.Ma_lieu};
 }
 
-QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values, const QString &what)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        Database::raise(q.lastError(), what);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        Database::raise(q.lastError(), what);
-    return q;
-}
-
 // The rows of a table under the node, in stored order, every column as stored.
 std::vector<Row> nodeRows(QSqlDatabase db, const CopyTable &table, const NodeCodes &node)
 {
@@ -90,7 +77,7 @@ std::vector<Row> nodeRows(QSqlDatabase db, const CopyTable &table, const NodeCod
         values << int(codes[i]);
     }
     sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY rowid");
-    QSqlQuery q = run(db, sql, values, QString(table.columns.table));
+    QSqlQuery q = BoundQuery(db, sql, values, QString(table.columns.table));
     std::vector<Row> rows;
     const int width = int(table.columns.count);
     while (q.next()) {
@@ -105,7 +92,7 @@ std::vector<Row> nodeRows(QSqlDatabase db, const CopyTable &table, const NodeCod
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values, const QString &what)
 {
-    QSqlQuery q = run(db, sql, values, what);
+    QSqlQuery q = BoundQuery(db, sql, values, what);
     return q.next();
 }
 
@@ -117,7 +104,7 @@ struct CodeBook {
 
     void load(QSqlDatabase db, const QString &sql, const QVariantList &values, const QString &what)
     {
-        QSqlQuery q = run(db, sql, values, what);
+        QSqlQuery q = BoundQuery(db, sql, values, what);
         while (q.next()) {
             last = q.value(0).toInt();
             used.insert(last);
@@ -242,7 +229,7 @@ struct PicturePlan {
 
 bool theorySubject(QSqlDatabase db, qint16 subject)
 {
-    QSqlQuery q = run(db, QStringLiteral("SELECT Ly_thuyet FROM Mon WHERE Ma_mon = ?"), {int(subject)},
+    QSqlQuery q = BoundQuery(db, QStringLiteral("SELECT Ly_thuyet FROM Mon WHERE Ma_mon = ?"), {int(subject)},
                       QStringLiteral("Mon"));
     return q.next() && q.value(0).toInt() != 0;
 }
@@ -437,13 +424,26 @@ CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QStr
 
 qint16 SubjectCodeByName(const QString &databaseFile, const QString &name)
 {
-    QSqlQuery q = run(Database::connection(databaseFile), QStringLiteral("SELECT Ma_mon, Ten_mon FROM Mon ORDER BY rowid"),
+    QSqlQuery q = BoundQuery(Database::connection(databaseFile), QStringLiteral("SELECT Ma_mon, Ten_mon FROM Mon ORDER BY rowid"),
                       {}, QStringLiteral("Mon"));
     const QString wanted = name.normalized(QString::NormalizationForm_C);
     while (q.next())
         if (Tcvn3::fromStored(q.value(1).toString()).normalized(QString::NormalizationForm_C) == wanted)
             return qint16(q.value(0).toInt());
     return 0;
+}
+
+QSqlQuery BoundQuery(QSqlDatabase db, const QString &sql, const QVariantList &values, const QString &what)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        Database::raise(q.lastError(), what);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        Database::raise(q.lastError(), what);
+    return q;
 }
 
 void SetCopyStepHook(CopyStepHook hook)

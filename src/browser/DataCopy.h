@@ -2,6 +2,8 @@
 
 #include "CascadeDelete.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -47,3 +49,7 @@ qint16 SubjectCodeByName(const QString &databaseFile, const QString &name);
 // Called after the copied rows of each table are written (tests make it fail there).
 using CopyStepHook = std::function<void(const QString &table)>;
 void SetCopyStepHook(CopyStepHook hook);
+
+// A statement with bound values run on a file's connection, read forward only
+// (the copy's and the merge's reads). Throws AppError when it fails.
+QSqlQuery BoundQuery(QSqlDatabase db, const QString &sql, const QVariantList &values, const QString &what);

@@ -13,19 +13,6 @@
 
 namespace {
 
-QSqlQuery select(QSqlDatabase db, const QString &sql, const QVariantList &values, const QString &what)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        Database::raise(q.lastError(), what);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        Database::raise(q.lastError(), what);
-    return q;
-}
-
 void write(QSqlQuery &q, const QVariantList &values, const QString &what)
 {
     for (int i = 0; i < values.size(); ++i)
@@ -52,7 +39,7 @@ qint16 subjectIn(const QString &file, const QString &name)
 
 int frameCount(QSqlDatabase db, qint16 subject)
 {
-    QSqlQuery q = select(db, QStringLiteral("SELECT COUNT(*) FROM Noi_dung WHERE Ma_mon = ?"), {int(subject)},
+    QSqlQuery q = BoundQuery(db, QStringLiteral("SELECT COUNT(*) FROM Noi_dung WHERE Ma_mon = ?"), {int(subject)},
                          QStringLiteral("Noi_dung"));
     return q.next() ? q.value(0).toInt() : 0;
 }
@@ -65,7 +52,7 @@ struct TargetRow {
 QHash<qint64, TargetRow> targetRows(QSqlDatabase db, const QString &table, const QString &column, qint16 subject)
 {
     QHash<qint64, TargetRow> rows;
-    QSqlQuery q = select(db, QStringLiteral("SELECT rowid, Ma_hoc_sinh, %1 FROM %2 WHERE Ma_mon = ? ORDER BY rowid")
+    QSqlQuery q = BoundQuery(db, QStringLiteral("SELECT rowid, Ma_hoc_sinh, %1 FROM %2 WHERE Ma_mon = ? ORDER BY rowid")
                                  .arg(column, table),
                          {int(subject)}, table);
     while (q.next()) {
@@ -117,7 +104,7 @@ MergeReport MergeResults(const QString &sourceFile, const QString &targetFile, c
     }
 
     QSet<qint64> known;
-    for (QSqlQuery q = select(target, QStringLiteral("SELECT Ma_hoc_sinh FROM Hoc_sinh"), {}, QStringLiteral("Hoc_sinh"));
+    for (QSqlQuery q = BoundQuery(target, QStringLiteral("SELECT Ma_hoc_sinh FROM Hoc_sinh"), {}, QStringLiteral("Hoc_sinh"));
          q.next();)
         known.insert(q.value(0).toLongLong());
     QSet<qint64> refusedStudents;
@@ -138,7 +125,7 @@ MergeReport MergeResults(const QString &sourceFile, const QString &targetFile, c
     };
     auto sourceRows = [&](const QString &table, const QString &column) {
         QList<SourceRow> rows;
-        QSqlQuery q = select(source, QStringLiteral("SELECT Ma_hoc_sinh, %1 FROM %2 WHERE Ma_mon = ? ORDER BY rowid")
+        QSqlQuery q = BoundQuery(source, QStringLiteral("SELECT Ma_hoc_sinh, %1 FROM %2 WHERE Ma_mon = ? ORDER BY rowid")
                                          .arg(column, table),
                              {int(from)}, table);
         while (q.next())
