@@ -400,21 +400,10 @@ private slots:
     void lockedFileIsAnError()
     {
         DatabaseFile db;
-        Database::setBusyTimeoutMs(100);
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-            other.setDatabaseName(db.path());
-            QVERIFY(other.open());
-            QSqlQuery lock(other);
-            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-            RecordCursor c;
-            QCOMPARE(errorNumberOf([&] { c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon"))); }),
-                     ErrorNumber::DatabaseLocked);
-            lock.exec(QStringLiteral("ROLLBACK"));
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
-        Database::setBusyTimeoutMs(5000);
+        OtherProgramLock lock(db.path(), QStringLiteral("BEGIN EXCLUSIVE"));
+        RecordCursor c;
+        QCOMPARE(errorNumberOf([&] { c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon"))); }),
+                 ErrorNumber::DatabaseLocked);
     }
 
     void newerFileIsRefused()

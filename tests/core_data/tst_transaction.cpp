@@ -108,24 +108,15 @@ private slots:
     void busyFileFailsBeforeAnyWrite()
     {
         DatabaseFile db;
-        Database::setBusyTimeoutMs(100);
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-            other.setDatabaseName(db.path());
-            QVERIFY(other.open());
-            QSqlQuery lock(other);
-            QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            OtherProgramLock lock(db.path(), QStringLiteral("BEGIN IMMEDIATE"));
             try {
                 Transaction t(db.path());
                 QFAIL("a file another program writes was not busy");
             } catch (const AppError &e) {
                 QCOMPARE(e.number(), ErrorNumber::DatabaseLocked);
             }
-            lock.exec(QStringLiteral("ROLLBACK"));
-            other.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
-        Database::setBusyTimeoutMs(5000);
         Transaction t(db.path());
         addSubject(db.path(), 1);
         t.commit();

@@ -58,3 +58,26 @@ void DatabaseFile::insert(const QString &table, const QVariantList &values)
         c.setField(i, values[i]);
     c.update();
 }
+
+OtherProgramLock::OtherProgramLock(const QString &path, const QString &begin)
+{
+    Database::setBusyTimeoutMs(100);
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+    other.setDatabaseName(path);
+    if (!other.open())
+        QFAIL("the other connection did not open");
+    QSqlQuery lock(other);
+    if (!lock.exec(begin))
+        QFAIL(qPrintable(lock.lastError().text()));
+}
+
+OtherProgramLock::~OtherProgramLock()
+{
+    {
+        QSqlDatabase other = QSqlDatabase::database(QStringLiteral("other program"), false);
+        QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    Database::setBusyTimeoutMs(5000);
+}

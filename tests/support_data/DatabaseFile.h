@@ -30,3 +30,13 @@ private:
     QString m_path;
     QString m_previousDir;
 };
+
+// Another program holding the file's lock while it lives ("BEGIN EXCLUSIVE" or
+// "BEGIN IMMEDIATE"); the program's own writes wait a short time, then fail.
+class OtherProgramLock {
+public:
+    OtherProgramLock(const QString &path, const QString &begin);
+    ~OtherProgramLock();
+    OtherProgramLock(const OtherProgramLock &) = delete;
+    OtherProgramLock &operator=(const OtherProgramLock &) = delete;
+};
