@@ -4,6 +4,7 @@
 #include "Frm_KiemTra.h"
 #include "Frm_TimKT.h"
 #include "ImageView.h"
+#include "PaintProgram.h"
 #include "MDISoanBai.h"
 #include "RegisterAuthoringWindows.h"
 #include "RichTextBox.h"
@@ -17,7 +18,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -156,6 +159,12 @@ private slots:
         QVERIFY(!workspace->Opt_KT1->isEnabled() && !workspace->Opt_KT4->isEnabled());
         editor->Cmd_Huy->click();
         QVERIFY(workspace->Opt_KT1->isEnabled() && workspace->Opt_KT4->isEnabled());
+
+        // Moving over the editor hides the workspace's button caption.
+        workspace->Label7->show();
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor->Frame2, &move);
+        QVERIFY(workspace->Label7->isHidden());
 
         QVERIFY(editor->FindTest(6));
         QVERIFY(workspace->Opt_KT4->isChecked());
@@ -811,6 +820,33 @@ private slots:
         QVERIFY(QFileInfo::exists(expected));
         if (clash)
             QCOMPARE(ImageView::loadPicture(existing).pixel(0, 0), QColor(Qt::yellow).rgb());
+    }
+
+    // "Vhình" starts the paint program, while idle and while adding; a missing
+    // painter gives the error box.
+    void paintProgram()
+    {
+        Editor e;
+        QTemporaryDir bin;
+        QFile painter(QDir(bin.path()).filePath(QStringLiteral("mtpaint")));
+        QVERIFY(painter.open(QIODevice::WriteOnly));
+        painter.close();
+        painter.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        int started = 0;
+        PaintProgram::Environment env;
+        env.searchPath = {bin.path()};
+        env.start = [&](const QString &, const QStringList &) { return ++started > 0; };
+        PaintProgram::setEnvironment(env);
+        e.w->Cmd_VH->click();
+        e.w->Cmd_Them->click();
+        e.w->Cmd_VH->click();
+        QCOMPARE(started, 2);
+        env.searchPath = {QDir(bin.path()).filePath(QStringLiteral("none"))};
+        PaintProgram::setEnvironment(env);
+        e.w->Cmd_VH->click();
+        PaintProgram::setEnvironment({});
+        QCOMPARE(e.messages.count(), 1);
+        QCOMPARE(e.messages.last().title, QStringLiteral("Thông báo lỗi"));
     }
 
     void slotsOfThePictureBoxes()
