@@ -1,5 +1,6 @@
 #include "Frm_ChonHinh.h"
 
+#include "AppError.h"
 #include "AppState.h"
 #include "ErrorTrap.h"
 #include "FolderBrowser.h"
@@ -78,7 +79,15 @@ void Frm_ChonHinh::Command1_Click()
         // Shown at once from where it was chosen; it is copied into the
         // program's folder when the test is stored.
         view->setImage(held);
-        TrapPicture(FileNameOf(held).trimmed(), [&] { view->display(); });
+        try {
+            view->display();
+        } catch (const AppError &e) {
+            // Only a missing file lets the dialog close; any other failure (an
+            // unreadable picture) is the error box, and the dialog stays.
+            if (e.number() != ErrorNumber::FileNotFound)
+                throw;
+            ShowMissingFile(e.description(), FileNameOf(held).trimmed());
+        }
     }
     close();
 }

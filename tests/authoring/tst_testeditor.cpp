@@ -771,6 +771,31 @@ private slots:
         QVERIFY(!e.w->pictureView(7)->hasPicture());
     }
 
+    // A file that is no picture gives the error box and the chooser stays open.
+    void chooserWithAnUnreadablePicture()
+    {
+        Editor e;
+        QFile bad(QDir(e.folder()).filePath(QStringLiteral("hong.bmp")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not a picture");
+        bad.close();
+        e.w->Cmd_Them->click();
+        bool stayed = false;
+        ModalScript chooser([&](QWidget *w) {
+            auto *c = qobject_cast<Frm_ChonHinh *>(w);
+            c->Text_FileName->setText(QStringLiteral("hong.bmp"));
+            c->Command1->click();
+            stayed = c->isVisible();
+            c->Command2->click();
+        });
+        e.w->pictureBox(1)->click();
+        QVERIFY(stayed);
+        QCOMPARE(e.messages.count(), 1);
+        QCOMPARE(e.messages.last().title, QStringLiteral("Thông báo lỗi"));
+        QVERIFY(!e.messages.last().text.contains(QStringLiteral("Nên chép File")));
+        QVERIFY(AppState.ChoosePicturePath.isEmpty());
+    }
+
     // A picture chosen outside the program's folder shows at once from there.
     void chooserShowsAPictureFromElsewhere()
     {
