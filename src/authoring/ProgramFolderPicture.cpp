@@ -27,19 +27,6 @@ QString copyInto(const QString &source, const QString &target)
 
 } // namespace
 
-QString FreePictureName(const QString &folder, const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    const QString base = info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    const QDir dir(folder);
-    for (int n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1_%2%3").arg(base).arg(n).arg(suffix);
-        if (!dir.exists(candidate))
-            return candidate;
-    }
-}
-
 QString BringPictureIntoProgramFolder(const QString &chosenPath)
 {
     if (chosenPath.trimmed().isEmpty())

@@ -16,6 +16,3 @@
 // answering No copies nothing and keeps the chosen path. An identical file there
 // is used as it is. Throws AppError when the copy fails.
 QString BringPictureIntoProgramFolder(const QString &chosenPath);
-
-// The first name "<base>_<n>.<ext>" (n = 2, 3, ...) that no file in the folder has.
-QString FreePictureName(const QString &folder, const QString &fileName);

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Database.h"
+#include "FileContent.h"
 #include "Schema.h"
 #include "Tcvn3.h"
 #include "Transaction.h"
@@ -133,28 +134,6 @@ QString fileNameOf(const QString &path)
     return path.mid(cut + 1);
 }
 
-bool sameContent(const QString &a, const QString &b)
-{
-    if (QFileInfo(a).size() != QFileInfo(b).size())
-        return false;
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
-        return false;
-    return fa.readAll() == fb.readAll();
-}
-
-QString freeName(const QString &folder, const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    const QString base = info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
-    for (int n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1_%2%3").arg(base).arg(n).arg(suffix);
-        if (!QFileInfo::exists(QDir(folder).filePath(candidate)))
-            return candidate;
-    }
-}
-
 // The pictures the copied rows name, brought into the target's folder before the
 // rows are written. Files made here are removed again if the rows fail.
 struct PicturePlan {
@@ -193,14 +172,14 @@ struct PicturePlan {
         }
         const QString to = QDir(targetFolder).filePath(name);
         if (QFileInfo(to).exists()) {
-            if (QFileInfo(to).canonicalFilePath() == QFileInfo(from).canonicalFilePath() || sameContent(from, to))
+            if (QFileInfo(to).canonicalFilePath() == QFileInfo(from).canonicalFilePath() || SameFileContent(from, to))
                 return;
             const PictureClash answer = ask ? ask(name) : PictureClash::KeepTarget;
             if (answer == PictureClash::KeepTarget) {
                 report.picturesKept << name;
                 return;
             }
-            const QString other = freeName(targetFolder, name);
+            const QString other = FreePictureName(targetFolder, name);
             const QString otherPath = QDir(targetFolder).filePath(other);
             copyFile(from, otherPath);
             renamed.insert(stored, Tcvn3::toStored(otherPath));

@@ -4,6 +4,7 @@
 #include "FrmSoanHinh.h"
 #include "ImageView.h"
 #include "PaintProgram.h"
+#include "FileContent.h"
 #include "ProgramFolderPicture.h"
 
 #include <QFile>
