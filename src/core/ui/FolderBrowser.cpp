@@ -4,6 +4,7 @@
 #include "ErrorTrap.h"
 #include "Messages.h"
 #include "Numbers.h"
+#include "WaitPointer.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -33,12 +34,6 @@ bool isUnder(const QString &folder, const QString &root)
     const QString prefix = endsWithSeparator(root) ? root : root + QLatin1Char('/');
     return folder.startsWith(prefix);
 }
-
-// The hourglass pointer while a drive is read.
-struct WaitPointer {
-    WaitPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "ErrorTrap.h"
 #include "JetFile.h"
 #include "Messages.h"
+#include "WaitPointer.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,10 +88,7 @@ bool offerConversion(const QString &databaseName)
     try {
         QStringList refused;
         {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            struct RestoreCursor {
-                ~RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
-            } restore;
+            const WaitPointer hourglass;
             refused = converter()(databaseName, converted);
         }
         if (!refused.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "OldDatabase.h"
 #include "ProgramIcon.h"
 #include "StartupChecks.h"
+#include "WaitPointer.h"
 #include "Windows.h"
 
 #include <QApplication>
@@ -25,10 +26,7 @@ bool StartProgram(const QString &programFolder)
         if (!OldDatabase::offerConversion(QStringLiteral("Database.mdb")))
             return;
         UseProgramIcon();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct RestoreCursor {
-            ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-        } restore;
+        const WaitPointer hourglass;
         Windows::get<FrmLogo>()->show();
         CheckDatabaseAtStart(QStringLiteral("Database.mdb"), QDate::currentDate());
         QWidget *main = Windows::touch(QStringLiteral("FrmMain"));
