@@ -106,14 +106,15 @@ void Frm_XemYC::List1_Click()
     if (!item)
         return;
     const qint32 code = selectedCode();
-    m_caption = StudentCaption(RequestRows::student(code));
+    const auto student = RequestRows::student(code);
+    m_caption = StudentCaption(student);
     m_shown = RequestRows::read(AppState.Ma_mon, code);
     if (!m_shown)
         return;
     RichTextBox1->setRtfBytes(*m_shown);
     RichTextBox1->document()->setModified(false);
     SeenRequests::markSeen(AppState.Ma_mon, code, *m_shown);
-    item->setText(ReviewItemText(code, RequestRows::student(code), false));
+    item->setText(ReviewItemText(code, student, false));
 }
 
 void Frm_XemYC::List1_MouseMove()
