@@ -11,7 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-s
           poppler-utils
           unzip
           libqt6svg6
-          mdbtools-dev)
+          mdbtools-dev mdbtools)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -97,6 +97,8 @@ std::optional<QByteArray> textBytes(const QVariant &cell, JetCodePage::Page page
 
 Result convert(const QVariant &cell, Kind from, Target to, JetCodePage::Page page)
 {
+    if (cell.metaType() == QMetaType::fromType<JetUnreadable>())
+        return refused(cell.value<JetUnreadable>().reason);
     // Null stays Null, whatever the column.
     if (!cell.isValid() || cell.isNull())
         return {};

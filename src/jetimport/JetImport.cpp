@@ -155,6 +155,10 @@ Report importFile(const QString &oldPath, const QString &newPath, const Options 
     report.jetVersion = reader.jetVersion();
     const QStringList oldTables = reader.tableNames();
     const QList<TableSource> sources = options.sources.isEmpty() ? defaultSources(oldTables) : options.sources;
+    // A file of some other program would become an empty course.
+    if (sources.isEmpty())
+        throw AppError(ErrorNumber::TableNotFound,
+                       QStringLiteral("Tệp '%1' không có bảng nào của chương trình").arg(oldPath));
     for (const QString &old : oldTables) {
         const bool used = std::any_of(sources.cbegin(), sources.cend(),
                                       [&](const TableSource &s) { return s.source.compare(old, Qt::CaseInsensitive) == 0; });
@@ -205,8 +209,6 @@ QString reportText(const Report &report)
         s << name.leftJustified(16) << QString::number(t.read).rightJustified(8)
           << QString::number(t.written).rightJustified(9) << "\n";
     }
-    if (report.tables.isEmpty())
-        s << "(none of our tables is in the old file)\n";
     if (!report.refused.isEmpty()) {
         s << "\nValues refused (" << report.refused.size() << "):\n";
         for (const Refusal &r : report.refused)

@@ -67,7 +67,8 @@ struct Report {
 
 // Reads the old file and writes the new one, which must not exist yet. With
 // refusals and without acceptLosses nothing is written. Throws AppError when
-// either file cannot be read or written; the new file is then not left behind.
+// either file cannot be read or written, or when the old file holds none of our
+// tables (no sources given); the new file is then not left behind.
 Report importFile(const QString &oldPath, const QString &newPath, const Options &options = {});
 
 // The conversion the program offers at start: texts read back by the code

@@ -2,16 +2,17 @@
 
 #include "AppError.h"
 #include "JetFile.h"
+#include "JetLongValue.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <cmath>
 #include <cstring>
 #include <mdbtools.h>
-
-struct JetReader::Handle {
-    MdbHandle *mdb = nullptr;
-};
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,17 @@ qint64 int64At(const unsigned char *p)
     return qint64(v);
 }
 
+quint32 uint16At(const unsigned char *p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8;
+}
+
+quint32 uint32At(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return uint16At(u) | uint16At(u + 2) << 16;
+}
+
 // Jet counts days from 30 December 1899; the fraction is the time of day, also
 // for days before that date.
 QDateTime dateOf(double days)
@@ -81,19 +93,167 @@ struct TableCloser {
     ~TableCloser() { mdb_free_tabledef(table); }
 };
 
+// A Jet 4 text: UCS-2, or "compressed" (after FF FE, runs of one byte a
+// character, switched to and from two bytes a character by a zero byte).
+std::optional<QString> jet4Text(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    QString text;
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        text.reserve(n);
+        bool single = true;
+        for (qsizetype i = 2; i < n;) {
+            if (p[i] == 0) {
+                single = !single;
+                ++i;
+            } else if (single) {
+                text += QChar(p[i++]);
+            } else if (i + 1 < n) {
+                text += QChar(char16_t(p[i] | p[i + 1] << 8));
+                i += 2;
+            } else {
+                return std::nullopt;
+            }
+        }
+        return text;
+    }
+    if (n % 2 != 0)
+        return std::nullopt;
+    text.resize(n / 2);
+    for (qsizetype i = 0; i < n / 2; ++i)
+        text[i] = QChar(char16_t(p[2 * i] | p[2 * i + 1] << 8));
+    return text;
+}
+
+QVariant unreadable(const QString &reason)
+{
+    return QVariant::fromValue(JetUnreadable{reason});
+}
+
 } // namespace
+
+struct JetReader::Handle {
+    MdbHandle *mdb = nullptr;
+    quint32 pageCount = 0;
+
+    // One page of the file, read aside (the row's page stays where it is).
+    QByteArray page(quint32 number) const
+    {
+        if (number >= pageCount || mdb_read_alt_pg(mdb, number) != mdb->fmt->pg_size)
+            return {};
+        return QByteArray(reinterpret_cast<const char *>(mdb->alt_pg_buf), mdb->fmt->pg_size);
+    }
+
+    QVariant cell(const MdbColumn *col, const MdbField &field) const;
+
+    // Puts the body of row `number` of the page in the page buffer there (an
+    // overflow row's body is on another page) and gives where it is. Empty:
+    // found; else why not.
+    QString body(int number, int *start, int *end) const;
+};
+
+QVariant JetReader::Handle::cell(const MdbColumn *col, const MdbField &field) const
+{
+    // A yes/no value lives in the row's null mask.
+    if (col->col_type == MDB_BOOL)
+        return field.is_null == 0;
+    if (field.is_null || field.siz == 0)
+        return {};
+    const int start = field.start;
+    const int len = field.siz;
+    const unsigned char *p = mdb->pg_buf + start;
+    switch (col->col_type) {
+    case MDB_BYTE:
+        return qint64(p[0]);
+    case MDB_INT:
+        return qint64(qint16(mdb_get_int16(mdb->pg_buf, start)));
+    case MDB_LONGINT:
+        return qint64(qint32(mdb_get_int32(mdb->pg_buf, start)));
+    case MDB_FLOAT:
+        return double(mdb_get_single(mdb->pg_buf, start));
+    case MDB_DOUBLE:
+        return mdb_get_double(mdb->pg_buf, start);
+    case MDB_MONEY:
+        // Currency is a whole number of ten-thousandths.
+        return double(int64At(p)) / 10000.0;
+    case MDB_DATETIME:
+        return dateOf(mdb_get_double(mdb->pg_buf, start));
+    case MDB_NUMERIC: {
+        char *text = mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec);
+        const double value = QByteArray(text).toDouble();
+        g_free(text);
+        return value;
+    }
+    case MDB_BINARY:
+    case MDB_REPID:
+        return QByteArray(reinterpret_cast<const char *>(p), len);
+    case MDB_TEXT:
+    case MDB_MEMO:
+    case MDB_OLE:
+        break;
+    default:
+        return unreadable(QStringLiteral("a value of a kind this reader does not know (type %1)").arg(col->col_type));
+    }
+    QByteArray bytes(reinterpret_cast<const char *>(p), len);
+    if (col->col_type != MDB_TEXT) {
+        const JetLongValue::Outcome whole
+            = JetLongValue::read(bytes, mdb->fmt->row_count_offset, [this](quint32 n) { return page(n); });
+        if (!whole.damage.isEmpty())
+            return unreadable(QStringLiteral("damaged long value: ") + whole.damage);
+        if (col->col_type == MDB_OLE)
+            return whole.bytes;
+        bytes = whole.bytes;
+    }
+    // A Jet 3 file holds the very bytes that were typed.
+    if (IS_JET3(mdb))
+        return bytes;
+    if (const std::optional<QString> text = jet4Text(bytes))
+        return *text;
+    return unreadable(QStringLiteral("a text of %1 bytes that is no Unicode text").arg(bytes.size()));
+}
+
+QString JetReader::Handle::body(int number, int *start, int *end) const
+{
+    constexpr quint32 OffsetMask = 0x1FFF;
+    constexpr quint32 OverflowRow = 0x4000; // the row holds only where its body went
+    const int pageSize = int(mdb->fmt->pg_size);
+    const int rco = mdb->fmt->row_count_offset;
+    QSet<quint32> seen;
+    for (;;) {
+        if (number >= int(uint16At(mdb->pg_buf + rco)) || rco + 2 + 2 * number + 2 > pageSize)
+            return QStringLiteral("its page has no row %1").arg(number);
+        const quint32 word = uint16At(mdb->pg_buf + rco + 2 + 2 * number);
+        *start = int(word & OffsetMask);
+        *end = number == 0 ? pageSize : int(uint16At(mdb->pg_buf + rco + 2 * number) & OffsetMask);
+        if (*start >= *end || *end > pageSize)
+            return QStringLiteral("its place on the page is damaged");
+        if (!(word & OverflowRow))
+            return {};
+        if (*start + 4 > *end)
+            return QStringLiteral("an overflow row that names no row");
+        const quint32 target = mdb_get_int32(mdb->pg_buf, *start);
+        const QByteArray page = seen.contains(target) ? QByteArray() : this->page(target >> 8);
+        seen.insert(target);
+        if (page.isEmpty() || static_cast<unsigned char>(page.at(0)) != 0x01)
+            return QStringLiteral("its body on page %1 cannot be read").arg(target >> 8);
+        std::memcpy(mdb->pg_buf, page.constData(), size_t(pageSize));
+        number = int(target & 0xFF);
+    }
+}
 
 JetReader::JetReader(const QString &path)
 {
+    if (!QFileInfo::exists(path))
+        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không tìm thấy tệp '%1'").arg(path));
     if (!IsJetFile(path))
         fail(QStringLiteral("Tệp '%1' không phải cơ sở dữ liệu Jet (Access)").arg(path));
     const QByteArray name = QFile::encodeName(path);
     MdbHandle *mdb = mdb_open(name.constData(), MDB_NOFLAGS);
     if (!mdb)
         fail(QStringLiteral("Không mở được tệp cơ sở dữ liệu cũ '%1'").arg(path));
-    // A Jet 3 file holds the very bytes that were typed; read them through
-    // Latin-1, which gives each byte its own character, instead of the code
-    // page libmdb would guess. Jet 4 files hold UCS-2.
+    // Texts are decoded here, not by the code page libmdb would guess; its
+    // converters only read the names of tables and columns.
     mdb_iconv_close(mdb);
     const char *stored = IS_JET3(mdb) ? "ISO-8859-1" : "UCS-2LE";
     mdb->iconv_in = iconv_open("UTF-8", stored);
@@ -102,7 +262,7 @@ JetReader::JetReader(const QString &path)
         mdb_close(mdb);
         fail(QStringLiteral("Không đọc được danh mục bảng của tệp cũ '%1'").arg(path));
     }
-    m_handle = new Handle{mdb};
+    m_handle = new Handle{mdb, quint32(QFileInfo(path).size() / mdb->fmt->pg_size)};
 }
 
 JetReader::~JetReader()
@@ -143,74 +303,68 @@ QList<JetColumn> JetReader::columns(const QString &tableName) const
 
 void JetReader::readRows(const QString &tableName, const std::function<void(const QVariantList &)> &row) const
 {
+    constexpr quint32 DeletedRow = 0x8000; // also marks the moved body of an overflow row
     MdbHandle *mdb = m_handle->mdb;
     MdbTableDef *table = openTable(mdb, tableName);
     TableCloser closer{table};
-    const bool jet3 = IS_JET3(mdb);
-    mdb_rewind_table(table);
+    const int pageSize = int(mdb->fmt->pg_size);
+    const int rco = mdb->fmt->row_count_offset;
+    std::vector<MdbField> fields(table->num_cols);
     QVariantList cells;
     cells.reserve(int(table->num_cols));
-    while (mdb_fetch_row(table)) {
+    const auto damaged = [&](const QString &reason) {
         cells.clear();
-        for (unsigned c = 0; c < table->num_cols; ++c) {
-            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, c));
-            const int start = col->cur_value_start;
-            const int len = col->cur_value_len;
-            // A yes/no value lives in the row's null mask: a set bit is No.
-            if (col->col_type == MDB_BOOL) {
-                cells.append(len == 0);
-                continue;
-            }
-            if (len == 0) {
-                cells.append(QVariant());
-                continue;
-            }
-            const unsigned char *p = mdb->pg_buf + start;
-            switch (col->col_type) {
-            case MDB_BYTE:
-                cells.append(qint64(p[0]));
-                break;
-            case MDB_INT:
-                cells.append(qint64(qint16(mdb_get_int16(mdb->pg_buf, start))));
-                break;
-            case MDB_LONGINT:
-                cells.append(qint64(qint32(mdb_get_int32(mdb->pg_buf, start))));
-                break;
-            case MDB_FLOAT:
-                cells.append(double(mdb_get_single(mdb->pg_buf, start)));
-                break;
-            case MDB_DOUBLE:
-                cells.append(mdb_get_double(mdb->pg_buf, start));
-                break;
-            case MDB_MONEY:
-                // Currency is a whole number of ten-thousandths.
-                cells.append(double(int64At(p)) / 10000.0);
-                break;
-            case MDB_DATETIME:
-                cells.append(dateOf(mdb_get_double(mdb->pg_buf, start)));
-                break;
-            case MDB_NUMERIC: {
-                char *text = mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec);
-                cells.append(QByteArray(text).toDouble());
-                g_free(text);
-                break;
-            }
-            case MDB_TEXT:
-            case MDB_MEMO: {
-                char *text = mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len);
-                const QString value = QString::fromUtf8(text);
-                g_free(text);
-                if (jet3)
-                    cells.append(value.toLatin1());
-                else
-                    cells.append(value);
-                break;
-            }
-            default:
-                cells.append(QByteArray(reinterpret_cast<const char *>(p), len));
-                break;
-            }
-        }
+        for (unsigned c = 0; c < table->num_cols; ++c)
+            cells.append(unreadable(QStringLiteral("damaged row: ") + reason));
         row(cells);
+    };
+    // Pages in the table's order, rows in page order: the order Access shows.
+    const quint32 tablePage = quint32(table->entry->table_pg);
+    const auto isDataPage = [&](const QByteArray &page) {
+        return page.size() > 8 && page.at(0) == 0x01 && uint32At(page.constData() + 4) == tablePage;
+    };
+    QByteArray dataPage;
+    for (quint32 pg = 0;;) {
+        gint32 next = mdb_map_find_next(mdb, table->usage_map, table->map_sz, pg);
+        if (next < 0) {
+            // A map this reader does not know: every page of the table, in file order.
+            next = 0;
+            for (quint32 n = pg + 1; n < m_handle->pageCount && next == 0; ++n)
+                next = isDataPage(m_handle->page(n)) ? gint32(n) : 0;
+        }
+        if (next == 0)
+            break;
+        pg = quint32(next);
+        if (pg >= m_handle->pageCount)
+            fail(QStringLiteral("Bảng %1 của tệp cũ có trang %2 ở ngoài tệp: tệp đã hỏng").arg(tableName).arg(pg));
+        dataPage = m_handle->page(pg);
+        if (!isDataPage(dataPage))
+            continue;
+        std::memcpy(mdb->pg_buf, dataPage.constData(), size_t(pageSize));
+        const int count = int(uint16At(mdb->pg_buf + rco));
+        for (int r = 0; r < count && rco + 2 + 2 * r + 2 <= pageSize; ++r) {
+            std::memcpy(mdb->pg_buf, dataPage.constData(), size_t(pageSize));
+            if (uint16At(mdb->pg_buf + rco + 2 + 2 * r) & DeletedRow)
+                continue;
+            int start = 0, end = 0;
+            if (const QString why = m_handle->body(r, &start, &end); !why.isEmpty()) {
+                damaged(why);
+                continue;
+            }
+            if (mdb_crack_row(table, start, size_t(end - start), fields.data()) < 0) {
+                damaged(QStringLiteral("its columns cannot be told apart"));
+                continue;
+            }
+            cells.clear();
+            for (unsigned c = 0; c < table->num_cols; ++c) {
+                const MdbField &field = fields[c];
+                auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, c));
+                if (!field.is_null && (field.start < start || field.siz < 0 || field.start + field.siz > end))
+                    cells.append(unreadable(QStringLiteral("damaged row: a value beyond its end")));
+                else
+                    cells.append(m_handle->cell(col, field));
+            }
+            row(cells);
+        }
     }
 }

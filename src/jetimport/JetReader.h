@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -15,11 +16,21 @@ struct JetColumn {
     bool memo = false;
 };
 
+// A value the file holds but that cannot be read whole (a damaged long-value
+// chain or row, a kind of value this reader does not know): it stands in its
+// cell, with the reason, so that it is refused and never taken shorter.
+struct JetUnreadable {
+    QString reason;
+};
+Q_DECLARE_METATYPE(JetUnreadable)
+
 // Reads an old Jet file (Access 97, or Access 2000 and later) through libmdb.
 // Cells come as: Null as a null QVariant; yes/no as bool; whole numbers as
 // qint64; other numbers as double; dates as QDateTime; texts of a Jet 3 file as
 // their stored bytes (QByteArray), of a Jet 4 file as their Unicode (QString);
-// binary columns as the bytes held in the row. Every failure throws AppError.
+// memos whole, whatever their length; OLE and binary columns as their bytes; a
+// value that cannot be read whole as JetUnreadable. Every failure to open the
+// file or a table throws AppError (a missing file: 53, file not found).
 class JetReader {
 public:
     explicit JetReader(const QString &path);
@@ -34,7 +45,9 @@ public:
     QStringList tableNames() const;
     QList<JetColumn> columns(const QString &table) const;
 
-    // Gives every row of the table in stored order, its cells in column order.
+    // Gives every row of the table in stored order (pages in the table's
+    // order, rows in page order, an overflow row in its place), its cells in
+    // column order.
     void readRows(const QString &table, const std::function<void(const QVariantList &cells)> &row) const;
 
 private:

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kFixture = QStringLiteral(DAYHOC_SOURCE_DIR "/tests/jetimport/fixtures/testV1997.mdb");
+const QString kFixture = QStringLiteral(DAYHOC_SOURCE_DIR "/tests/jetimport/fixtures/school-1252-V2000.mdb");
 
 QByteArray contentsOf(const QString &path)
 {
@@ -127,6 +127,27 @@ private slots:
                                 "dayhoc-tool import-mdb Database.mdb TỆP_MỚI.mdb --accept-losses"));
         QCOMPARE(folder().entryList(QDir::Files), QStringList({"Database.mdb"}));
         QCOMPARE(contentsOf(folder().filePath(QStringLiteral("Database.mdb"))), contentsOf(kFixture));
+        QVERIFY(!Windows::find(QStringLiteral("FrmMain")));
+    }
+
+    void aFileOfAnotherProgramIsKept()
+    {
+        // An Access file without our tables would become an empty course.
+        const QString foreign = QStringLiteral(DAYHOC_SOURCE_DIR "/tests/jetimport/fixtures/testV1997.mdb");
+        const QString database = folder().filePath(QStringLiteral("Database.mdb"));
+        QFile::remove(database);
+        QVERIFY(QFile::copy(foreign, database));
+        MessageScript script;
+        script.answers = {Messages::Answer::Yes};
+
+        QVERIFY(!StartProgram(folder().path()));
+
+        QCOMPARE(script.count(), 2);
+        QCOMPARE(script.last().title, QStringLiteral("Thông báo lỗi"));
+        QVERIFY2(script.last().text.contains(QStringLiteral("không có bảng nào của chương trình")),
+                 qPrintable(script.last().text));
+        QCOMPARE(folder().entryList(QDir::Files), QStringList({"Database.mdb"}));
+        QCOMPARE(contentsOf(database), contentsOf(foreign));
         QVERIFY(!Windows::find(QStringLiteral("FrmMain")));
     }
 

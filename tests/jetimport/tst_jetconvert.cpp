@@ -22,6 +22,16 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("refusal");
         const QVariant null;
+        const QVariant damaged = QVariant::fromValue(JetUnreadable{QStringLiteral("damaged long value: its page 7 is no long-value page")});
+        QTest::newRow("a value not read whole is refused") << damaged << From::Text << To::RichText << null
+                                                           << QStringLiteral("damaged long value: its page 7 is no long-value page");
+        QTest::newRow("a kind the reader does not know")
+            << QVariant::fromValue(JetUnreadable{QStringLiteral("a value of a kind this reader does not know (type 18)")})
+            << From::Binary << To::Any << null << QStringLiteral("a value of a kind this reader does not know (type 18)");
+        QTest::newRow("OLE bytes where any value goes") << QVariant(QByteArray("\x01\x00ole", 5)) << From::Binary << To::Any
+                                                        << QVariant(QByteArray("\x01\x00ole", 5)) << QString();
+        QTest::newRow("OLE bytes where a text goes") << QVariant(QByteArray("\x01\x00ole", 5)) << From::Binary << To::Text
+                                                     << null << QStringLiteral("binary data where a text belongs");
         QTest::newRow("Null stays Null") << null << From::Integer << To::Int16 << null << QString();
         QTest::newRow("Null text") << null << From::Text << To::Text << null << QString();
         QTest::newRow("yes") << QVariant(true) << From::YesNo << To::YesNo << QVariant(qint64(-1)) << QString();

@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "JetImport.h"
 #include "JetPictures.h"
+#include "JetReader.h"
 #include "Query.h"
 #include "RecordCursor.h"
 #include "Schema.h"
@@ -191,27 +192,106 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("a teacher's work"));
     }
 
-    void toolReportsEachFixture_data()
+    void schoolFileComesAcrossWhole()
     {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("ignored");
-        QTest::newRow("Access 97") << fixture("testV1997.mdb") << QStringLiteral("Table1, Table2, Table3, Table4");
-        QTest::newRow("Access 2000") << fixture("fixedTextTestV2000.mdb") << QStringLiteral("users");
-        QTest::newRow("Access 2003") << fixture("testUnicodeCompV2003.mdb") << QStringLiteral("Table");
+        const JetImport::Report report = JetImport::importFile(fixture("school-1252-V2000.mdb"), m_new);
+        QVERIFY(report.written);
+        QVERIFY(!report.losses());
+        QCOMPARE(report.page, Page::Cp1252);
+        QCOMPARE(report.tables.size(), 12);
+        QVERIFY(report.ignoredTables.isEmpty());
+        for (const JetImport::TableCount &t : report.tables)
+            QCOMPARE(t.written, t.read);
+        // Every byte of the long frame content, as the old file's reader gives it.
+        const JetReader reader(fixture("school-1252-V2000.mdb"));
+        QList<QByteArray> contents;
+        reader.readRows(QStringLiteral("Noi_dung"), [&](const QVariantList &cells) {
+            contents << *JetCodePage::bytesOf(cells[6].toString(), Page::Cp1252);
+        });
+        RecordCursor cursor;
+        cursor.bind(m_new, Query::wholeTable(QString(Schema::Noi_dung::table)));
+        QCOMPARE(cursor.bytes(Schema::Noi_dung::Van_ban).size(), 95421);
+        QCOMPARE(cursor.bytes(Schema::Noi_dung::Van_ban), contents[0]);
+        cursor.moveNext();
+        QCOMPARE(cursor.bytes(Schema::Noi_dung::Van_ban), contents[1]);
+        cursor.close();
+        const auto students = rowsOf(m_new, Schema::Hoc_sinh::table);
+        QCOMPARE(students.size(), 5);
+        QCOMPARE(students[3], QVariantList({1004, "Phạm Thị Ngọc Ánh", "10A2", "2003-2006", 0, 2003}));
     }
 
-    void toolReportsEachFixture()
+    void damagedValueIsRefusedNeverShortened()
+    {
+        // One page of the long frame content's chain zeroed.
+        QFile original(fixture("school-1252-V2000.mdb"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray data = original.readAll();
+        const qsizetype page = 60;
+        QCOMPARE(data.mid(page * 4096 + 4, 4), QByteArray("LVAL"));
+        data.replace(page * 4096, 4096, QByteArray(4096, '\0'));
+        const QString damaged = m_dir.filePath(QStringLiteral("damaged.mdb"));
+        writeFile(damaged, data);
+
+        QProcess tool;
+        tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("import-mdb"), damaged, m_new});
+        QVERIFY(tool.waitForFinished());
+        const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+        QCOMPARE(tool.exitCode(), 3);
+        QVERIFY2(out.contains(QStringLiteral("Noi_dung row 1, column Van_ban: damaged long value: its page 60 is no "
+                                             "long-value page")),
+                 qPrintable(out));
+        QVERIFY(out.contains(QLatin1String("Nothing was written")));
+        QVERIFY(!QFile::exists(m_new));
+        // The start-up conversion names the value and writes nothing either.
+        QCOMPARE(JetImport::convertDatabase(damaged, m_new), QStringList{"bảng Noi_dung, dòng 1, cột Van_ban"});
+        QVERIFY(!QFile::exists(m_new));
+
+        tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("import-mdb"), damaged, m_new, QStringLiteral("--accept-losses")});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 0);
+        const auto frames = rowsOf(m_new, Schema::Noi_dung::table);
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames[0][3], QVariant(2));
+    }
+
+    void fileWithNoneOfOurTablesIsRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Access 97") << fixture("testV1997.mdb");
+        QTest::newRow("Access 2000") << fixture("fixedTextTestV2000.mdb");
+        QTest::newRow("Access 2003") << fixture("testUnicodeCompV2003.mdb");
+    }
+
+    void fileWithNoneOfOurTablesIsRefused()
     {
         QFETCH(QString, file);
-        QFETCH(QString, ignored);
+        try {
+            JetImport::importFile(file, m_new);
+            QFAIL("a file of another program came across");
+        } catch (const AppError &e) {
+            QCOMPARE(e.description(), QStringLiteral("Tệp '%1' không có bảng nào của chương trình").arg(file));
+        }
+        QVERIFY(!QFile::exists(m_new));
         QProcess tool;
+        tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("import-mdb"), file, m_new});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
+                 QStringLiteral("dayhoc-tool: Tệp '%1' không có bảng nào của chương trình\n").arg(file));
+        QVERIFY(!QFile::exists(m_new));
+    }
+
+    void toolReportsTheSchoolFile()
+    {
+        QProcess tool;
+        const QString file = fixture("school-1252-V2000.mdb");
         tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("import-mdb"), file, m_new, QStringLiteral("--codepage"),
                                                  QStringLiteral("auto")});
         QVERIFY(tool.waitForFinished());
         const QString out = QString::fromUtf8(tool.readAllStandardOutput());
         QCOMPARE(tool.exitCode(), 0);
-        QVERIFY2(out.contains(QStringLiteral("Tables of the old file that are not ours (ignored): ") + ignored),
-                 qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("\nNoi_dung               2        2\n")), qPrintable(out));
+        QVERIFY(!out.contains(QLatin1String("not ours")));
         QVERIFY(out.contains(QLatin1String("The new database is written.")));
         QCOMPARE(rowsOf(m_new, Schema::QLHeThong::table).size(), 1);
 
@@ -219,6 +299,13 @@ private slots:
         tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("import-mdb"), file, m_new});
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 1);
+        // A missing old file is not found.
+        tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("import-mdb"), QStringLiteral("/no/such/old.mdb"),
+                                                 m_dir.filePath(QStringLiteral("other.mdb"))});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
+                 QStringLiteral("dayhoc-tool: Không tìm thấy tệp '/no/such/old.mdb'\n"));
     }
 
     void toolRefusesUnknownOptions_data()
