@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         const int added = ClassListFile::add(QStringLiteral("Database.mdb"),
-                                             ClassListFile::plan(QStringLiteral("Database.mdb"), ClassListFile::read(csv)));
+                                             ClassListFile::plan(QStringLiteral("Database.mdb"), ClassListFile::read(csv).text));
         importMs = std::min(importMs, t.nsecsElapsed() / 1e6);
         if (added != count)
             return EXIT_FAILURE;

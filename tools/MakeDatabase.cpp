@@ -98,7 +98,7 @@ void fillDemo(Writer &w, const QJsonObject &demo)
 // import; every line of it must go in.
 void addDemoStudents(const QString &database, const QString &csvFile)
 {
-    const ListPlan plan = ClassListFile::plan(database, ClassListFile::read(csvFile));
+    const ListPlan plan = ClassListFile::plan(database, ClassListFile::read(csvFile).text);
     if (!plan.error.isEmpty())
         throw AppError(ErrorNumber::DatabaseError, QStringLiteral("%1: %2").arg(csvFile, plan.error));
     for (const ListLine &l : plan.lines)

@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "ClassListFile.h"
+#include "Csv.h"
 #include "Database.h"
 #include "ToolCommands.h"
 
@@ -9,13 +10,15 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: dayhoc-tool students import|export FILE.csv [--database FILE]\n", stderr);
+    std::fputs("usage: dayhoc-tool students import FILE.csv [--encoding utf-8|utf-16|tcvn3|1258|auto] [--database FILE]\n"
+               "       dayhoc-tool students export FILE.csv [--database FILE]\n",
+               stderr);
     return 2;
 }
 
-int importList(const QString &database, const QString &path)
+int importList(const QString &database, const QString &path, Csv::Encoding encoding)
 {
-    const ListPlan plan = ClassListFile::plan(database, ClassListFile::read(path));
+    const ListPlan plan = ClassListFile::plan(database, ClassListFile::read(path, encoding).text);
     if (!plan.error.isEmpty()) {
         std::fprintf(stderr, "dayhoc-tool: %s: %s\n", qPrintable(path), qPrintable(plan.error));
         return 1;
@@ -36,19 +39,28 @@ int importList(const QString &database, const QString &path)
 int RunStudentsCommand(const QStringList &arguments)
 {
     QStringList args = arguments;
-    QString database = QStringLiteral("Database.mdb");
-    const qsizetype at = args.indexOf(QStringLiteral("--database"));
-    if (at >= 0) {
+    // The value of an option, taken out of the arguments; false when it lacks one.
+    const auto option = [&args](const char *name, QString *value) {
+        const qsizetype at = args.indexOf(QLatin1String(name));
+        if (at < 0)
+            return true;
         if (at + 1 >= args.size())
-            return usage();
-        database = args.at(at + 1);
+            return false;
+        *value = args.at(at + 1);
         args.remove(at, 2);
-    }
-    if (args.size() != 2)
+        return true;
+    };
+    QString database = QStringLiteral("Database.mdb");
+    QString encodingName;
+    if (!option("--database", &database) || !option("--encoding", &encodingName) || args.size() != 2)
+        return usage();
+    const std::optional<Csv::Encoding> encoding
+        = encodingName.isEmpty() ? Csv::Encoding::Auto : Csv::encodingNamed(encodingName);
+    if (!encoding || (!encodingName.isEmpty() && args[0] != QLatin1String("import")))
         return usage();
     try {
         if (args[0] == QLatin1String("import"))
-            return importList(database, args[1]);
+            return importList(database, args[1], *encoding);
         if (args[0] == QLatin1String("export")) {
             const int written = ClassListFile::write(database, args[1]);
             return WriteOutput(QStringLiteral("wrote %1 students\n").arg(written).toUtf8());

@@ -9,13 +9,13 @@
 
 namespace ClassListFile {
 
-QString read(const QString &path)
+Csv::Decoded read(const QString &path, Csv::Encoding encoding)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(ErrorNumber::FileNotFound,
                        QStringLiteral("Không đọc được tệp %1: %2").arg(path, file.errorString()));
-    return Csv::decode(file.readAll());
+    return Csv::decode(file.readAll(), encoding);
 }
 
 ListPlan plan(const QString &database, const QString &csvText)

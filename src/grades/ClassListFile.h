@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Csv.h"
 #include "StudentList.h"
 
 #include <QString>
@@ -8,9 +9,9 @@
 // a database file.
 namespace ClassListFile {
 
-// The text of a class-list file (see Csv::decode). Throws AppError when the
-// file cannot be read.
-QString read(const QString &path);
+// The text of a class-list file and the reading it was read by (see
+// Csv::decode). Throws AppError when the file cannot be read.
+Csv::Decoded read(const QString &path, Csv::Encoding encoding = Csv::Encoding::Auto);
 
 // What the list adds to the register of the database.
 ListPlan plan(const QString &database, const QString &csvText);

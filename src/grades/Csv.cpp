@@ -1,20 +1,152 @@
 #include "Csv.h"
 
+#include "RtfCodePages.h"
 #include "Tcvn3.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
 namespace Csv {
 
-QString decode(const QByteArray &bytes)
+namespace {
+
+bool startsWith(const QByteArray &bytes, const char *mark)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        return Tcvn3::decode(bytes);
+    return bytes.startsWith(QByteArray(mark));
+}
+
+QString utf16(const QByteArray &bytes)
+{
+    const bool bigEndian = startsWith(bytes, "\xFE\xFF");
+    QStringDecoder decoder(bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
+    QString text = decoder(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
+}
+
+QString cp1258(const QByteArray &bytes)
+{
+    const char16_t *high = RtfCodePages::highBytes(1258);
+    QString text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text += QChar(b < 0x80 ? char16_t(b) : high[b - 0x80]);
+    }
+    return Tcvn3::composed(text);
+}
+
+bool isToneMark(char16_t c)
+{
+    return c == 0x0300 || c == 0x0301 || c == 0x0303 || c == 0x0309 || c == 0x0323;
+}
+
+int toneMarks(QChar c)
+{
+    int n = 0;
+    for (const QChar part : c.decomposition())
+        n += isToneMark(part.unicode()) ? 1 : 0;
+    return n;
+}
+
+// How Vietnamese a reading looks: each word with letters beyond ASCII counts
+// for it when it could be a Vietnamese word (letters only, at most one tone
+// mark) and against it when it could not.
+int vietnameseScore(const QString &text)
+{
+    int score = 0;
+    bool beyondAscii = false, plausible = true;
+    int tones = 0;
+    const auto endWord = [&] {
+        if (beyondAscii)
+            score += plausible && tones <= 1 ? 1 : -1;
+        beyondAscii = false;
+        plausible = true;
+        tones = 0;
+    };
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            if (!c.isLetter())
+                endWord();
+            continue;
+        }
+        beyondAscii = true;
+        if (!c.isLetter() || Tcvn3::encodeChar(c.unicode()) < 0)
+            plausible = false;
+        tones += toneMarks(c);
+    }
+    endWord();
+    return score;
+}
+
+} // namespace
+
+std::optional<Encoding> encodingNamed(const QString &name)
+{
+    static const QHash<QString, Encoding> names = {
+        {QStringLiteral("auto"), Encoding::Auto},   {QStringLiteral("utf-8"), Encoding::Utf8},
+        {QStringLiteral("utf-16"), Encoding::Utf16}, {QStringLiteral("tcvn3"), Encoding::Tcvn3},
+        {QStringLiteral("1258"), Encoding::Cp1258},
+    };
+    const auto found = names.constFind(name.toLower());
+    if (found == names.cend())
+        return std::nullopt;
+    return *found;
+}
+
+QString encodingName(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Auto:
+        return QStringLiteral("auto");
+    case Encoding::Utf8:
+        return QStringLiteral("utf-8");
+    case Encoding::Utf16:
+        return QStringLiteral("utf-16");
+    case Encoding::Tcvn3:
+        return QStringLiteral("tcvn3");
+    case Encoding::Cp1258:
+        return QStringLiteral("1258");
+    }
+    return {};
+}
+
+Decoded decode(const QByteArray &bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Auto) {
+        if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF")) {
+            encoding = Encoding::Utf16;
+        } else {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString text = utf8(bytes);
+            if (!utf8.hasError()) {
+                if (text.startsWith(QChar(0xFEFF)))
+                    text.remove(0, 1);
+                return {text, Encoding::Utf8};
+            } else {
+                const QString tcvn3 = Tcvn3::decode(bytes);
+                const QString windows = cp1258(bytes);
+                if (vietnameseScore(windows) > vietnameseScore(tcvn3))
+                    return {windows, Encoding::Cp1258};
+                return {tcvn3, Encoding::Tcvn3};
+            }
+        }
+    }
+    switch (encoding) {
+    case Encoding::Utf16:
+        return {utf16(bytes), encoding};
+    case Encoding::Tcvn3:
+        return {Tcvn3::decode(bytes), encoding};
+    case Encoding::Cp1258:
+        return {cp1258(bytes), encoding};
+    default: {
+        QString text = QString::fromUtf8(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return {text, Encoding::Utf8};
+    }
+    }
 }
 
 namespace {

@@ -4,13 +4,30 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Spreadsheet files saved as CSV, as LibreOffice and Excel write them.
 namespace Csv {
 
-// The text of a file: UTF-8 with or without its byte-order mark; a file that is
-// not UTF-8 is read as TCVN3, as older Vietnamese spreadsheets were saved.
-QString decode(const QByteArray &bytes);
+// How the bytes of a file are read as text.
+enum class Encoding { Auto, Utf8, Utf16, Tcvn3, Cp1258 };
+
+// The name a person gives an encoding ("utf-8", "utf-16", "tcvn3", "1258",
+// "auto"), and back; nothing for a name that is none.
+std::optional<Encoding> encodingNamed(const QString &name);
+QString encodingName(Encoding encoding);
+
+struct Decoded {
+    QString text;
+    Encoding encoding = Encoding::Utf8; // the one the text was read by, never Auto
+};
+
+// The text of a file. Auto: UTF-16 when it starts with its byte-order mark
+// (Excel's "Unicode Text"), UTF-8 when it is UTF-8 (with or without its mark);
+// else TCVN3, as older Vietnamese spreadsheets were saved, or Windows-1258, as
+// Excel saves CSV on Vietnamese Windows: the reading that gives Vietnamese words
+// decides. Windows-1258's tone marks are composed onto their letters.
+Decoded decode(const QByteArray &bytes, Encoding encoding = Encoding::Auto);
 
 // One record of a file and the line it starts on (counted from 1).
 struct Record {

@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -73,7 +74,8 @@ Frm_NhapDanhSach::Frm_NhapDanhSach(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Label1(new QLabel(QStringLiteral("Tệp danh sách lớp (CSV)"), this)), Text_TenTep(new QLineEdit(this)),
       Cmd_ChonTep(CommandButton(this, "Cmd_ChonTep", QStringLiteral("Chọn tệp..."))),
-      Cmd_XemTruoc(CommandButton(this, "Cmd_XemTruoc", QStringLiteral("Xem trước"))), Label2(new QLabel(this)),
+      Cmd_XemTruoc(CommandButton(this, "Cmd_XemTruoc", QStringLiteral("Xem trước"))),
+      Label3(new QLabel(QStringLiteral("Bảng mã"), this)), Cbo_BangMa(new QComboBox(this)), Label2(new QLabel(this)),
       Grid_DanhSach(new QTableView(this)), Cmd_NhapVao(CommandButton(this, "Cmd_NhapVao", QStringLiteral("Thêm vào sổ"))),
       Cmd_Dong(CommandButton(this, "Cmd_Dong", QStringLiteral("Đóng"))), m_lines(new ClassListModel(this))
 {
@@ -81,10 +83,19 @@ Frm_NhapDanhSach::Frm_NhapDanhSach(QWidget *parent)
     setWindowTitle(QStringLiteral("Nhập danh sách học sinh"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Text_TenTep->setObjectName(QStringLiteral("Text_TenTep"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Cbo_BangMa->setObjectName(QStringLiteral("Cbo_BangMa"));
     Label2->setObjectName(QStringLiteral("Label2"));
     Grid_DanhSach->setObjectName(QStringLiteral("Grid_DanhSach"));
     Label1->setBuddy(Text_TenTep);
     Text_TenTep->setAccessibleName(Label1->text());
+    Label3->setBuddy(Cbo_BangMa);
+    Cbo_BangMa->setAccessibleName(Label3->text());
+    Cbo_BangMa->addItem(QStringLiteral("UTF-8"), int(Csv::Encoding::Utf8));
+    Cbo_BangMa->addItem(QStringLiteral("UTF-16"), int(Csv::Encoding::Utf16));
+    Cbo_BangMa->addItem(QStringLiteral("TCVN3"), int(Csv::Encoding::Tcvn3));
+    Cbo_BangMa->addItem(QStringLiteral("Windows-1258"), int(Csv::Encoding::Cp1258));
+    Cbo_BangMa->setEnabled(false);
     Grid_DanhSach->setAccessibleName(QStringLiteral("Các dòng của danh sách"));
     Label2->setWordWrap(true);
     Cmd_NhapVao->setEnabled(false);
@@ -105,6 +116,9 @@ Frm_NhapDanhSach::Frm_NhapDanhSach(QWidget *parent)
     connect(Cmd_ChonTep, &QPushButton::clicked, this, [this] { Trap([this] { Cmd_ChonTep_Click(); }); });
     connect(Cmd_XemTruoc, &QPushButton::clicked, this, [this] { Trap([this] { Cmd_XemTruoc_Click(); }); });
     connect(Text_TenTep, &QLineEdit::returnPressed, this, [this] { Trap([this] { Cmd_XemTruoc_Click(); }); });
+    // Another file is read as its bytes suggest until the teacher chooses otherwise.
+    connect(Text_TenTep, &QLineEdit::textChanged, this, [this] { m_encoding = Csv::Encoding::Auto; });
+    connect(Cbo_BangMa, &QComboBox::activated, this, [this] { Trap([this] { Cbo_BangMa_Click(); }); });
     connect(Cmd_NhapVao, &QPushButton::clicked, this, [this] { Trap([this] { Cmd_NhapVao_Click(); }); });
     connect(Cmd_Dong, &QPushButton::clicked, this, &QWidget::close);
     Trap([this] { CenterForm(this); });
@@ -120,7 +134,9 @@ void Frm_NhapDanhSach::resizeEvent(QResizeEvent *event)
     Twips::place(Text_TenTep, 120, 420, w - 3240 - 120, 345);
     Twips::place(Cmd_ChonTep, w - 3000 - 120, 405, 1440, 375);
     Twips::place(Cmd_XemTruoc, w - 1440 - 120, 405, 1440, 375);
-    Twips::place(Label2, 120, 900, w - 240, 495);
+    Twips::place(Label3, 120, 960, 855, 285);
+    Twips::place(Cbo_BangMa, 975, 900, 1800, 345);
+    Twips::place(Label2, 2895, 900, w - 2895 - 120, 495);
     Twips::place(Grid_DanhSach, 120, 1455, w - 240, h - 1455 - 615);
     Twips::place(Cmd_NhapVao, w - 3000 - 120, h - 495, 1440, 375);
     Twips::place(Cmd_Dong, w - 1440 - 120, h - 495, 1440, 375);
@@ -140,10 +156,20 @@ void Frm_NhapDanhSach::Cmd_XemTruoc_Click()
 {
     m_text.clear();
     m_plan = ListPlan();
+    Cbo_BangMa->setEnabled(false);
     showPlan();
-    m_text = ClassListFile::read(QDir::fromNativeSeparators(Text_TenTep->text().trimmed()));
+    const Csv::Decoded list = ClassListFile::read(QDir::fromNativeSeparators(Text_TenTep->text().trimmed()), m_encoding);
+    m_text = list.text;
+    Cbo_BangMa->setCurrentIndex(Cbo_BangMa->findData(int(list.encoding)));
+    Cbo_BangMa->setEnabled(true);
     m_plan = ClassListFile::plan(AppState.DatabaseName, m_text);
     showPlan();
+}
+
+void Frm_NhapDanhSach::Cbo_BangMa_Click()
+{
+    m_encoding = Csv::Encoding(Cbo_BangMa->currentData().toInt());
+    Cmd_XemTruoc_Click();
 }
 
 void Frm_NhapDanhSach::showPlan()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Csv.h"
 #include "StudentList.h"
 
 #include <QDialog>
 
 class ClassListModel;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +24,8 @@ public:
     QLineEdit *Text_TenTep;
     QPushButton *Cmd_ChonTep;
     QPushButton *Cmd_XemTruoc;
+    QLabel *Label3;
+    QComboBox *Cbo_BangMa; // the reading of the file's bytes: the one chosen, or the teacher's
     QLabel *Label2;
     QTableView *Grid_DanhSach;
     QPushButton *Cmd_NhapVao;
@@ -42,10 +46,12 @@ protected:
 private:
     void Cmd_ChonTep_Click();
     void Cmd_XemTruoc_Click();
+    void Cbo_BangMa_Click();
     void Cmd_NhapVao_Click();
     void showPlan();
 
     ClassListModel *m_lines;
     QString m_text; // the list as read for the preview
+    Csv::Encoding m_encoding = Csv::Encoding::Auto; // Auto until the teacher chooses one
     ListPlan m_plan;
 };

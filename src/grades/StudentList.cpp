@@ -148,17 +148,18 @@ ListPlan PlanClassList(const QString &csvText, const TakenCodes &taken)
     for (const Csv::Record &r : std::as_const(records)) {
         ListLine l;
         l.line = r.line;
+        // Every cell goes into a one-line field.
         for (int c = 0; c < ColumnCount; ++c) {
             const int i = at[size_t(c)];
-            l.cells << (i >= 0 && i < r.fields.size() ? r.fields.at(i).trimmed() : QString());
+            l.cells << (i >= 0 && i < r.fields.size() ? PlainText::oneLineForm(r.fields.at(i)).trimmed() : QString());
         }
-        for (int c : {Name, Class, Course})
-            l.cells[c] = PlainText::storableForm(l.cells[c]);
         StudentRow &row = l.row;
         row.name = l.cells[Name];
         row.className = l.cells[Class];
         row.course = l.cells[Course];
         l.refusal = codeRefusal(l.cells[Code], row.code);
+        if (l.refusal.isEmpty() && row.name.isEmpty())
+            l.refusal = QStringLiteral("Thiếu tên học sinh");
         if (l.refusal.isEmpty()) {
             if (taken.students.contains(row.code))
                 l.refusal = QStringLiteral("Mã đã có trong sổ học sinh");

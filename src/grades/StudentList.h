@@ -44,9 +44,10 @@ struct ListPlan {
 
 // Reads a class list: a header row naming the columns (code and name at least;
 // class, course, sex and year when present, in any order; other columns are
-// left out), then one student a line. Empty lines are skipped. A row is refused
-// with its reason when its code is missing, not a code, taken or repeated, or
-// its sex or year cannot be read.
+// left out), then one student a line. Empty lines are skipped. Each cell goes
+// into a one-line field (a line break in it becomes a blank). A row is refused
+// with its reason when its code is missing, not a code, taken or repeated, its
+// name is empty, or its sex or year cannot be read.
 ListPlan PlanClassList(const QString &csvText, const TakenCodes &taken);
 
 // The register as a class list: the header row and one line per student, CR LF

@@ -27,6 +27,25 @@ private slots:
         QVERIFY(PlainText::isStorable(typed));
     }
 
+    void oneLineFieldsTakeLineBreaksAsBlanks_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("CR LF is one blank") << QStringLiteral("Nguyễn\r\nVăn An") << QStringLiteral("Nguyễn Văn An");
+        QTest::newRow("LF") << QStringLiteral("10A\n1") << QStringLiteral("10A 1");
+        QTest::newRow("CR") << QStringLiteral("a\rb") << QStringLiteral("a b");
+        QTest::newRow("two breaks, two blanks") << QStringLiteral("a\n\nb") << QStringLiteral("a  b");
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b\u2029c") << QStringLiteral("a b c");
+        QTest::newRow("with a typographic form") << QStringLiteral("Lớp\u00a010 –\nA") << QStringLiteral("Lớp 10 - A");
+    }
+
+    void oneLineFieldsTakeLineBreaksAsBlanks()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(PlainText::oneLineForm(typed), stored);
+    }
+
     void firstCharacterWithoutByte_data()
     {
         QTest::addColumn<QString>("text");

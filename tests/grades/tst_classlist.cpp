@@ -6,6 +6,7 @@
 #include "Tcvn3.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -129,6 +130,56 @@ private slots:
         QCOMPARE(r.rows(), 1);
     }
 
+    void excelFilesOnVietnameseWindowsAreReadAsTheyAre_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reading");
+        // The bytes Excel writes on Vietnamese Windows: "CSV" in code page 1258
+        // (tone marks after their letters), "Unicode Text" in UTF-16 with tabs.
+        QTest::newRow("CSV (1258)") << QByteArray("Ma\xde ho\xf2" "c sinh,T\xean ho\xf2" "c sinh,L\xf5\xecp\r\n"
+                                                  "2001,Nguy\xea\xde" "n Thi\xf2 A\xecnh,10A1\r\n"
+                                                  "2002,,10A1\r\n")
+                                    << QStringLiteral("Windows-1258");
+        const QString text = QStringLiteral("Mã học sinh\tTên học sinh\tLớp\r\n2001\tNguyễn Thị Ánh\t10A1\r\n2002\t\t10A1\r\n");
+        QByteArray utf16("\xff\xfe");
+        for (const QChar c : text)
+            utf16 += QByteArray(1, char(c.unicode() & 0xff)) + QByteArray(1, char(c.unicode() >> 8));
+        QTest::newRow("Unicode Text (UTF-16)") << utf16 << QStringLiteral("UTF-16");
+    }
+    void excelFilesOnVietnameseWindowsAreReadAsTheyAre()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reading);
+        MessageScript messages;
+        Window r(0);
+        const QString file = writeFile(r.db, QStringLiteral("lop.csv"), bytes);
+        FrmNhap_HS *w = r.open();
+        QString chosen;
+        QStringList shown, asTcvn3;
+        QString tcvn3Summary;
+        ModalScript script([&](QWidget *window) {
+            auto *d = qobject_cast<Frm_NhapDanhSach *>(window);
+            d->Text_TenTep->setText(file);
+            d->Cmd_XemTruoc->click();
+            chosen = d->Cbo_BangMa->currentText();
+            shown = preview(d);
+            // The teacher may read the bytes the other way: the preview follows.
+            d->Cbo_BangMa->setCurrentIndex(d->Cbo_BangMa->findText(QStringLiteral("TCVN3")));
+            emit d->Cbo_BangMa->activated(d->Cbo_BangMa->currentIndex());
+            tcvn3Summary = d->Label2->text();
+            d->Cbo_BangMa->setCurrentIndex(d->Cbo_BangMa->findText(reading));
+            emit d->Cbo_BangMa->activated(d->Cbo_BangMa->currentIndex());
+            d->Cmd_NhapVao->click();
+        });
+        w->Cmd10_Nhap_HS->click();
+        QCOMPARE(chosen, reading);
+        QCOMPARE(shown, QStringList({"2: 2001 Thêm", "3: 2002 Thiếu tên học sinh"}));
+        QCOMPARE(tcvn3Summary, QStringLiteral("Dòng đầu phải là dòng tiêu đề có cột \"Mã học sinh\" và cột \"Tên học sinh\""));
+        QCOMPARE(r.rows(), 1);
+        QCOMPARE(r.db.scalar(QStringLiteral("SELECT Ten_hoc_sinh FROM Hoc_sinh WHERE Ma_hoc_sinh = 2001")),
+                 QVariant(Tcvn3::toStored(QStringLiteral("Nguyễn Thị Ánh"))));
+    }
+
     void allRowsOrNone()
     {
         MessageScript messages;
@@ -180,6 +231,18 @@ private slots:
                                                    "12,Trần Thị Hằng,,,Nữ,\r\n")
                                         .toUtf8());
         QCOMPARE(runTool({QStringLiteral("students"), QStringLiteral("import")}), 2);
+        // The reading of the bytes can be named; a name that is none is refused.
+        const QString windows = writeFile(db, QStringLiteral("1258.csv"),
+                                          QByteArray("Ma\xde HS;Ho\xf2 va\xcc t\xean\r\n13;\xd0\xf4\xde Thu\xf9y\r\n"));
+        QCOMPARE(runTool({QStringLiteral("students"), QStringLiteral("import"), windows, QStringLiteral("--encoding"),
+                          QStringLiteral("1258"), QStringLiteral("--database"), db.path()}),
+                 0);
+        QCOMPARE(runTool({QStringLiteral("students"), QStringLiteral("import"), windows, QStringLiteral("--encoding"),
+                          QStringLiteral("latin1"), QStringLiteral("--database"), db.path()}),
+                 2);
+        QCOMPARE(runTool({QStringLiteral("students"), QStringLiteral("export"), out, QStringLiteral("--encoding"),
+                          QStringLiteral("1258"), QStringLiteral("--database"), db.path()}),
+                 2);
         QCOMPARE(runTool({QStringLiteral("students"), QStringLiteral("import"), QStringLiteral("/khong/co.csv"),
                           QStringLiteral("--database"), db.path()}),
                  1);

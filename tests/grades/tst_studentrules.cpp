@@ -5,7 +5,68 @@
 #include "Tcvn3.h"
 #include "ToneFolding.h"
 
+#include <QFile>
+#include <QHash>
+#include <QStringEncoder>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(Csv::Encoding)
+
+namespace {
+
+// How Excel on Vietnamese Windows saves a text: code page 1258, the tone marks
+// as combining bytes after their letters where the page has no composed letter.
+QByteArray cp1258(const QString &text)
+{
+    static const QHash<char16_t, char> tones = {{0x0300, '\xCC'}, {0x0301, '\xEC'}, {0x0303, '\xDE'},
+                                                {0x0309, '\xD2'}, {0x0323, '\xF2'}};
+    QStringEncoder page("windows-1258");
+    QByteArray out;
+    for (const QChar c : text) {
+        const QByteArray one = page.encode(QString(c));
+        if (!page.hasError() && one.size() == 1 && (one != "?" || c == u'?')) {
+            out += one;
+            continue;
+        }
+        page.resetState();
+        // The letter without its tone mark, then the mark.
+        const QString parts = QString(c).normalized(QString::NormalizationForm_D);
+        QString base;
+        char tone = 0;
+        for (const QChar p : parts) {
+            if (tones.contains(p.unicode()))
+                tone = tones.value(p.unicode());
+            else
+                base += p;
+        }
+        out += page.encode(base.normalized(QString::NormalizationForm_C));
+        if (tone)
+            out += tone;
+    }
+    return out;
+}
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray out("\xFF\xFE");
+    for (const QChar c : text) {
+        out += char(c.unicode() & 0xFF);
+        out += char(c.unicode() >> 8);
+    }
+    return out;
+}
+
+QByteArray bigEndian(const QString &text)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        out += char(c.unicode() >> 8);
+        out += char(c.unicode() & 0xFF);
+    }
+    return out;
+}
+
+} // namespace
 
 // The register's plain rules: code reading, tone-insensitive matching, the
 // three searches, CSV reading and the class-list plan.
@@ -138,17 +199,94 @@ private slots:
     void csvDecode_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Csv::Encoding>("asked");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<Csv::Encoding>("read");
+        using E = Csv::Encoding;
         const QString name = QStringLiteral("Mã,Tên\n1,Nguyễn Văn Đức");
-        QTest::newRow("UTF-8") << name.toUtf8() << name;
-        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + name.toUtf8() << name;
-        QTest::newRow("TCVN3") << Tcvn3::encode(name) << name;
+        const QString names = QStringLiteral("Mã học sinh,Tên học sinh\n1,Nguyễn Thị Ánh\n2,Lê Quốc Việt\n3,Đỗ Thuỳ Dương");
+        QTest::newRow("UTF-8") << name.toUtf8() << E::Auto << name << E::Utf8;
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + name.toUtf8() << E::Auto << name << E::Utf8;
+        QTest::newRow("TCVN3") << Tcvn3::encode(name) << E::Auto << name << E::Tcvn3;
+        QTest::newRow("TCVN3 names") << Tcvn3::encode(names) << E::Auto << names << E::Tcvn3;
+        QTest::newRow("Windows-1258") << cp1258(name) << E::Auto << name << E::Cp1258;
+        QTest::newRow("Windows-1258 names") << cp1258(names) << E::Auto << names << E::Cp1258;
+        QFile demo(QStringLiteral(DAYHOC_SOURCE_DIR "/data/demo-students.csv"));
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        const QString students = QString::fromUtf8(demo.readAll());
+        QTest::newRow("the demo's students in TCVN3") << Tcvn3::encode(students) << E::Auto << students << E::Tcvn3;
+        QTest::newRow("the demo's students in 1258") << cp1258(students) << E::Auto << students << E::Cp1258;
+        QTest::newRow("UTF-16 with its mark") << utf16le(name) << E::Auto << name << E::Utf16;
+        QTest::newRow("UTF-16 big-endian")
+            << QByteArray("\xFE\xFF") + bigEndian(name) << E::Auto << name << E::Utf16;
+        QTest::newRow("UTF-16 without its mark, as asked") << utf16le(name).mid(2) << E::Utf16 << name << E::Utf16;
+        QTest::newRow("1258 as asked") << cp1258(name) << E::Cp1258 << name << E::Cp1258;
+        QTest::newRow("TCVN3 as asked") << Tcvn3::encode(name) << E::Tcvn3 << name << E::Tcvn3;
     }
     void csvDecode()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(Csv::Encoding, asked);
         QFETCH(QString, text);
-        QCOMPARE(Csv::decode(bytes), text);
+        QFETCH(Csv::Encoding, read);
+        const Csv::Decoded decoded = Csv::decode(bytes, asked);
+        QCOMPARE(decoded.text, text);
+        QCOMPARE(decoded.encoding, read);
+    }
+
+    void encodingNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("utf-8") << "utf-8" << int(Csv::Encoding::Utf8);
+        QTest::newRow("UTF-16") << "UTF-16" << int(Csv::Encoding::Utf16);
+        QTest::newRow("tcvn3") << "tcvn3" << int(Csv::Encoding::Tcvn3);
+        QTest::newRow("1258") << "1258" << int(Csv::Encoding::Cp1258);
+        QTest::newRow("auto") << "auto" << int(Csv::Encoding::Auto);
+        QTest::newRow("latin1 is none") << "latin1" << -1;
+    }
+    void encodingNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, encoding);
+        const std::optional<Csv::Encoding> e = Csv::encodingNamed(name);
+        QCOMPARE(e ? int(*e) : -1, encoding);
+        if (e)
+            QCOMPARE(Csv::encodingName(*e), name.toLower());
+    }
+
+    // Excel's two ways of saving a list on Vietnamese Windows and an older TCVN3
+    // file: each read exactly, with an empty name refused and a cell's line
+    // break taken as a blank.
+    void classListInEachEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Csv::Encoding>("read");
+        const QString list = QStringLiteral("Mã học sinh,Tên học sinh,Lớp\r\n"
+                                            "2001,Nguyễn Thị Ánh,10A1\r\n"
+                                            "2002,,10A1\r\n"
+                                            "2003,\"Lê Quốc\r\nViệt\",\"10A\n2\"\r\n"
+                                            "2004,Đỗ Thuỳ Dương,10A2\r\n");
+        QString tabs = list;
+        tabs.replace(u',', u'\t');
+        QTest::newRow("Excel Unicode Text (UTF-16, tab)") << utf16le(tabs) << Csv::Encoding::Utf16;
+        QTest::newRow("Excel CSV on Vietnamese Windows (1258)") << cp1258(list) << Csv::Encoding::Cp1258;
+        QTest::newRow("an older TCVN3 file") << Tcvn3::encode(list) << Csv::Encoding::Tcvn3;
+        QTest::newRow("UTF-8") << list.toUtf8() << Csv::Encoding::Utf8;
+    }
+    void classListInEachEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Csv::Encoding, read);
+        const Csv::Decoded decoded = Csv::decode(bytes);
+        QCOMPARE(decoded.encoding, read);
+        const ListPlan plan = PlanClassList(decoded.text, {});
+        QCOMPARE(plan.error, QString());
+        QStringList got;
+        for (const ListLine &l : plan.lines)
+            got << QStringLiteral("%1: %2").arg(l.line).arg(l.added() ? l.row.name + u'|' + l.row.className : l.refusal);
+        QCOMPARE(got, QStringList({"2: Nguyễn Thị Ánh|10A1", "3: Thiếu tên học sinh", "4: Lê Quốc Việt|10A 2",
+                                   "7: Đỗ Thuỳ Dương|10A2"}));
     }
 
     void headerColumns_data()

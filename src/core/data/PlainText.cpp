@@ -37,6 +37,17 @@ QString storableForm(const QString &text)
     return out;
 }
 
+QString oneLineForm(const QString &text)
+{
+    QString out = storableForm(text);
+    out.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar &c : out) {
+        if (c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029))
+            c = u' ';
+    }
+    return out;
+}
+
 QString firstUnstorable(const QString &text)
 {
     // Letters typed in decomposed form ("tổ hợp" as base letter and marks) are

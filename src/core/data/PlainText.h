@@ -13,6 +13,10 @@ namespace PlainText {
 // – — → -, … → ..., ‘ ’ → ', “ ” → ", no-break space → space.
 QString storableForm(const QString &text);
 
+// The form of a value of a one-line field: storableForm, and each line break
+// (CR LF, CR, LF, the line and paragraph separators) a blank.
+QString oneLineForm(const QString &text);
+
 // The first character of the text (after storableForm) that has no TCVN3 byte,
 // or an empty text when every character is storable.
 QString firstUnstorable(const QString &text);
