@@ -11,7 +11,11 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-s
           poppler-utils
           unzip
           libqt6svg6
-          mdbtools-dev mdbtools)
+          mdbtools-dev mdbtools
+          chromium)
+# The web package's tests drive chromium from Node.js; a machine that has its
+# own Node.js keeps it.
+command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,3 +32,12 @@ fi
 
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$here/build" --parallel
+
+# The browser driver and the SCORM runtime of the web package's tests, from the
+# npm registry, installed again only when their lock file changes.
+web="$here/build/web-test"
+mkdir -p "$web"
+if ! cmp -s "$here/tests/web/package-lock.json" "$web/package-lock.json" || [ ! -d "$web/node_modules" ]; then
+  cp "$here/tests/web/package.json" "$here/tests/web/package-lock.json" "$web/"
+  (cd "$web" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi

@@ -20,9 +20,11 @@ void usage()
                "       dayhoc-tool grades export --subject NAME --class NAME FILE.xlsx|.csv|.pdf   (a class's grades)\n"
                "       dayhoc-tool students import|export FILE.csv [--database FILE]   (class lists; exit 3 when lines were refused)\n"
                "       dayhoc-tool copy SOURCE.mdb TARGET.mdb --subject NAME   (a subject with everything under it; exit 3 when pictures were skipped)\n"
-               "       dayhoc-tool merge-results SOURCE.mdb TARGET.mdb --subject NAME   (a subject's results and requests; exit 3 when some were refused)\n"
+               "       dayhoc-tool merge-results SOURCE.mdb TARGET.mdb --subject NAME | RESULTS.json TARGET.mdb   (a subject's results and requests, or a web package's results file; exit 3 when some were refused)\n"
                "       dayhoc-tool import-mdb OLD.mdb NEW.mdb [--codepage 1252|1258|auto] [--pictures OLD_DIR]"
-               " [--accept-losses]   (an old program's Jet database; exit 3 when values were refused)\n",
+               " [--accept-losses]   (an old program's Jet database; exit 3 when values were refused)\n"
+               "       dayhoc-tool export-web --subject NAME [--database FILE] OUT.zip   (a subject as a web and SCORM 1.2"
+               " package; exit 3 when pictures were missing)\n",
                stderr);
 }
 
@@ -79,6 +81,11 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("import-mdb")) {
         QCoreApplication app(argc, argv);
         return RunImportMdbCommand(args);
+    }
+    if (command == QLatin1String("export-web")) {
+        // Pictures become PNG files: an image library, no screen.
+        QCoreApplication app(argc, argv);
+        return RunExportWebCommand(args);
     }
     usage();
     return 2;

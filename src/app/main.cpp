@@ -6,6 +6,7 @@
 #include "RegisterFeedbackWindows.h"
 #include "RegisterGradesWindows.h"
 #include "RegisterStudyWindows.h"
+#include "WebExportCommand.h"
 #include "Messages.h"
 #include "SingleInstance.h"
 #include "Startup.h"
@@ -24,6 +25,7 @@ int RunProgram()
     RegisterStudyWindows();
     RegisterGradesWindows();
     RegisterFeedbackWindows();
+    RegisterWebWindows();
     // Closing windows never ends the program: only the exit button does.
     QApplication::setQuitOnLastWindowClosed(false);
     // One program per folder: a second copy on the same database would work on

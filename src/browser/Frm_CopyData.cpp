@@ -8,6 +8,7 @@
 #include "FrmMain.h"
 #include "Messages.h"
 #include "RecordCursor.h"
+#include "ResultsFile.h"
 #include "ResultsMerge.h"
 #include "Tcvn3.h"
 
@@ -31,6 +32,12 @@ constexpr int CodeRole = Qt::UserRole + 1; // + 0..3: Ma_mon, Ma_chuong_bai, Ma_
 Frm_CopyData::FileChooser &chooser()
 {
     static Frm_CopyData::FileChooser c;
+    return c;
+}
+
+Frm_CopyData::SubjectCommand &webExport()
+{
+    static Frm_CopyData::SubjectCommand c;
     return c;
 }
 
@@ -110,6 +117,7 @@ Frm_CopyData::Frm_CopyData(QWidget *parent) : QDialog(parent)
     makeButton(Cmd_Chep, QStringLiteral("Cmd_Chep"), QStringLiteral("Chép"));
     makeButton(Cmd_Xoa, QStringLiteral("Cmd_Xoa"), QStringLiteral("Xoá"));
     makeButton(Cmd_ChepKQ, QStringLiteral("Cmd_ChepKQ"), QStringLiteral("Chép kết quả"));
+    makeButton(Cmd_XuatWeb, QStringLiteral("Cmd_XuatWeb"), QStringLiteral("Xuất gói web..."));
     buttons->addStretch(1);
     makeButton(Cmd_Dong, QStringLiteral("Cmd_Dong"), QStringLiteral("Đóng"));
     grid->addLayout(buttons, 2, 0, 1, 2);
@@ -139,6 +147,7 @@ Frm_CopyData::Frm_CopyData(QWidget *parent) : QDialog(parent)
     connect(Cmd_Chep, &QPushButton::clicked, this, [this] { Trap([this] { copySelected(); }); });
     connect(Cmd_Xoa, &QPushButton::clicked, this, [this] { Trap([this] { deleteSelected(); }); });
     connect(Cmd_ChepKQ, &QPushButton::clicked, this, [this] { Trap([this] { mergeResults(); }); });
+    connect(Cmd_XuatWeb, &QPushButton::clicked, this, [this] { Trap([this] { exportWeb(); }); });
     connect(Cmd_Dong, &QPushButton::clicked, this, &QDialog::close);
     connect(Tree_Nguon, &QTreeWidget::currentItemChanged, this, [this] { updateButtons(); });
     connect(Tree_Dich, &QTreeWidget::currentItemChanged, this, [this] { updateButtons(); });
@@ -154,12 +163,17 @@ void Frm_CopyData::setFileChooser(FileChooser c)
     chooser() = std::move(c);
 }
 
+void Frm_CopyData::setWebExport(SubjectCommand command)
+{
+    webExport() = std::move(command);
+}
+
 QString Frm_CopyData::chooseFile(const QString &title)
 {
     if (chooser())
         return chooser()(this, title);
     return QFileDialog::getOpenFileName(this, title, AppState.AppPath,
-                                        QStringLiteral("Tệp dữ liệu (*.mdb);;Mọi tệp (*)"));
+                                        QStringLiteral("Tệp dữ liệu (*.mdb);;Tệp kết quả của gói web (*.json);;Mọi tệp (*)"));
 }
 
 NodeCodes Frm_CopyData::nodeOf(const QTreeWidgetItem *item)
@@ -177,7 +191,20 @@ NodeCodes Frm_CopyData::nodeOf(const QTreeWidgetItem *item)
 
 void Frm_CopyData::openSource(const QString &file)
 {
-    fill(Tree_Nguon, file);
+    if (IsResultsFile(file)) {
+        // A results file from a web package: its subject and student, whose
+        // results "Chép kết quả" brings in as a database's.
+        const ResultsFile results = ReadResultsFile(file);
+        Tree_Nguon->clear();
+        QTreeWidgetItem *subject = nodeItem(1, {0}, results.subject);
+        auto *student = new QTreeWidgetItem(QStringList{QStringLiteral("Học sinh %1: %2").arg(results.student).arg(results.results)});
+        student->setFlags(Qt::ItemIsEnabled);
+        subject->addChild(student);
+        Tree_Nguon->addTopLevelItem(subject);
+        Tree_Nguon->expandAll();
+    } else {
+        fill(Tree_Nguon, file);
+    }
     m_source = file;
     Lbl_Nguon->setText(QStringLiteral("Nguồn: ") + QDir::toNativeSeparators(file));
     updateButtons();
@@ -260,9 +287,10 @@ void Frm_CopyData::fill(QTreeWidget *tree, const QString &file)
 void Frm_CopyData::updateButtons()
 {
     const bool both = !m_source.isEmpty() && !m_target.isEmpty();
-    Cmd_Chep->setEnabled(both && nodeOf(Tree_Nguon->currentItem()).level > 0);
+    Cmd_Chep->setEnabled(both && !IsResultsFile(m_source) && nodeOf(Tree_Nguon->currentItem()).level > 0);
     Cmd_ChepKQ->setEnabled(both && nodeOf(Tree_Nguon->currentItem()).level > 0);
     Cmd_Xoa->setEnabled(!m_target.isEmpty() && nodeOf(Tree_Dich->currentItem()).level > 0);
+    Cmd_XuatWeb->setEnabled(!m_source.isEmpty() && !IsResultsFile(m_source) && nodeOf(Tree_Nguon->currentItem()).level > 0 && webExport());
 }
 
 void Frm_CopyData::copySelected()
@@ -323,7 +351,8 @@ void Frm_CopyData::mergeResults()
         return;
     while (item->parent())
         item = item->parent();
-    const MergeReport report = MergeResults(m_source, m_target, item->text(0));
+    const MergeReport report = IsResultsFile(m_source) ? MergeResultsFile(m_source, m_target)
+                                                       : MergeResults(m_source, m_target, item->text(0));
     for (const QString &line : report.merged)
         List_KetQua->addItem(line);
     for (const QString &line : report.refused)
@@ -333,4 +362,14 @@ void Frm_CopyData::mergeResults()
                              .arg(report.merged.size())
                              .arg(report.unchanged)
                              .arg(report.refused.size()));
+}
+
+void Frm_CopyData::exportWeb()
+{
+    const QTreeWidgetItem *item = Tree_Nguon->currentItem();
+    if (nodeOf(item).level == 0 || m_source.isEmpty() || !webExport())
+        return;
+    while (item->parent())
+        item = item->parent();
+    webExport()(this, m_source, item->text(0));
 }

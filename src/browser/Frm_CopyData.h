@@ -26,6 +26,11 @@ public:
     using FileChooser = std::function<QString(QWidget *parent, const QString &title)>;
     static void setFileChooser(FileChooser chooser);
 
+    // What "Xuất gói web..." does with the selected source subject; the export
+    // lives in a part of the program above this window, which hooks it here.
+    using SubjectCommand = std::function<void(QWidget *parent, const QString &databaseFile, const QString &subjectName)>;
+    static void setWebExport(SubjectCommand command);
+
     QString sourceFile() const { return m_source; }
     QString targetFile() const { return m_target; }
 
@@ -42,6 +47,7 @@ public:
     QPushButton *Cmd_Chep = nullptr;
     QPushButton *Cmd_Xoa = nullptr;
     QPushButton *Cmd_ChepKQ = nullptr;
+    QPushButton *Cmd_XuatWeb = nullptr;
     QPushButton *Cmd_Dong = nullptr;
     QListWidget *List_KetQua = nullptr;
 
@@ -54,6 +60,7 @@ private:
     void copySelected();
     void deleteSelected();
     void mergeResults();
+    void exportWeb();
     QString chooseFile(const QString &title);
 
     QString m_source;

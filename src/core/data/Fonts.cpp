@@ -16,22 +16,30 @@ constexpr const char *kNarrow[] = {".VnArial Narrow", ".VnUniverse Condensed"};
 constexpr const char *kMono[] = {".VnCourier", ".VnCourier New", ".VnTeknical"};
 
 template <std::size_t N>
-void substitute(const char *const (&names)[N], const QStringList &by)
+void substitute(QList<QPair<QString, QStringList>> &table, const char *const (&names)[N], const QStringList &by)
 {
     for (const char *name : names) {
         const QString family = QString::fromLatin1(name);
-        QFont::insertSubstitutions(family, by);
-        QFont::insertSubstitutions(family + QLatin1Char('H'), by);
+        table.append({family, by});
+        table.append({family + QLatin1Char('H'), by});
     }
 }
 
 } // namespace
 
+QList<QPair<QString, QStringList>> FontSubstitutionTable()
+{
+    QList<QPair<QString, QStringList>> table;
+    substitute(table, kSerif, {QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif")});
+    substitute(table, kSans, {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    substitute(table, kNarrow, {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
+                                QStringLiteral("DejaVu Sans")});
+    substitute(table, kMono, {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
+    return table;
+}
+
 void InstallFontSubstitutions()
 {
-    substitute(kSerif, {QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif")});
-    substitute(kSans, {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    substitute(kNarrow, {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
-                         QStringLiteral("DejaVu Sans")});
-    substitute(kMono, {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
+    for (const auto &[family, by] : FontSubstitutionTable())
+        QFont::insertSubstitutions(family, by);
 }

@@ -6,6 +6,10 @@
 
 class QTextDocument;
 
+namespace RtfPicture {
+struct Source;
+}
+
 // Rich texts are kept as RTF documents: the frames, questions, answers, phrases
 // and requests that teachers wrote, many of them years ago by an older rich-text
 // control in .VnTime fonts with TCVN3 bytes. The reader shows whatever it can of
@@ -31,6 +35,16 @@ QString plainText(const QString &rtf);
 // so that any size goes through in flat memory. Once `out` returns false nothing
 // more is handed to it, and the result is false.
 bool writeHtml(const QByteArray &rtf, const std::function<bool(const QByteArray &)> &out);
+
+// How the HTML is made for a page of its own: `fragment` leaves out the document
+// around the body's content (to be put into a page), and `pictureSource` names
+// the file a picture of the document is kept in (the image's src; "" keeps the
+// empty image of its size).
+struct HtmlOptions {
+    bool fragment = false;
+    std::function<QByteArray(const RtfPicture::Source &)> pictureSource;
+};
+bool writeHtml(const QByteArray &rtf, const std::function<bool(const QByteArray &)> &out, const HtmlOptions &options);
 
 // The document as RichEdit-style RTF, 7-bit ASCII only.
 QByteArray write(const QTextDocument &document);

@@ -338,9 +338,11 @@ private:
 // goes through in time linear in its length and memory of one paragraph.
 class HtmlSink : public TextRun {
 public:
-    explicit HtmlSink(const std::function<bool(const QByteArray &)> &out) : m_out(out)
+    HtmlSink(const std::function<bool(const QByteArray &)> &out, const Rtf::HtmlOptions &options)
+        : m_out(out), m_options(options)
     {
-        m_buffer = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
+        if (!m_options.fragment)
+            m_buffer = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
     }
 
     bool failed() const { return m_failed; }
@@ -395,7 +397,11 @@ public:
     {
         closeSpan();
         const QSize size = RtfPicture::displaySize(source, QSize());
-        m_paragraph += "<img alt=\"\" width=\"" + QByteArray::number(size.width()) + "\" height=\"" +
+        const QByteArray src = m_options.pictureSource ? m_options.pictureSource(source) : QByteArray();
+        m_paragraph += "<img alt=\"\"";
+        if (!src.isEmpty())
+            m_paragraph += " src=\"" + src.toPercentEncoding("/.-_~") + "\"";
+        m_paragraph += " width=\"" + QByteArray::number(size.width()) + "\" height=\"" +
                        QByteArray::number(size.height()) + "\">";
     }
 
@@ -404,7 +410,8 @@ public:
         closeSpan();
         if (!m_paragraph.isEmpty())
             paragraph(para);
-        m_buffer += "</body></html>\n";
+        if (!m_options.fragment)
+            m_buffer += "</body></html>\n";
         send();
     }
 
@@ -484,6 +491,7 @@ private:
     }
 
     const std::function<bool(const QByteArray &)> &m_out;
+    const Rtf::HtmlOptions &m_options;
     QByteArray m_buffer;
     QByteArray m_paragraph;
     QByteArray m_style;
@@ -1448,7 +1456,12 @@ QString plainText(const QByteArray &rtf)
 
 bool writeHtml(const QByteArray &rtf, const std::function<bool(const QByteArray &)> &out)
 {
-    HtmlSink sink(out);
+    return writeHtml(rtf, out, HtmlOptions());
+}
+
+bool writeHtml(const QByteArray &rtf, const std::function<bool(const QByteArray &)> &out, const Rtf::HtmlOptions &options)
+{
+    HtmlSink sink(out, options);
     if (isRtf(rtf)) {
         Parser<HtmlSink>(rtf, sink).run();
         return !sink.failed();

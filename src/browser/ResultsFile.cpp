@@ -1,0 +1,116 @@
+#include "ResultsFile.h"
+
+#include "AppError.h"
+#include "DataCopy.h"
+#include "Database.h"
+#include "RecordCursor.h"
+#include "Schema.h"
+#include "Transaction.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <cmath>
+
+QString PackageChecksum(qint16 subjectCode, const QString &subjectName, const QList<FrameOrder::Frame> &frames)
+{
+    QByteArray text = "dayhoc-goi 1\n" + QByteArray::number(subjectCode) + '\n' + subjectName.toUtf8() + '\n';
+    for (const FrameOrder::Frame &f : frames)
+        text += QByteArray::number(f.Ma_chuong_bai) + ' ' + QByteArray::number(f.Ma_muc) + ' '
+                + QByteArray::number(f.Ma_lieu) + '\n';
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+}
+
+bool IsResultsFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0;
+}
+
+ResultsFile ReadResultsFile(const QString &path)
+{
+    const auto refuse = [&](const QString &why) {
+        return AppError(ErrorNumber::DatabaseError, QStringLiteral("Tệp %1 không phải tệp kết quả: %2.").arg(path, why));
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không mở được tệp %1: %2").arg(path, file.errorString()));
+    // A results file is a few hundred bytes; anything much larger is not one.
+    const QByteArray bytes = file.read(1 << 20);
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(bytes, &error).object();
+    if (error.error != QJsonParseError::NoError)
+        throw refuse(QStringLiteral("không đọc được JSON"));
+    if (o.value(QStringLiteral("format")).toString() != QLatin1String("dayhoc-ket-qua") ||
+        o.value(QStringLiteral("version")).toInt() != 1)
+        throw refuse(QStringLiteral("không đúng dạng"));
+    ResultsFile r;
+    const double student = o.value(QStringLiteral("student")).toDouble(-1);
+    if (student < 1 || student > 2147483647 || student != std::floor(student))
+        throw refuse(QStringLiteral("mã học sinh không hợp lệ"));
+    r.student = qint32(student);
+    r.subject = o.value(QStringLiteral("subject")).toString();
+    r.package = o.value(QStringLiteral("package")).toString();
+    r.results = o.value(QStringLiteral("results")).toString();
+    if (r.subject.isEmpty() || !QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(r.package).hasMatch())
+        throw refuse(QStringLiteral("thiếu môn học hoặc mã gói"));
+    static const QRegularExpression entries(QStringLiteral("^(\\S+_-?\\d+_\\d+( \\S+_-?\\d+_\\d+)*)?$"));
+    if (!entries.match(r.results).hasMatch())
+        throw refuse(QStringLiteral("chuỗi kết quả sai dạng"));
+    return r;
+}
+
+MergeReport MergeResultsFile(const QString &resultsFile, const QString &targetFile)
+{
+    const ResultsFile file = ReadResultsFile(resultsFile);
+    const qint16 subject = SubjectCodeByName(targetFile, file.subject);
+    if (subject == 0)
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Tệp %1 không có môn %2.").arg(targetFile, file.subject));
+    MergeReport report;
+    RecordCursor cursor;
+    Transaction transaction(targetFile);
+    if (PackageChecksum(subject, file.subject, FrameOrder::SubjectFrames(cursor, targetFile, subject)) != file.package) {
+        report.refused << QStringLiteral("Môn %1: tệp kết quả thuộc một gói khác (các liều của môn đã đổi từ khi xuất gói), "
+                                         "không chép kết quả.")
+                              .arg(file.subject);
+        return report;
+    }
+    cursor.bind(targetFile, Query::matching(Schema::Hoc_sinh::table, {{columnName(Schema::Hoc_sinh::Ma_hoc_sinh), file.student}},
+                                            columnName(Schema::Hoc_sinh::Ma_hoc_sinh)));
+    const bool known = !cursor.atEOF();
+    cursor.close();
+    if (!known) {
+        report.refused << QStringLiteral("Học sinh %1: không có trong tệp đích, bỏ qua.").arg(file.student);
+        return report;
+    }
+    if (file.results.isEmpty()) {
+        ++report.unchanged;
+        return report;
+    }
+    using namespace Schema::Diem_mon_hoc;
+    cursor.bind(targetFile, Query::matching(table, {{columnName(Ma_mon), subject}, {columnName(Ma_hoc_sinh), file.student}}));
+    if (cursor.atEOF()) {
+        cursor.addNew();
+        cursor.setField(Ma_hoc_sinh, file.student);
+        cursor.setField(Ma_mon, subject);
+        cursor.setField(Ket_qua, file.results);
+        cursor.update();
+        report.merged << QStringLiteral("Học sinh %1: thêm kết quả.").arg(file.student);
+    } else {
+        const QString stored = cursor.text(Ket_qua);
+        const QString merged = MergeResultsText(file.results, stored);
+        if (merged == stored) {
+            ++report.unchanged;
+        } else {
+            cursor.edit();
+            cursor.setField(Ket_qua, merged);
+            cursor.update();
+            report.merged << QStringLiteral("Học sinh %1: gộp kết quả.").arg(file.student);
+        }
+    }
+    cursor.close();
+    transaction.commit();
+    return report;
+}

@@ -1,0 +1,135 @@
+#include "WebExport.h"
+
+#include "AppError.h"
+#include "Fonts.h"
+#include "ZipArchive.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+static void initWebResource()
+{
+    Q_INIT_RESOURCE(web);
+}
+
+namespace {
+
+QByteArray resource(const QString &name)
+{
+    initWebResource();
+    QFile f(QStringLiteral(":/web/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Thiếu tệp %1 của trang web").arg(name));
+    return f.readAll();
+}
+
+QByteArray escapedHtml(const QString &text)
+{
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;")).toUtf8();
+}
+
+QByteArray sha256Source(const QByteArray &text)
+{
+    return "'sha256-" + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toBase64() + "'";
+}
+
+// The TCVN3 font names of the frames' texts stand for Unicode fonts in the
+// browser as they do in the program.
+QByteArray fontFaces()
+{
+    QByteArray css;
+    for (const auto &[family, by] : FontSubstitutionTable()) {
+        QByteArray sources;
+        for (const QString &font : by)
+            sources += (sources.isEmpty() ? "" : ", ") + QByteArray("local(\"") + font.toUtf8() + "\")";
+        css += "@font-face { font-family: \"" + family.toUtf8() + "\"; src: " + sources + "; }\n";
+    }
+    return css;
+}
+
+} // namespace
+
+QByteArray WebPage(const WebCourse &course)
+{
+    const QByteArray script = resource(QStringLiteral("study.js"));
+    QByteArray style = resource(QStringLiteral("study.css"));
+    style.replace("@FONTS@", fontFaces());
+    // Inside a script element the data must not close it: every "<" of the
+    // JSON is written as its escape, which JSON reads back as the same text.
+    QByteArray data = QJsonDocument(course.data).toJson(QJsonDocument::Compact);
+    data.replace("<", "\\u003c");
+    // Images only from the package itself; no connection, no frame, no form,
+    // no other script than the page's own.
+    const QByteArray csp = "default-src 'none'; script-src " + sha256Source(script) +
+                           "; style-src 'unsafe-inline'; img-src 'self'; font-src 'self';"
+                           " connect-src 'none'; form-action 'none'; base-uri 'none'";
+    QByteArray page = resource(QStringLiteral("index.html"));
+    page.replace("@CSP@", csp);
+    page.replace("@TITLE@", escapedHtml(course.subjectName));
+    page.replace("@STYLE@", style);
+    page.replace("@DATA@", data);
+    page.replace("@SCRIPT@", script);
+    return page;
+}
+
+QByteArray ScormManifest(const WebCourse &course)
+{
+    const QByteArray name = escapedHtml(course.subjectName);
+    QByteArray files = "      <file href=\"index.html\"/>\n";
+    for (const auto &[path, bytes] : course.files)
+        files += "      <file href=\"" + escapedHtml(path) + "\"/>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<manifest identifier=\"dayhoc-" + course.packageChecksum.left(16).toLatin1() + "\" version=\"1.0\"\n"
+           "    xmlns=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2\"\n"
+           "    xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_rootv1p2\"\n"
+           "    xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+           "    xsi:schemaLocation=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2 imscp_rootv1p1p2.xsd"
+           " http://www.adlnet.org/xsd/adlcp_rootv1p2 adlcp_rootv1p2.xsd\">\n"
+           "  <metadata>\n    <schema>ADL SCORM</schema>\n    <schemaversion>1.2</schemaversion>\n  </metadata>\n"
+           "  <organizations default=\"mon\">\n"
+           "    <organization identifier=\"mon\">\n"
+           "      <title>" + name + "</title>\n"
+           "      <item identifier=\"hoc\" identifierref=\"goi\">\n"
+           "        <title>" + name + "</title>\n"
+           "      </item>\n"
+           "    </organization>\n"
+           "  </organizations>\n"
+           "  <resources>\n"
+           "    <resource identifier=\"goi\" type=\"webcontent\" adlcp:scormtype=\"sco\" href=\"index.html\">\n"
+           + files +
+           "    </resource>\n"
+           "  </resources>\n"
+           "</manifest>\n";
+}
+
+QByteArray WebPackage(const WebCourse &course)
+{
+    ZipArchive zip;
+    zip.add(QStringLiteral("index.html"), WebPage(course));
+    zip.add(QStringLiteral("imsmanifest.xml"), ScormManifest(course));
+    for (const auto &[path, bytes] : course.files)
+        zip.add(path, bytes);
+    return zip.bytes();
+}
+
+WebExportReport ExportWebPackage(const QString &databaseFile, const QString &subjectName, const QString &zipFile,
+                                 const WebProgress &progress)
+{
+    const WebCourse course = ReadWebCourse(databaseFile, subjectName, progress);
+    const QByteArray bytes = WebPackage(course);
+    QSaveFile file(zipFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw AppError(ErrorNumber::DeviceUnavailable,
+                       QStringLiteral("Không ghi được tệp %1: %2").arg(zipFile, file.errorString()));
+    WebExportReport report;
+    const QJsonArray frames = course.data.value(QStringLiteral("frames")).toArray();
+    report.frames = int(frames.size());
+    for (const QJsonValue &f : frames)
+        report.tests += int(f.toObject().value(QStringLiteral("tests")).toArray().size());
+    report.pictures = int(course.files.size());
+    report.missingPictures = course.missingPictures;
+    return report;
+}

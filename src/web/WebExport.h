@@ -1,0 +1,35 @@
+#pragma once
+
+#include "WebCourse.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The web package of a subject: one zip that opens by double-clicking its
+// index.html (every script and style inside the page, nothing loaded from
+// outside) and that an LMS plays as one SCORM 1.2 SCO (imsmanifest.xml).
+
+// The page of a course: the study script and its style inside, the course's
+// data as JSON, and a Content-Security-Policy that lets only that script run
+// and loads nothing from anywhere but the package.
+QByteArray WebPage(const WebCourse &course);
+
+// The SCORM 1.2 manifest naming the page and every file of the package.
+QByteArray ScormManifest(const WebCourse &course);
+
+// The whole package as zip bytes.
+QByteArray WebPackage(const WebCourse &course);
+
+struct WebExportReport {
+    int frames = 0;
+    int tests = 0;
+    int pictures = 0;
+    QStringList missingPictures;
+};
+
+// Reads the subject from the database file and writes its package to
+// `zipFile`, replacing it only once the whole package is written. Throws
+// AppError when the subject is missing or the file cannot be written.
+WebExportReport ExportWebPackage(const QString &databaseFile, const QString &subjectName, const QString &zipFile,
+                                 const WebProgress &progress = {});

@@ -1,0 +1,69 @@
+#include "WebExportCommand.h"
+
+#include "Frm_CopyData.h"
+#include "Messages.h"
+#include "WebExport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QRegularExpression>
+
+namespace {
+
+PackageFileChooser &chooser()
+{
+    static PackageFileChooser c;
+    return c;
+}
+
+QString suggestedName(const QString &databaseFile, const QString &subjectName)
+{
+    QString base = subjectName.simplified();
+    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    return QDir(QFileInfo(databaseFile).absolutePath()).filePath(base + QStringLiteral(".zip"));
+}
+
+} // namespace
+
+void SetPackageFileChooser(PackageFileChooser c)
+{
+    chooser() = std::move(c);
+}
+
+void ExportWebPackageCommand(QWidget *parent, const QString &databaseFile, const QString &subjectName)
+{
+    const QString suggested = suggestedName(databaseFile, subjectName);
+    const QString zipFile = chooser() ? chooser()(parent, suggested)
+                                      : QFileDialog::getSaveFileName(parent, QStringLiteral("Xuất gói web"), suggested,
+                                                                     QStringLiteral("Gói web (*.zip)"));
+    if (zipFile.isEmpty())
+        return;
+    QProgressDialog progress(QStringLiteral("Đang xuất môn %1...").arg(subjectName), QString(), 0, 1, parent);
+    progress.setObjectName(QStringLiteral("Prg_XuatWeb"));
+    progress.setWindowTitle(QStringLiteral("Xuất gói web"));
+    progress.setAccessibleName(QStringLiteral("Tiến độ xuất gói web"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    const WebExportReport report = ExportWebPackage(databaseFile, subjectName, zipFile, [&](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    progress.close();
+    QString text = QStringLiteral("Đã xuất gói web %1: %2 liều, %3 bài kiểm tra, %4 hình.")
+                       .arg(QDir::toNativeSeparators(zipFile))
+                       .arg(report.frames)
+                       .arg(report.tests)
+                       .arg(report.pictures);
+    if (!report.missingPictures.isEmpty())
+        text += QStringLiteral("\nThiếu hình (không có trong gói): ") + report.missingPictures.join(QStringLiteral(", "));
+    Messages::notice(text);
+}
+
+void RegisterWebWindows()
+{
+    Frm_CopyData::setWebExport(ExportWebPackageCommand);
+}

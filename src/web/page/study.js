@@ -1,0 +1,505 @@
+"use strict";
+// Studying a subject in the browser by the program's rules: a frame's tests in
+// the order choose-correct, 3-4 matching, 4-5 matching, the same scoring, and
+// the results text in the program's coefficient_score_attempts form.
+(function () {
+  const course = JSON.parse(document.getElementById("du-lieu").textContent);
+  const $ = (id) => document.getElementById(id);
+  const INT16_MIN = -32768, INT16_MAX = 32767;
+
+  // ---- the program's number rules ----
+  // Real numbers become whole numbers by rounding halves to the even neighbour.
+  function roundHalfEven(x) {
+    const f = Math.floor(x), d = x - f;
+    if (d < 0.5) return f;
+    if (d > 0.5) return f + 1;
+    return f % 2 === 0 ? f : f + 1;
+  }
+  // The score after a right answer: rounded, and held within the 16-bit range.
+  function addPoints(score, points) {
+    const sum = roundHalfEven(score + points);
+    if (Number.isNaN(sum)) return score;
+    return Math.min(INT16_MAX, Math.max(INT16_MIN, sum));
+  }
+  // A number as messages write it: a blank in front of a non-negative value.
+  function signed(n) { return n >= 0 ? " " + n : String(n); }
+  // The number at the start of a typed answer (0 when it holds no digit).
+  function leadingNumber(text) {
+    const m = /^[+-]?(\d+\.?\d*|\.\d+)/.exec(text.replace(/\s+/g, ""));
+    return m ? Number(m[0]) : 0;
+  }
+
+  // ---- the results text ----
+  const entries = (text) => (text === "" ? [] : text.split(" "));
+  function attemptsOf(entry) {
+    const i = entry.lastIndexOf("_");
+    if (i < 0) return 0;
+    const t = entry.slice(i + 1).trim();
+    if (!/^[+-]?\d+$/.test(t)) return 0;
+    const n = parseInt(t, 10);
+    return n > 0 ? n : 0;
+  }
+  const entry = (coefficient, score, attempts) => coefficient + "_" + score + "_" + attempts;
+  // What a finished run of the frame at `ordinal` (1-based) does to the text
+  // (null when the student has no result in the subject yet).
+  function applyResult(stored, ordinal, coefficient, score) {
+    if (stored === null)
+      return ordinal === 1 ? { verdict: "first", text: entry(coefficient, score, 1) } : { verdict: "notFromStart" };
+    const list = entries(stored);
+    if (ordinal <= list.length) {
+      list[ordinal - 1] = entry(coefficient, score, attemptsOf(list[ordinal - 1]) + 1);
+      return { verdict: "retake", text: list.join(" ").trim() };
+    }
+    if (ordinal === list.length + 1) {
+      const e = entry(coefficient, score, 1);
+      return { verdict: "next", text: stored === "" ? e : stored + " " + e };
+    }
+    return { verdict: "skipped" };
+  }
+  const validResults = (text) => typeof text === "string" && /^(\S+_-?\d+_\d+( \S+_-?\d+_\d+)*)?$/.test(text);
+
+  // The weighted average on 10 of the entries taken (coefficients rounded to
+  // whole numbers, as the printed report weighs them); null when none weighs.
+  function weightedAverage(text) {
+    let weights = 0, sum = 0;
+    for (const e of entries(text)) {
+      const [c, s] = e.split("_");
+      const w = roundHalfEven(Number(c));
+      weights += w;
+      sum += roundHalfEven(w * Number(s));
+    }
+    return weights === 0 ? null : sum / weights;
+  }
+
+  // ---- messages: one seam, like the program's message boxes ----
+  let dialogs = 0;
+  function dialog(title, text, buttons) {
+    return new Promise((resolve) => {
+      const back = $("nen-hop-thoai"), row = $("hop-thoai-nut");
+      const before = document.activeElement;
+      $("hop-thoai-tieu-de").textContent = title;
+      $("hop-thoai-loi").textContent = text;
+      row.replaceChildren();
+      for (const [caption, value] of buttons) {
+        const b = document.createElement("button");
+        b.type = "button";
+        b.textContent = caption;
+        b.addEventListener("click", () => {
+          back.hidden = true;
+          if (before && before.focus) before.focus();
+          resolve(value);
+        });
+        row.append(b);
+      }
+      back.dataset.lan = String(++dialogs);
+      back.hidden = false;
+      row.firstChild.focus();
+    });
+  }
+  const notice = (text, title = "Thông báo") => dialog(title, text, [["OK", true]]);
+  const ask = (text, title = "Thông báo") => dialog(title, text, [["Có", true], ["Không", false]]);
+
+  // ---- the LMS (SCORM 1.2), when the package plays inside one ----
+  function findApi() {
+    const search = (w) => {
+      for (let hops = 0; w && hops < 8; hops++) {
+        try { if (w.API) return w.API; } catch (e) { return null; }
+        if (w.parent === w) break;
+        w = w.parent;
+      }
+      return null;
+    };
+    let api = search(window.parent === window ? null : window.parent);
+    if (!api && window.opener) api = search(window.opener);
+    return api;
+  }
+  const lms = (() => {
+    const api = findApi();
+    if (!api || String(api.LMSInitialize("")) !== "true") return null;
+    return {
+      get: (name) => String(api.LMSGetValue(name) || ""),
+      set: (name, value) => api.LMSSetValue(name, String(value)),
+      commit: () => api.LMSCommit(""),
+      finish: () => api.LMSFinish(""),
+    };
+  })();
+
+  // ---- the student and what is kept ----
+  const state = { student: null, results: null, frame: -1 };
+  const keyOf = (student) => "dayhoc:" + course.package + ":" + student;
+
+  function loadResults() {
+    if (lms) {
+      const kept = lms.get("cmi.suspend_data");
+      return kept !== "" && validResults(kept) ? kept : null;
+    }
+    const kept = localStorage.getItem(keyOf(state.student));
+    return kept !== null && validResults(kept) ? kept : null;
+  }
+  function lessonStatus(text) {
+    const list = entries(text || "");
+    if (list.length < course.frames.length) return "incomplete";
+    const marked = course.frames.some((f) => f.passMark > 0);
+    if (!marked) return "completed";
+    const passed = course.frames.every((f, k) => Number(list[k].split("_")[1]) >= f.passMark);
+    return passed ? "passed" : "failed";
+  }
+  function report() {
+    const text = state.results || "";
+    $("chuoi-ket-qua").textContent = text === "" ? "(chưa có)" : text;
+    document.querySelectorAll("nav button[data-lieu]").forEach((b) => {
+      b.classList.toggle("da-lam", Number(b.dataset.lieu) < entries(text).length);
+    });
+    if (!lms) return;
+    lms.set("cmi.suspend_data", text);
+    const average = weightedAverage(text);
+    lms.set("cmi.core.score.min", "0");
+    lms.set("cmi.core.score.max", "100");
+    if (average !== null)
+      lms.set("cmi.core.score.raw", String(Math.round(Math.min(100, Math.max(0, average * 10)) * 100) / 100));
+    const status = lessonStatus(text);
+    lms.set("cmi.core.lesson_status", status);
+    lms.set("cmi.core.exit", status === "incomplete" ? "suspend" : "");
+    lms.commit();
+  }
+  function keep(text) {
+    state.results = text;
+    if (!lms) localStorage.setItem(keyOf(state.student), text);
+    report();
+  }
+
+  // ---- the tree and the frames ----
+  function frameButton(k) {
+    const li = document.createElement("li");
+    const b = document.createElement("button");
+    b.type = "button";
+    b.dataset.lieu = String(k);
+    b.textContent = course.frames[k].name;
+    b.addEventListener("click", () => showFrame(k));
+    li.append(b);
+    return li;
+  }
+  function buildTree() {
+    const top = document.createElement("ul");
+    for (const chapter of course.chapters) {
+      const li = document.createElement("li");
+      const h = document.createElement("h3");
+      h.textContent = chapter.name;
+      li.append(h);
+      const list = document.createElement("ul");
+      if (chapter.sections) {
+        for (const section of chapter.sections) {
+          const sli = document.createElement("li");
+          const sh = document.createElement("h4");
+          sh.textContent = section.name;
+          const fl = document.createElement("ul");
+          section.frames.forEach((k) => fl.append(frameButton(k)));
+          sli.append(sh, fl);
+          list.append(sli);
+        }
+      } else {
+        chapter.frames.forEach((k) => list.append(frameButton(k)));
+      }
+      li.append(list);
+      top.append(li);
+    }
+    $("cay").replaceChildren(top);
+  }
+  function picture(path, alt) {
+    const img = document.createElement("img");
+    img.src = path;
+    img.alt = alt;
+    return img;
+  }
+  function show(id) {
+    for (const s of ["cay", "lieu", "kiem-tra"]) $(s).hidden = s !== id;
+  }
+  function showFrame(k) {
+    state.frame = k;
+    const f = course.frames[k];
+    $("ten-lieu").textContent = f.name;
+    // The frame's HTML was made by the program from its stored rich text, never
+    // from anything a student types.
+    $("noi-dung").innerHTML = f.html;
+    const fig = $("hinh-lieu");
+    fig.hidden = !f.picture;
+    if (f.picture) fig.querySelector("img").src = f.picture;
+    $("lieu-truoc").disabled = k === 0;
+    $("lieu-tiep").disabled = k === course.frames.length - 1;
+    show("lieu");
+    $("ten-lieu").tabIndex = -1;
+    $("ten-lieu").focus();
+  }
+
+  // ---- a test run ----
+  let run = null;
+  async function startRun() {
+    const f = course.frames[state.frame];
+    if (f.coefficient === null) {
+      await notice("Dùng giá trị rỗng không hợp lệ", "Thông báo lỗi");
+      return;
+    }
+    if (f.tests.length === 0) {
+      await notice("Liều học này chưa (hoặc không) có bài kiểm tra\n             bạn hãy chọn OK để tiếp tục");
+      return;
+    }
+    run = { frame: state.frame, index: 0, number: 0, score: 0 };
+    showTest();
+  }
+  function endRun() {
+    run = null;
+    showFrame(state.frame);
+  }
+  async function advance() {
+    run.index += 1;
+    if (run.index < course.frames[run.frame].tests.length) {
+      showTest();
+      return;
+    }
+    const done = run;
+    run = null;
+    await notice("Điểm thi của bạn là:  " + signed(done.score), "Kết quả tự kiểm tra");
+    await recordResult(done.frame, done.score);
+    showFrame(done.frame);
+  }
+  async function recordResult(k, score) {
+    const change = applyResult(state.results, k + 1, course.frames[k].coefficient, score);
+    if (change.text !== undefined) keep(change.text);
+    if (change.verdict === "retake")
+      await notice("Bạn đang thi lại\nKết quả trước bị huỷ bỏ, kết quả mới được ghi lại\nSố lần thi được của liều này được ghi lại  !");
+    else if (change.verdict === "notFromStart")
+      await notice("Bạn đã không học tuần tự kết quả này không được ghi nhận  !");
+    else if (change.verdict === "skipped")
+      await notice("Bạn học không đúng trình tự kết quả này không được ghi nhận  !");
+  }
+  function element(tag, props, ...children) {
+    const e = document.createElement(tag);
+    Object.assign(e, props);
+    e.append(...children);
+    return e;
+  }
+  async function showTest() {
+    const test = course.frames[run.frame].tests[run.index];
+    run.number += 1;
+    const area = $("kiem-tra");
+    area.replaceChildren();
+    show("kiem-tra");
+    if (test.broken) {
+      // A test the teacher left incomplete stops the run, as in the program.
+      const stop = test.kind === "ghep45" ? "" : "\nNgừng thi. Bạn hãy thông báo với giáo viên bộ môn";
+      await notice(test.broken + stop, "Thông báo lỗi");
+      endRun();
+      return;
+    }
+    if (test.kind === "chon") showChoose(area, test);
+    else showMatch(area, test);
+  }
+
+  function showChoose(area, test) {
+    const question = element("div", { className: "noi-dung", id: "cau-hoi" });
+    question.innerHTML = test.question;
+    const answer = element("input", { id: "cau-dung", inputMode: "numeric", maxLength: 2, autocomplete: "off" });
+    // The answer box takes two digits, as the program's does.
+    answer.addEventListener("input", () => { answer.value = answer.value.replace(/\D/g, "").slice(0, 2); });
+    const confirm = element("button", { type: "button", id: "dong-y", textContent: "Đồng ý" });
+    const form = element("form", {}, element("label", { htmlFor: "cau-dung", textContent: "Theo bạn câu số mấy là đúng:" }),
+                         answer, confirm);
+    form.addEventListener("submit", (e) => { e.preventDefault(); confirmChoice(); });
+    confirm.type = "submit";
+    area.append(element("h2", { id: "tieu-de-de", textContent: "Kiểm tra chọn đúng 1 - n" }),
+                element("p", { textContent: "Đề thứ: " + run.number }),
+                element("h3", { textContent: "Câu hỏi:" }), question);
+    if (test.picture) area.append(element("figure", { className: "hinh" }, picture(test.picture, "Hình bài kiểm tra")));
+    area.append(form,
+                element("p", { textContent: "Bạn hãy chọn \"Đồng ý\" nếu bạn đã chọn câu số mấy là câu đúng" }));
+    answer.focus();
+    async function confirmChoice() {
+      const text = answer.value;
+      if (!(await ask("Bạn có chắc chắn chọn câu " + text + "  không  ?"))) {
+        answer.focus();
+        return;
+      }
+      if (test.right !== null && test.right === leadingNumber(text)) {
+        run.score = addPoints(run.score, test.points);
+      } else {
+        await notice("Bạn đã trả lời sai câu này\n   Chọn OK để tiếp tục");
+      }
+      advance();
+    }
+  }
+
+  function shuffle(n) {
+    const order = Array.from({ length: n }, (_, i) => i);
+    const random = new Uint32Array(n);
+    crypto.getRandomValues(random);
+    for (let i = n - 1; i > 0; i--) {
+      const j = random[i] % (i + 1);
+      [order[i], order[j]] = [order[j], order[i]];
+    }
+    return order;
+  }
+
+  function showMatch(area, test) {
+    const pictures = test.pictures.length, boxes = pictures + 1;
+    const m = { order: shuffle(boxes), placed: Array(boxes).fill(0), slotRight: Array(pictures).fill(0),
+                selected: 0, where: Array(boxes).fill(-1) };
+    const title = "Bạn đang thi đề :" + signed(run.number);
+    const grid = element("div", { className: "hinh-kt" });
+    const slots = [];
+    for (let j = 0; j < pictures; j++) {
+      const cell = element("div", { className: "o-hinh" }, element("p", { textContent: "Hình " + (j + 1) + ":" }));
+      if (test.pictures[j]) cell.append(picture(test.pictures[j], "Hình " + (j + 1)));
+      const slot = element("button", { type: "button", className: "cho-ghep" });
+      slot.dataset.cho = String(j);
+      slot.setAttribute("aria-label", "Chỗ ghép Hình " + (j + 1));
+      slot.addEventListener("click", () => dropOnSlot(j));
+      slots.push(slot);
+      cell.append(slot);
+      grid.append(cell);
+    }
+    const home = element("div", { className: "cac-loi", id: "cac-loi" });
+    home.setAttribute("aria-label", "Các lời chưa ghép");
+    const phrases = [];
+    for (let i = 0; i < boxes; i++) {
+      const p = element("div", { className: "loi", tabIndex: 0 });
+      p.setAttribute("role", "button");
+      p.setAttribute("aria-pressed", "false");
+      p.dataset.loi = String(m.order[i] + 1); // the stored phrase it shows
+      const body = element("div");
+      body.innerHTML = test.phrases[m.order[i]];
+      p.append(element("strong", { textContent: "Lời " + (i + 1) + ":" }), body);
+      p.setAttribute("aria-label", "Lời " + (i + 1) + ": " + body.textContent.trim());
+      p.addEventListener("keydown", (e) => {
+        if (e.key === " " || e.key === "Enter") { e.preventDefault(); select(i); }
+        else if (e.key === "Delete" || e.key === "Backspace") { e.preventDefault(); select(i); dropHome(); }
+      });
+      dragging(p, i);
+      phrases.push(p);
+      home.append(p);
+    }
+    const confirm = element("button", { type: "button", id: "dong-y", textContent: "Đồng ý" });
+    confirm.addEventListener("click", confirmMatch);
+    area.append(element("h2", { id: "tieu-de-de", textContent: title }), grid,
+                element("p", { textContent: "Bạn hãy chọn một lời rồi đặt nó vào chỗ ghép dưới hình của nó (kéo thả, hoặc phím Space trên lời rồi trên chỗ ghép; phím Delete gỡ lời ra)." }),
+                home, confirm);
+    select(m.selected);
+    phrases[0].focus();
+
+    function select(i) {
+      m.selected = i;
+      phrases.forEach((p, k) => p.setAttribute("aria-pressed", String(k === i)));
+    }
+    function dropOnSlot(j) {
+      const i = m.selected;
+      m.placed[i] = 1;
+      m.where[i] = j;
+      m.slotRight[j] = m.order[i] === j ? 1 : 0;
+      slots[j].append(phrases[i]);
+      phrases[i].focus();
+    }
+    // Back among the phrases: no longer placed; the slot keeps its verdict
+    // until another phrase is put on it, as in the program.
+    function dropHome() {
+      const i = m.selected;
+      m.placed[i] = 0;
+      m.where[i] = -1;
+      home.append(phrases[i]);
+      phrases[i].focus();
+    }
+    function dragging(p, i) {
+      let start = null;
+      p.addEventListener("pointerdown", (e) => {
+        if (e.button !== 0) return;
+        start = { x: e.clientX, y: e.clientY, moved: false };
+        p.setPointerCapture(e.pointerId);
+        select(i);
+      });
+      p.addEventListener("pointermove", (e) => {
+        if (!start) return;
+        if (!start.moved && Math.hypot(e.clientX - start.x, e.clientY - start.y) < 8) return;
+        start.moved = true;
+        p.classList.add("dang-keo");
+        p.style.left = e.clientX - 20 + "px";
+        p.style.top = e.clientY - 20 + "px";
+      });
+      const end = (e) => {
+        if (!start) return;
+        const moved = start.moved;
+        start = null;
+        p.classList.remove("dang-keo");
+        p.style.left = p.style.top = "";
+        if (!moved) return; // a click chooses the phrase, nothing moves
+        const under = document.elementFromPoint(e.clientX, e.clientY);
+        const slot = under && under.closest(".cho-ghep");
+        if (slot) dropOnSlot(Number(slot.dataset.cho));
+        else if (under && under.closest("#kiem-tra") && !under.closest("button, img")) dropHome();
+      };
+      p.addEventListener("pointerup", end);
+      p.addEventListener("pointercancel", () => { start = null; p.classList.remove("dang-keo"); });
+    }
+    async function confirmMatch() {
+      if (m.placed.filter((v) => v === 1).length < boxes - 1) {
+        await notice("Bạn chưa ghép đủ - Hãy ghép đủ  !");
+        return;
+      }
+      if (!(await ask("Bạn có chắc chắn ghép như vậy không  ?"))) return;
+      for (let j = 0; j < pictures; j++)
+        if (m.slotRight[j] === 1) run.score = addPoints(run.score, test.pairPoints[j]);
+      advance();
+    }
+  }
+
+  // ---- sending the results back ----
+  async function sendResults() {
+    const file = {
+      format: "dayhoc-ket-qua",
+      version: 1,
+      student: state.student,
+      subject: course.subject.name,
+      subjectCode: course.subject.code,
+      package: course.package,
+      results: state.results || "",
+    };
+    const blob = new Blob([JSON.stringify(file, null, 1)], { type: "application/json" });
+    const a = element("a", { href: URL.createObjectURL(blob), download: "ket-qua-" + state.student + ".json" });
+    document.body.append(a);
+    a.click();
+    a.remove();
+    await notice("Tệp kết quả đã được lưu. Bạn hãy gửi tệp " + a.download + " cho giáo viên.");
+  }
+
+  function begin(student) {
+    state.student = student;
+    state.results = loadResults();
+    $("hoc-sinh").textContent = "Học sinh: " + student;
+    $("dang-nhap").hidden = true;
+    $("ket-qua").hidden = false;
+    $("gui-ket-qua").hidden = !!lms;
+    buildTree();
+    report();
+    show("cay");
+  }
+
+  $("lam-kiem-tra").addEventListener("click", startRun);
+  $("lieu-truoc").addEventListener("click", () => showFrame(state.frame - 1));
+  $("lieu-tiep").addEventListener("click", () => showFrame(state.frame + 1));
+  $("ve-danh-sach").addEventListener("click", () => show("cay"));
+  $("gui-ket-qua").addEventListener("click", sendResults);
+  $("kiem-tra").addEventListener("keydown", (e) => { if (e.key === "Escape" && run && $("nen-hop-thoai").hidden) endRun(); });
+  if (lms) {
+    window.addEventListener("pagehide", () => lms.finish());
+    begin(lms.get("cmi.core.student_id"));
+  } else {
+    $("dang-nhap").hidden = false;
+    $("form-dang-nhap").addEventListener("submit", (e) => {
+      e.preventDefault();
+      const typed = $("ma-hoc-sinh").value.trim();
+      if (!/^\d{1,10}$/.test(typed) || Number(typed) > 2147483647) {
+        $("loi-dang-nhap").textContent = "Mã học sinh là một số.";
+        return;
+      }
+      begin(Number(typed));
+    });
+    $("ma-hoc-sinh").focus();
+  }
+})();

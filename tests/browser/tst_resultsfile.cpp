@@ -1,0 +1,173 @@
+// The results file of a web package merged like a database's results: the
+// subject by name, the student by code, entries merged entry by entry; another
+// package's file and an unknown student refused with nothing written; a file
+// that is not a results file named as such. And the copy window's "Chép kết
+// quả" taking such a file as its source.
+#include "AppError.h"
+#include "Database.h"
+#include "FrameOrder.h"
+#include "Frm_CopyData.h"
+#include "RecordCursor.h"
+#include "ResultsFile.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kSubject = QStringLiteral("Tin học");
+
+void fillCourse(DatabaseFile &db)
+{
+    db.insert(QStringLiteral("Mon"), {1, kSubject, QVariant(), -1, QVariant(), QVariant(), QVariant()});
+    db.insert(QStringLiteral("Chuong_bai"), {1, 1, QStringLiteral("Chương 1"), QVariant(), QVariant()});
+    db.insert(QStringLiteral("Muc"), {1, 1, 1, QStringLiteral("Mục 1"), QVariant(), QVariant()});
+    db.insert(QStringLiteral("Noi_dung"), {1, 1, 1, 1, QStringLiteral("Liều 1"), QVariant(), QVariant(), 5, 1});
+    db.insert(QStringLiteral("Noi_dung"), {1, 1, 1, 2, QStringLiteral("Liều 2"), QVariant(), QVariant(), 5, 2});
+    db.insert(QStringLiteral("Hoc_sinh"), {11, QStringLiteral("An"), QStringLiteral("6A"), QVariant(), QVariant(), QVariant()});
+}
+
+QString checksumOf(const QString &database)
+{
+    RecordCursor cursor;
+    return PackageChecksum(1, kSubject, FrameOrder::SubjectFrames(cursor, database, 1));
+}
+
+QString writeFile(const QString &folder, const QJsonObject &o, const QByteArray &raw = {})
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("ket-qua.json"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(raw.isEmpty() ? QJsonDocument(o).toJson() : raw);
+    return path;
+}
+
+QJsonObject resultsOf(qint32 student, const QString &package, const QString &results)
+{
+    return {{QStringLiteral("format"), QStringLiteral("dayhoc-ket-qua")}, {QStringLiteral("version"), 1},
+            {QStringLiteral("student"), student}, {QStringLiteral("subject"), kSubject},
+            {QStringLiteral("subjectCode"), 1}, {QStringLiteral("package"), package},
+            {QStringLiteral("results"), results}};
+}
+
+} // namespace
+
+class TestResultsFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Database::closeAll(); }
+
+    void mergedLikeADatabase_data()
+    {
+        QTest::addColumn<QString>("stored"); // "" = no row yet
+        QTest::addColumn<QString>("brought");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("first results") << "" << "1_7_1 2_5_1" << "1_7_1 2_5_1" << "Học sinh 11: thêm kết quả.";
+        QTest::newRow("more attempts win") << "1_7_1" << "1_9_2 2_5_1" << "1_9_2 2_5_1" << "Học sinh 11: gộp kết quả.";
+        QTest::newRow("the database's retake kept") << "1_8_3 2_6_1" << "1_9_2" << "1_8_3 2_6_1" << "";
+    }
+
+    void mergedLikeADatabase()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, brought);
+        QFETCH(QString, after);
+        QFETCH(QString, line);
+        DatabaseFile db;
+        fillCourse(db);
+        if (!stored.isEmpty())
+            db.insert(QStringLiteral("Diem_mon_hoc"), {11, 1, QVariant(), stored});
+        const QString file = writeFile(db.folder(), resultsOf(11, checksumOf(db.path()), brought));
+        const MergeReport report = MergeResultsFile(file, db.path());
+        QCOMPARE(report.refused, QStringList());
+        QCOMPARE(report.merged, line.isEmpty() ? QStringList() : QStringList{line});
+        QCOMPARE(report.unchanged, line.isEmpty() ? 1 : 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 11")).toString(), after);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Diem_mon_hoc")).toInt(), 1);
+    }
+
+    void refusedWithNothingWritten()
+    {
+        DatabaseFile db;
+        fillCourse(db);
+        const QString package = checksumOf(db.path());
+        // A student the database does not know.
+        MergeReport report = MergeResultsFile(writeFile(db.folder(), resultsOf(12, package, QStringLiteral("1_7_1"))), db.path());
+        QCOMPARE(report.refused, QStringList{QStringLiteral("Học sinh 12: không có trong tệp đích, bỏ qua.")});
+        // The subject got a frame since the package was made: the entries would
+        // not stand for the same frames.
+        db.insert(QStringLiteral("Noi_dung"), {1, 1, 1, 3, QStringLiteral("Liều 3"), QVariant(), QVariant(), 5, 1});
+        report = MergeResultsFile(writeFile(db.folder(), resultsOf(11, package, QStringLiteral("1_7_1"))), db.path());
+        QCOMPARE(report.refused, QStringList{QStringLiteral("Môn Tin học: tệp kết quả thuộc một gói khác (các liều của môn "
+                                                            "đã đổi từ khi xuất gói), không chép kết quả.")});
+        QCOMPARE(report.merged, QStringList());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Diem_mon_hoc")).toInt(), 0);
+    }
+
+    void notAResultsFile_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("why");
+        QJsonObject good = resultsOf(11, QString(64, QLatin1Char('a')), QStringLiteral("1_7_1"));
+        auto with = [&](const QString &key, const QJsonValue &v) {
+            QJsonObject o = good;
+            o[key] = v;
+            return QJsonDocument(o).toJson();
+        };
+        QTest::newRow("not JSON") << QByteArray("{\"format\": ") << "không đọc được JSON";
+        QTest::newRow("another format") << with(QStringLiteral("format"), QStringLiteral("khac")) << "không đúng dạng";
+        QTest::newRow("no student") << with(QStringLiteral("student"), QStringLiteral("11")) << "mã học sinh không hợp lệ";
+        QTest::newRow("results out of form") << with(QStringLiteral("results"), QStringLiteral("1_7_1  2_5")) << "chuỗi kết quả sai dạng";
+        QTest::newRow("no package") << with(QStringLiteral("package"), QStringLiteral("abc")) << "thiếu môn học hoặc mã gói";
+    }
+
+    void notAResultsFile()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, why);
+        DatabaseFile db;
+        fillCourse(db);
+        const QString file = writeFile(db.folder(), {}, raw);
+        try {
+            MergeResultsFile(file, db.path());
+            QFAIL("merged a file that is not a results file");
+        } catch (const AppError &e) {
+            QCOMPARE(e.description(), QStringLiteral("Tệp %1 không phải tệp kết quả: %2.").arg(file, why));
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Diem_mon_hoc")).toInt(), 0);
+    }
+
+    void copyWindowTakesAResultsFile()
+    {
+        DatabaseFile db;
+        fillCourse(db);
+        const QString file = writeFile(db.folder(), resultsOf(11, checksumOf(db.path()), QStringLiteral("1_7_1")));
+        MessageScript script;
+        Frm_CopyData w;
+        w.show();
+        w.openSource(file);
+        w.openTarget(db.path());
+        QCOMPARE(w.Tree_Nguon->topLevelItem(0)->text(0), kSubject);
+        QCOMPARE(w.Tree_Nguon->topLevelItem(0)->child(0)->text(0), QStringLiteral("Học sinh 11: 1_7_1"));
+        w.Tree_Nguon->setCurrentItem(w.Tree_Nguon->topLevelItem(0));
+        QVERIFY(!w.Cmd_Chep->isEnabled());
+        QVERIFY(w.Cmd_ChepKQ->isEnabled());
+        QTest::mouseClick(w.Cmd_ChepKQ, Qt::LeftButton);
+        QCOMPARE(script.count(), 0);
+        QCOMPARE(w.List_KetQua->item(0)->text(), QStringLiteral("Học sinh 11: thêm kết quả."));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 11")).toString(),
+                 QStringLiteral("1_7_1"));
+    }
+};
+
+QTEST_MAIN(TestResultsFile)
+#include "tst_resultsfile.moc"

@@ -1,0 +1,77 @@
+// "Xuất gói web..." in the data copy window: the selected source subject goes
+// into a package chosen through the file seam, with the progress bar and a
+// notice of what the package holds; a missing picture is named; cancelling the
+// file choice writes nothing.
+#include "Database.h"
+#include "Frm_CopyData.h"
+#include "TestSupport.h"
+#include "WebExportCommand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+class TestWebExportWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        Frm_CopyData::setFileChooser({});
+        SetPackageFileChooser({});
+        Database::closeAll();
+    }
+
+    void exportsTheSelectedSubject()
+    {
+        DatabaseFile source;
+        source.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học"), QVariant(), 0, QVariant(), QVariant(), QVariant()});
+        source.insert(QStringLiteral("Chuong_bai"), {1, 1, QStringLiteral("Bài 1"), QVariant(), QVariant()});
+        source.insert(QStringLiteral("Noi_dung"), {1, 1, 0, 1, QStringLiteral("Liều 1"), QStringLiteral("C:\\Hinh\\hinh.bmp"), QVariant(), 5, 1});
+        source.insert(QStringLiteral("Noi_dung"), {1, 1, 0, 2, QStringLiteral("Liều 2"), QStringLiteral("D:\\mat.bmp"), QVariant(), 5, 2});
+        source.insert(QStringLiteral("Chon_dung_135"), {1, 1, 0, 1, 1, QStringLiteral("Câu hỏi"), QVariant(), QVariant(), 1, 2, -1});
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(QDir(source.folder()).filePath(QStringLiteral("hinh.bmp")), "BMP"));
+        MessageScript script;
+        RegisterWebWindows();
+
+        Frm_CopyData w;
+        w.show();
+        w.openSource(source.path());
+        QVERIFY(!w.Cmd_XuatWeb->isEnabled());
+        w.Tree_Nguon->setCurrentItem(w.Tree_Nguon->topLevelItem(0)->child(0)); // a lesson: its subject is exported
+        QVERIFY(w.Cmd_XuatWeb->isEnabled());
+
+        const QString zip = QDir(source.folder()).filePath(QStringLiteral("goi.zip"));
+        QString suggested;
+        SetPackageFileChooser([&](QWidget *, const QString &name) {
+            suggested = name;
+            return QString();
+        });
+        QTest::mouseClick(w.Cmd_XuatWeb, Qt::LeftButton);
+        QCOMPARE(suggested, QDir(source.folder()).filePath(QStringLiteral("Tin học.zip")));
+        QCOMPARE(script.count(), 0);
+        QVERIFY(!QFile::exists(zip));
+
+        SetPackageFileChooser([&](QWidget *, const QString &) { return zip; });
+        QTest::mouseClick(w.Cmd_XuatWeb, Qt::LeftButton);
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Thông báo"));
+        QCOMPARE(script.last().text, QStringLiteral("Đã xuất gói web %1: 2 liều, 1 bài kiểm tra, 1 hình.\n"
+                                                    "Thiếu hình (không có trong gói): mat.bmp")
+                                         .arg(QDir::toNativeSeparators(zip)));
+        QProcess list;
+        list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+        QVERIFY(list.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{QStringLiteral("index.html"), QStringLiteral("imsmanifest.xml"), QStringLiteral("hinh/hinh.png")}));
+    }
+};
+
+QTEST_MAIN(TestWebExportWindow)
+#include "tst_webexportwindow.moc"

@@ -1,0 +1,401 @@
+#include "Database.h"
+#include "DatabaseFile.h"
+#include "FrameOrder.h"
+#include "Numbers.h"
+#include "RecordCursor.h"
+#include "ResultsText.h"
+#include "Schema.h"
+#include "TestQueries.h"
+#include "TestScoring.h"
+#include "Tcvn3.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The web package of a subject, exported by dayhoc-tool and played in
+// Debian's chromium: a student studies and takes tests in the page, and the
+// results text it records must be the one the program records for the same
+// answers; inside a SCORM 1.2 runtime the page reports score, status and
+// suspend data, and resumes from them.
+class TestWebPackage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void packageHoldsPageTreeAndPictures();
+    void studiedInTheBrowserAsInTheProgram();
+    void playsInScormRuntime();
+    void markupInNamesShowsAsText();
+    void exportRefusesUnknownSubject();
+
+private:
+    QString m_folder;
+    QString m_database;
+    QString m_package; // unpacked demo package
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+const QString kSubject = QStringLiteral("Tin học cơ sở");
+
+int runTool(const QStringList &args, QByteArray *err = nullptr)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(DAYHOC_TOOL), args);
+    if (!tool.waitForFinished(120000))
+        return -1;
+    if (err)
+        *err = tool.readAllStandardError();
+    return tool.exitCode();
+}
+
+bool unzip(const QString &zip, const QString &dir)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, QStringLiteral("-d"), dir});
+    return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+// Runs the browser driver with a plan; what it saw, as JSON.
+QJsonObject play(const QJsonObject &plan)
+{
+    QProcess node;
+    node.setWorkingDirectory(QStringLiteral(DAYHOC_BINARY_DIR "/web-test"));
+    node.start(QStringLiteral("node"), {QStringLiteral(DAYHOC_SOURCE_DIR "/tests/web/study-run.mjs")});
+    if (!node.waitForStarted(10000))
+        return {{QStringLiteral("failure"), QStringLiteral("node does not start")}};
+    node.write(QJsonDocument(plan).toJson());
+    node.closeWriteChannel();
+    if (!node.waitForFinished(240000)) {
+        node.kill();
+        node.waitForFinished();
+        return {{QStringLiteral("failure"), QStringLiteral("the browser run did not end")}};
+    }
+    const QByteArray out = node.readAllStandardOutput();
+    if (node.exitCode() != 0)
+        return {{QStringLiteral("failure"), QString::fromUtf8(node.readAllStandardError())}};
+    return QJsonDocument::fromJson(out).object();
+}
+
+QJsonObject firstRun(const QJsonObject &played)
+{
+    return played.value(QStringLiteral("runs")).toArray().first().toObject();
+}
+
+// A step of the plan: a frame (0-based, in the subject's frame order) and one
+// answer per test in the order the run gives them.
+QJsonObject step(int frame, const QJsonArray &tests)
+{
+    return {{QStringLiteral("frame"), frame}, {QStringLiteral("tests"), tests}};
+}
+QJsonObject answer(const QString &a)
+{
+    return {{QStringLiteral("answer"), a}};
+}
+// Phrases (stored numbers) put on slots (picture indexes), by keyboard or by dragging.
+QJsonObject placed(const QString &how, std::initializer_list<std::pair<int, int>> pairs)
+{
+    QJsonArray list;
+    for (const auto &[phrase, slot] : pairs)
+        list.append(QJsonArray{phrase, slot});
+    return {{how, list}};
+}
+
+// The program's own rules through the same answers: the in-use tests of each
+// frame in the run's order, scored by TestScoring and recorded by ResultsText.
+QString programResults(const QString &database, const QJsonArray &steps, std::optional<QString> stored,
+                       QStringList *verdicts = nullptr)
+{
+    RecordCursor cursor;
+    const QList<FrameOrder::Frame> frames = FrameOrder::SubjectFrames(cursor, database, 1);
+    for (const QJsonValue &s : steps) {
+        const int k = s[QStringLiteral("frame")].toInt();
+        const FrameOrder::Frame f = frames[k];
+        const FrameCodes codes{f.Ma_mon, f.Ma_chuong_bai, f.Ma_muc, f.Ma_lieu};
+        cursor.bind(database, Query::matching(Schema::Noi_dung::table, {{QStringLiteral("Ma_mon"), f.Ma_mon},
+                                                                        {QStringLiteral("Ma_chuong_bai"), f.Ma_chuong_bai},
+                                                                        {QStringLiteral("Ma_muc"), f.Ma_muc},
+                                                                        {QStringLiteral("Ma_lieu"), f.Ma_lieu}}));
+        const float coefficient = float(cursor.number(Schema::Noi_dung::He_so));
+        cursor.close();
+        qint16 score = 0;
+        const QJsonArray answers = s[QStringLiteral("tests")].toArray();
+        int t = 0;
+        for (const TestKind kind : AllTestKinds) {
+            cursor.bind(database, InUseTestsQuery(kind, codes));
+            for (; !cursor.atEOF(); cursor.moveNext(), ++t) {
+                const QJsonObject a = answers[t].toObject();
+                if (kind == TestKind::Choose) {
+                    if (TestScoring::IsRightChoice(cursor.field(Schema::Chon_dung_135::Cau_dung), a[QStringLiteral("answer")].toString()))
+                        score = TestScoring::AddPoints(score, cursor.number(Schema::Chon_dung_135::Diem));
+                    continue;
+                }
+                const int pictures = kind == TestKind::Match34 ? 3 : 4;
+                const int firstPoints = Schema::Ghep_doi_34::Hinh_1 + 2 * pictures + 1;
+                qint16 pairPoints[4] = {}, slotRight[4] = {}, placedBoxes[5] = {};
+                for (int j = 0; j < pictures; ++j)
+                    pairPoints[j] = Numbers::RoundToInt16(cursor.number(firstPoints + j));
+                const QJsonArray puts = a.contains(QStringLiteral("keys")) ? a[QStringLiteral("keys")].toArray()
+                                                                            : a[QStringLiteral("drag")].toArray();
+                for (const QJsonValue &p : puts) {
+                    const int phrase = p[0].toInt(), slot = p[1].toInt();
+                    placedBoxes[phrase - 1] = 1;
+                    slotRight[slot] = phrase - 1 == slot ? 1 : 0;
+                }
+                if (TestScoring::MatchComplete(placedBoxes, pictures + 1))
+                    score = TestScoring::MatchPoints(score, pairPoints, slotRight, pictures);
+            }
+            cursor.close();
+        }
+        const ResultsText::Change change = ResultsText::Apply(stored, k + 1, coefficient, score);
+        if (verdicts)
+            *verdicts << QString::number(int(change.verdict));
+        if (!change.text.isEmpty())
+            stored = change.text;
+    }
+    return stored.value_or(QString());
+}
+
+QStringList messageTexts(const QJsonObject &run)
+{
+    QStringList texts;
+    for (const QJsonValue &m : run[QStringLiteral("messages")].toArray())
+        texts << m[QStringLiteral("title")].toString() + QStringLiteral(" | ") + m[QStringLiteral("text")].toString();
+    return texts;
+}
+
+// Nothing went wrong in the page: no script error, no refusal by its
+// security policy, nothing asked of the network.
+void verifyClean(const QJsonObject &run)
+{
+    QVERIFY2(!run.contains(QStringLiteral("failure")), qPrintable(run[QStringLiteral("failure")].toString()));
+    QCOMPARE(run[QStringLiteral("errors")].toArray(), QJsonArray());
+    QCOMPARE(run[QStringLiteral("outside")].toArray(), QJsonArray());
+}
+
+} // namespace
+
+void TestWebPackage::initTestCase()
+{
+    m_folder = m_dir.filePath(QStringLiteral("program"));
+    QVERIFY(QDir().mkpath(m_folder));
+    QCOMPARE(runTool({QStringLiteral("makedb"), QStringLiteral(DAYHOC_SOURCE_DIR "/data"), m_folder}), 0);
+    m_database = QDir(m_folder).filePath(QStringLiteral("Database.mdb"));
+    const QString zip = m_dir.filePath(QStringLiteral("tin-hoc.zip"));
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), kSubject, QStringLiteral("--database"),
+                      m_database, zip}),
+             0);
+    m_package = m_dir.filePath(QStringLiteral("goi"));
+    QVERIFY(unzip(zip, m_package));
+}
+
+void TestWebPackage::packageHoldsPageTreeAndPictures()
+{
+    QFile page(QDir(m_package).filePath(QStringLiteral("index.html")));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    QVERIFY(html.contains(QStringLiteral("<html lang=\"vi\">")));
+    QVERIFY(html.contains(QStringLiteral("http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'sha256-")));
+    QVERIFY(!html.contains(QStringLiteral("src=\"http")));
+
+    // The course data: every frame of the subject in its frame order, each with
+    // its in-use tests, choose-correct first, then 3-4, then 4-5.
+    const QRegularExpression dataElement(QStringLiteral("<script type=\"application/json\" id=\"du-lieu\">(.*?)</script>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QJsonObject data = QJsonDocument::fromJson(dataElement.match(html).captured(1).toUtf8()).object();
+    const QJsonArray frames = data[QStringLiteral("frames")].toArray();
+    RecordCursor cursor;
+    const QList<FrameOrder::Frame> order = FrameOrder::SubjectFrames(cursor, m_database, 1);
+    QCOMPARE(frames.size(), order.size());
+    for (int i = 0; i < order.size(); ++i) {
+        const QJsonArray codes = frames[i][QStringLiteral("codes")].toArray();
+        QCOMPARE(codes, (QJsonArray{order[i].Ma_mon, order[i].Ma_chuong_bai, order[i].Ma_muc, order[i].Ma_lieu}));
+    }
+    const QJsonObject first = frames[0].toObject();
+    QCOMPARE(first[QStringLiteral("name")].toString(), QStringLiteral("Bộ xử lý trung tâm"));
+    QVERIFY(first[QStringLiteral("html")].toString().contains(QStringLiteral("bộ não của máy tính")));
+    QVERIFY(!first[QStringLiteral("html")].toString().contains(QStringLiteral("<body")));
+    QStringList kinds;
+    for (const QJsonValue &t : frames[1][QStringLiteral("tests")].toArray())
+        kinds << t[QStringLiteral("kind")].toString();
+    QCOMPARE(kinds, (QStringList{QStringLiteral("chon"), QStringLiteral("ghep45")})); // the unused test is left out
+    QCOMPARE(first[QStringLiteral("coefficient")].toString(), QStringLiteral("1"));
+
+    // Pictures as PNG files inside the package, named relative to the page.
+    const QString picture = frames[0][QStringLiteral("tests")][0][QStringLiteral("picture")].toString();
+    QVERIFY(picture.startsWith(QStringLiteral("hinh/")) && picture.endsWith(QStringLiteral(".png")));
+    QImage image(QDir(m_package).filePath(picture));
+    QVERIFY(!image.isNull());
+    QVERIFY(first[QStringLiteral("html")].toString().contains(QStringLiteral("<img alt=\"\" src=\"hinh/")));
+
+    // One SCO for the LMS, naming every file.
+    QFile manifest(QDir(m_package).filePath(QStringLiteral("imsmanifest.xml")));
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(manifest.readAll());
+    QVERIFY(xml.contains(QStringLiteral("<schemaversion>1.2</schemaversion>")));
+    QVERIFY(xml.contains(QStringLiteral("adlcp:scormtype=\"sco\" href=\"index.html\"")));
+    QVERIFY(xml.contains(QStringLiteral("<file href=\"") + picture + QStringLiteral("\"/>")));
+}
+
+void TestWebPackage::studiedInTheBrowserAsInTheProgram()
+{
+    // Frame 1: the choose-correct test right, the 3-4 matching by keyboard all
+    // right. Frame 2: the choose-correct test wrong, the 4-5 matching dragged,
+    // two pairs right. Frame 1 again: right, and one pair of three right (the
+    // distractor on a slot). Then frame 4, skipping frame 3: refused.
+    const QJsonArray steps{
+        step(0, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}})}),
+        step(1, {answer(QStringLiteral("1")), placed(QStringLiteral("drag"), {{1, 0}, {2, 1}, {5, 2}, {3, 3}})}),
+        step(0, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {4, 1}, {2, 2}})}),
+    };
+    const QJsonObject played = play({{QStringLiteral("package"), m_package},
+                                     {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("mode"), QStringLiteral("plain")},
+                                                                                     {QStringLiteral("student"), 1026},
+                                                                                     {QStringLiteral("steps"), steps}}}}});
+    QVERIFY2(!played.contains(QStringLiteral("failure")), qPrintable(played[QStringLiteral("failure")].toString()));
+    const QJsonObject run = firstRun(played);
+    verifyClean(run);
+
+    const QString expected = programResults(m_database, steps, std::nullopt);
+    QCOMPARE(expected, QStringLiteral("1_3_2 1_2_1"));
+    QCOMPARE(run[QStringLiteral("shown")].toString(), expected);
+    QVERIFY(run[QStringLiteral("firstFrameText")].toString().contains(QStringLiteral("bộ não của máy tính")));
+    QCOMPARE(run[QStringLiteral("firstFramePictures")].toArray(), (QJsonArray{true}));
+    QVERIFY(run[QStringLiteral("pageWidth")].toInt() <= 360);
+
+    const QStringList messages = messageTexts(run);
+    QVERIFY2(messages.contains(QStringLiteral("Thông báo | Bạn có chắc chắn chọn câu 2  không  ?")), qPrintable(messages.join('\n')));
+    QVERIFY(messages.contains(QStringLiteral("Thông báo | Bạn đã trả lời sai câu này\n   Chọn OK để tiếp tục")));
+    QVERIFY(messages.contains(QStringLiteral("Kết quả tự kiểm tra | Điểm thi của bạn là:   5")));
+    QVERIFY(messages.contains(QStringLiteral("Thông báo | Bạn đang thi lại\nKết quả trước bị huỷ bỏ, kết quả mới được ghi lại\n"
+                                             "Số lần thi được của liều này được ghi lại  !")));
+
+    // Kept in the browser, and the file "Gửi kết quả" saves.
+    const QJsonObject kept = run[QStringLiteral("kept")].toObject();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.begin().value().toString(), expected);
+    const QJsonObject file = QJsonDocument::fromJson(run[QStringLiteral("download")].toString().toUtf8()).object();
+    QCOMPARE(run[QStringLiteral("downloadName")].toString(), QStringLiteral("ket-qua-1026.json"));
+    QCOMPARE(file[QStringLiteral("student")].toInt(), 1026);
+    QCOMPARE(file[QStringLiteral("subject")].toString(), kSubject);
+    QCOMPARE(file[QStringLiteral("results")].toString(), expected);
+    QCOMPARE(file[QStringLiteral("package")].toString().size(), 64);
+
+    // The file merges into the database the package came from, as a
+    // database's results would; a second time changes nothing.
+    const QString saved = m_dir.filePath(QStringLiteral("ket-qua-1026.json"));
+    QFile out(saved);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(run[QStringLiteral("download")].toString().toUtf8());
+    out.close();
+    QByteArray err;
+    QCOMPARE(runTool({QStringLiteral("merge-results"), saved, m_database}, &err), 0);
+    QVERIFY2(err.isEmpty(), err.constData());
+    QSqlQuery q(Database::connection(m_database));
+    QVERIFY(q.exec(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 1026 AND Ma_mon = 1")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), expected);
+    q.finish();
+    QCOMPARE(runTool({QStringLiteral("merge-results"), saved, m_database}, &err), 0);
+    QVERIFY2(err.isEmpty(), err.constData());
+}
+
+void TestWebPackage::playsInScormRuntime()
+{
+    const QJsonArray first{
+        step(0, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}})}),
+        step(1, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}, {5, 3}})}),
+    };
+    const QJsonObject start{{QStringLiteral("cmi"), QJsonObject{{QStringLiteral("core"), QJsonObject{{QStringLiteral("student_id"), QStringLiteral("1002")},
+                                                                                                  {QStringLiteral("student_name"), QStringLiteral("Trần, Bình")}}}}}};
+    const QJsonObject played = play({{QStringLiteral("package"), m_package},
+                                     {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("mode"), QStringLiteral("scorm")},
+                                                                                     {QStringLiteral("start"), start},
+                                                                                     {QStringLiteral("steps"), first}}}}});
+    QVERIFY2(!played.contains(QStringLiteral("failure")), qPrintable(played[QStringLiteral("failure")].toString()));
+    const QJsonObject run = firstRun(played);
+    verifyClean(run);
+    const QString expected = programResults(m_database, first, std::nullopt);
+    QCOMPARE(expected, QStringLiteral("1_5_1 1_5_1"));
+    const QJsonObject lms = run[QStringLiteral("lms")].toObject();
+    QCOMPARE(lms[QStringLiteral("student_id")].toString(), QStringLiteral("1002"));
+    QCOMPARE(lms[QStringLiteral("suspend_data")].toString(), expected);
+    // The weighted average on 10 of the two entries (5 and 5) is 5: 50 of 100.
+    QCOMPARE(lms[QStringLiteral("score_raw")].toString(), QStringLiteral("50"));
+    QCOMPARE(lms[QStringLiteral("score_max")].toString(), QStringLiteral("100"));
+    QCOMPARE(lms[QStringLiteral("lesson_status")].toString(), QStringLiteral("incomplete"));
+    QCOMPARE(lms[QStringLiteral("exit")].toString(), QStringLiteral("suspend"));
+
+    // The next session starts from the suspend data: a retake of frame 2.
+    const QJsonArray second{step(1, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}, {4, 3}})})};
+    QJsonObject resume = start;
+    QJsonObject cmi = resume[QStringLiteral("cmi")].toObject();
+    cmi[QStringLiteral("suspend_data")] = expected;
+    resume[QStringLiteral("cmi")] = cmi;
+    const QJsonObject again = firstRun(play({{QStringLiteral("package"), m_package},
+                                             {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("mode"), QStringLiteral("scorm")},
+                                                                                             {QStringLiteral("start"), resume},
+                                                                                             {QStringLiteral("steps"), second}}}}}));
+    verifyClean(again);
+    QCOMPARE(again[QStringLiteral("startShown")].toString(), expected);
+    const QString resumed = programResults(m_database, second, expected);
+    QCOMPARE(resumed, QStringLiteral("1_5_1 1_6_2"));
+    QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), resumed);
+    QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("score_raw")].toString(), QStringLiteral("55"));
+}
+
+void TestWebPackage::markupInNamesShowsAsText()
+{
+    DatabaseFile file;
+    const QString subject = QStringLiteral("<script>alert('môn')</script>");
+    const QString frame = QStringLiteral("<img src=x onerror=alert(1)> & \"liều\"");
+    file.insert(QStringLiteral("Mon"), {1, subject, QVariant(), -1, QVariant(), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Chuong_bai"), {1, 1, QStringLiteral("Chương <b>1</b>"), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Muc"), {1, 1, 1, QStringLiteral("Mục 1"), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Noi_dung"), {1, 1, 1, 1, frame, QVariant(), QStringLiteral("<script>alert(2)</script>"), 5, 1});
+    Database::closeAll();
+    const QString zip = QDir(file.folder()).filePath(QStringLiteral("goi.zip"));
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), subject, QStringLiteral("--database"),
+                      file.path(), zip}),
+             0);
+    const QString dir = QDir(file.folder()).filePath(QStringLiteral("goi"));
+    QVERIFY(unzip(zip, dir));
+    const QJsonObject played = play({{QStringLiteral("package"), dir},
+                                     {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("mode"), QStringLiteral("plain")},
+                                                                                     {QStringLiteral("student"), 7},
+                                                                                     {QStringLiteral("steps"), QJsonArray{QJsonObject{{QStringLiteral("frame"), 0}, {QStringLiteral("tests"), QJsonArray()}}}}}}}});
+    QVERIFY2(!played.contains(QStringLiteral("failure")), qPrintable(played[QStringLiteral("failure")].toString()));
+    const QJsonObject run = firstRun(played);
+    verifyClean(run);
+    QCOMPARE(run[QStringLiteral("title")].toString(), subject);
+    QCOMPARE(run[QStringLiteral("frameNames")].toArray(), QJsonArray{frame});
+    QCOMPARE(run[QStringLiteral("firstFrameText")].toString(), QStringLiteral("<script>alert(2)</script>"));
+    QVERIFY(messageTexts(run).contains(QStringLiteral("Thông báo | Liều học này chưa (hoặc không) có bài kiểm tra\n"
+                                                      "             bạn hãy chọn OK để tiếp tục")));
+}
+
+void TestWebPackage::exportRefusesUnknownSubject()
+{
+    QByteArray err;
+    const QString zip = m_dir.filePath(QStringLiteral("khong-co.zip"));
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), QStringLiteral("Không có"),
+                      QStringLiteral("--database"), m_database, zip},
+                     &err),
+             1);
+    QVERIFY(QString::fromUtf8(err).contains(QStringLiteral("không có môn Không có")));
+    QVERIFY(!QFile::exists(zip));
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject")}), 2);
+}
+
+QTEST_GUILESS_MAIN(TestWebPackage)
+#include "tst_webpackage.moc"

@@ -1,0 +1,45 @@
+#include "AppError.h"
+#include "ToolCommands.h"
+#include "WebExport.h"
+
+#include <cstdio>
+
+// A subject as a web package: one zip that a student opens by double-clicking
+// its index.html, or that an LMS plays as SCORM 1.2. Pictures a row names but
+// the database's folder lacks are listed on standard error (exit code 3).
+
+namespace {
+
+constexpr const char *usageLine = "usage: dayhoc-tool export-web --subject NAME [--database FILE] OUT.zip\n";
+
+} // namespace
+
+int RunExportWebCommand(const QStringList &args)
+{
+    QString subject, database = QStringLiteral("Database.mdb"), out;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--subject") && i + 1 < args.size())
+            subject = args[++i];
+        else if (args[i] == QLatin1String("--database") && i + 1 < args.size())
+            database = args[++i];
+        else if (out.isEmpty() && !args[i].startsWith(QLatin1String("--")))
+            out = args[i];
+        else
+            out.clear(), subject.clear(), i = int(args.size());
+    }
+    if (subject.isEmpty() || out.isEmpty()) {
+        std::fputs(usageLine, stderr);
+        return 2;
+    }
+    try {
+        const WebExportReport report = ExportWebPackage(database, subject, out);
+        for (const QString &name : report.missingPictures)
+            std::fprintf(stderr, "Thiếu hình %s trong thư mục của cơ sở dữ liệu.\n", name.toUtf8().constData());
+        std::printf("%s: %d frames, %d tests, %d pictures.\n", out.toUtf8().constData(), report.frames, report.tests,
+                    report.pictures);
+        return report.missingPictures.isEmpty() ? 0 : 3;
+    } catch (const AppError &error) {
+        std::fprintf(stderr, "dayhoc-tool: %s\n", error.description().toUtf8().constData());
+        return 1;
+    }
+}
