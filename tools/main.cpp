@@ -24,7 +24,11 @@ void usage()
                "       dayhoc-tool import-mdb OLD.mdb NEW.mdb [--codepage 1252|1258|auto] [--pictures OLD_DIR]"
                " [--accept-losses]   (an old program's Jet database; exit 3 when values were refused)\n"
                "       dayhoc-tool export-web --subject NAME [--database FILE] OUT.zip   (a subject as a web and SCORM 1.2"
-               " package; exit 3 when pictures were missing)\n",
+               " package; exit 3 when pictures were missing)\n"
+               "       dayhoc-tool tests import --subject NAME --frame NAME [--database FILE] BANK.txt|.gift|.xml"
+               "   (a question bank into a frame's tests; exit 3 when questions were left out)\n"
+               "       dayhoc-tool tests export --subject NAME [--frame NAME] [--database FILE] FILE.xml|.gift"
+               "   (a frame's or a subject's tests as Moodle XML or GIFT; exit 3 when tests were left out)\n",
                stderr);
 }
 
@@ -87,6 +91,8 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         return RunExportWebCommand(args);
     }
+    if (command == QLatin1String("tests"))
+        return RunTestsCommand(args);
     usage();
     return 2;
 }

@@ -27,6 +27,8 @@ constexpr int DesignWidth = 9615;
 constexpr int DesignHeight = 5220;
 constexpr int PanelWidth = 8160;
 constexpr int PanelHeight = 5100;
+// The command column, with the question bank's two buttons below the design's.
+constexpr int ColumnHeight = 5760;
 
 QPushButton *commandButton(QWidget *parent, const QString &name, const QString &caption, int top)
 {
@@ -95,7 +97,7 @@ Frm_KiemTra::Frm_KiemTra(const FrameCodes &codes, qint16 nodeEditMode, QWidget *
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setMouseTracking(true);
     Frame2->installEventFilter(this);
-    Twips::place(Frame2, 8190, 90, 1335, 5040);
+    Twips::place(Frame2, 8190, 90, 1335, ColumnHeight);
     Label1 = markTitle(Frame2, QStringLiteral("Label1"), QStringLiteral("Điểm đạt"), 60);
     Text1 = markBox(Frame2, QStringLiteral("Text1"), QStringLiteral("Điểm đạt"), 300);
     Label33 = markTitle(Frame2, QStringLiteral("Label33"), QStringLiteral("Hệ số bài KT"), 690);
@@ -108,6 +110,8 @@ Frm_KiemTra::Frm_KiemTra(const FrameCodes &codes, qint16 nodeEditMode, QWidget *
     Cmd_Xoa = commandButton(Frame2, QStringLiteral("Cmd_Xoa"), QStringLiteral("Xoá"), 3555);
     Command6 = commandButton(Frame2, QStringLiteral("Command6"), QStringLiteral("Tìm"), 3990);
     Command7 = commandButton(Frame2, QStringLiteral("Command7"), QStringLiteral("InFo"), 4425);
+    Cmd_NhapDe = commandButton(Frame2, QStringLiteral("Cmd_NhapDe"), QStringLiteral("Nhập đề..."), 4905);
+    Cmd_XuatDe = commandButton(Frame2, QStringLiteral("Cmd_XuatDe"), QStringLiteral("Xuất đề..."), 5340);
 
     const auto on = [this](QPushButton *button, void (Frm_KiemTra::*command)()) {
         connect(button, &QPushButton::clicked, this, [this, command] {
@@ -125,8 +129,10 @@ Frm_KiemTra::Frm_KiemTra(const FrameCodes &codes, qint16 nodeEditMode, QWidget *
     on(Cmd_Xoa, &Frm_KiemTra::Cmd_Xoa_Click);
     on(Command6, &Frm_KiemTra::Command6_Click);
     on(Command7, &Frm_KiemTra::Command7_Click);
+    on(Cmd_NhapDe, &Frm_KiemTra::Cmd_NhapDe_Click);
+    on(Cmd_XuatDe, &Frm_KiemTra::Cmd_XuatDe_Click);
 
-    Twips::resize(this, DesignWidth, DesignHeight);
+    Twips::resize(this, DesignWidth, std::max(DesignHeight, 90 + ColumnHeight + 90));
     showPanel(TestKind::Choose);
     Trap([&] { load(nodeEditMode); });
 }

@@ -75,6 +75,8 @@ public:
     QPushButton *Cmd_Xoa;
     QPushButton *Command6;
     QPushButton *Command7;
+    QPushButton *Cmd_NhapDe;
+    QPushButton *Cmd_XuatDe;
     TestPanel *Frame_CD1n;
     TestPanel *Frame_GD34;
     TestPanel *Frame_GD45;
@@ -110,6 +112,8 @@ private:
     void Cmd_Xoa_Click();
     void Command6_Click();
     void Command7_Click();
+    void Cmd_NhapDe_Click();
+    void Cmd_XuatDe_Click();
     void PictureBox_Click(int slot, bool ticked);
 
     FrameCodes m_codes;

@@ -1,15 +1,19 @@
 #include "Frm_ChonHinh.h"
 #include "Frm_KiemTra.h"
+#include "Frm_NhapDe.h"
 #include "Frm_TimKT.h"
 
 #include "ImageView.h"
 #include "Messages.h"
 #include "PaintProgram.h"
 #include "ProgramFolderPicture.h"
+#include "SaveFileName.h"
+#include "TestBank.h"
 #include "TestPanel.h"
 #include "TestPictureSlots.h"
 #include "Windows.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -19,6 +23,8 @@ void Frm_KiemTra::setIdle()
     Cmd_Them->setEnabled(true);
     Command6->setEnabled(m_frameSearchable);
     Command7->setEnabled(true);
+    Cmd_NhapDe->setEnabled(true);
+    Cmd_XuatDe->setEnabled(true);
     Cmd_Dy->setEnabled(false);
     Cmd_Huy->setEnabled(false);
 }
@@ -26,7 +32,7 @@ void Frm_KiemTra::setIdle()
 void Frm_KiemTra::Cmd_Them_Click()
 {
     emit kindOptionsEnabled(false);
-    for (QPushButton *b : {Cmd_Them, Command6, Command1, Command7, Cmd_Xoa})
+    for (QPushButton *b : {Cmd_Them, Command6, Command1, Command7, Cmd_Xoa, Cmd_NhapDe, Cmd_XuatDe})
         b->setEnabled(false);
     Cmd_Huy->setEnabled(true);
     Cmd_Dy->setEnabled(true);
@@ -138,6 +144,24 @@ void Frm_KiemTra::Command7_Click()
         Data_KT.close();
     }
     Messages::notice(UsageListText(all, inUse), QStringLiteral("Các đề được sử dụng"));
+}
+
+void Frm_KiemTra::Cmd_NhapDe_Click()
+{
+    auto *dialog = new Frm_NhapDe(m_codes, this);
+    Windows::adopt(dialog);
+    Modal::show(dialog);
+}
+
+void Frm_KiemTra::Cmd_XuatDe_Click()
+{
+    const QString suggested = QDir(ProgramFolder()).filePath(SaveFileName::FileStem(AppState.FrameName) + QStringLiteral(".xml"));
+    const QString path = SaveFileName::choose(this, QStringLiteral("Xuất đề của liều"), suggested,
+                                              QStringLiteral("Moodle XML (*.xml);;GIFT (*.gift)"));
+    if (path.isEmpty())
+        return;
+    const BankExport report = ExportBankFile(AppState.DatabaseName, ProgramFolder(), m_codes.Ma_mon, m_codes, path);
+    Messages::notice(ExportReport(report, path));
 }
 
 void Frm_KiemTra::PictureBox_Click(int slot, bool ticked)

@@ -12,11 +12,6 @@
 
 namespace {
 
-QString programFolder()
-{
-    return QDir(AppState.AppPath.isEmpty() ? QDir::currentPath() : AppState.AppPath).canonicalPath();
-}
-
 QString copyInto(const QString &source, const QString &target)
 {
     if (!QFile::copy(source, target))
@@ -34,7 +29,7 @@ QString BringPictureIntoProgramFolder(const QString &chosenPath)
     const QFileInfo source(chosenPath);
     if (!source.isFile())
         return chosenPath;
-    const QString folder = programFolder();
+    const QString folder = ProgramFolder();
     if (source.canonicalPath() == folder)
         return chosenPath;
     const QString name = FileNameOf(chosenPath);
@@ -50,4 +45,9 @@ QString BringPictureIntoProgramFolder(const QString &chosenPath)
                        QStringLiteral("Thông báo"), Messages::Icon::Exclamation))
         return chosenPath;
     return copyInto(chosenPath, QDir(folder).filePath(freeName));
+}
+
+QString ProgramFolder()
+{
+    return QDir(AppState.AppPath.isEmpty() ? QDir::currentPath() : AppState.AppPath).canonicalPath();
 }

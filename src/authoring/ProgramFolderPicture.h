@@ -16,3 +16,6 @@
 // answering No copies nothing and keeps the chosen path. An identical file there
 // is used as it is. Throws AppError when the copy fails.
 QString BringPictureIntoProgramFolder(const QString &chosenPath);
+
+// The program folder that pictures are read from: AppState.AppPath, else the current directory.
+QString ProgramFolder();

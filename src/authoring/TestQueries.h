@@ -24,6 +24,7 @@ struct FrameCodes {
 
     // The frame that AppState names now.
     static FrameCodes current();
+    bool operator==(const FrameCodes &) const = default;
 };
 
 // Every column of the frame's rows in a test table, in stored order.

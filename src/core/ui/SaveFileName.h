@@ -5,7 +5,7 @@
 
 class QWidget;
 
-// The one way this subsystem asks where to save a file, so that tests can
+// The one way the program asks where to save a file, so that tests can
 // answer in place of the file dialog. An empty answer means the teacher cancelled.
 namespace SaveFileName {
 

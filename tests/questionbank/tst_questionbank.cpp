@@ -1,0 +1,418 @@
+// Question banks: each format's reader over small banks written from the
+// formats' public descriptions, the rich texts they give, and the writers.
+
+#include "BankRichText.h"
+#include "QuestionBank.h"
+#include "Rtf.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextList>
+#include <QtTest>
+
+using namespace QuestionBank;
+
+namespace {
+
+QByteArray bankFile(const QString &name)
+{
+    QFile f(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/questionbank/banks/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return f.readAll();
+}
+
+QString plain(const QByteArray &rtf)
+{
+    return Rtf::plainText(rtf).trimmed();
+}
+
+// The character formats of a rich text's runs, found by their text.
+QTextCharFormat formatOf(QTextDocument &doc, const QString &run)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(run))
+                return it.fragment().charFormat();
+    return {};
+}
+
+int imagesIn(QTextDocument &doc)
+{
+    int n = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            n += it.fragment().charFormat().isImageFormat();
+    return n;
+}
+
+QString becomesName(Becomes b)
+{
+    switch (b) {
+    case Becomes::Choose:
+        return QStringLiteral("choose");
+    case Becomes::Match34:
+        return QStringLiteral("match34");
+    case Becomes::Match45:
+        return QStringLiteral("match45");
+    case Becomes::Nothing:
+        break;
+    }
+    return QStringLiteral("nothing");
+}
+
+} // namespace
+
+class TestQuestionBank : public QObject {
+    Q_OBJECT
+
+private slots:
+    void detectsTheFormatFromTheContent_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("format");
+        QTest::newRow("aiken") << bankFile(QStringLiteral("aiken.txt")) << int(Format::Aiken);
+        QTest::newRow("gift") << bankFile(QStringLiteral("gift.gift")) << int(Format::Gift);
+        QTest::newRow("xml") << bankFile(QStringLiteral("moodle.xml")) << int(Format::MoodleXml);
+        QTest::newRow("aiken utf-16le bom") << bankFile(QStringLiteral("aiken-utf16le.txt")) << int(Format::Aiken);
+        QTest::newRow("gift utf-16be no bom") << bankFile(QStringLiteral("gift-utf16be.gift")) << int(Format::Gift);
+        QTest::newRow("xml utf-16") << bankFile(QStringLiteral("moodle-utf16.xml")) << int(Format::MoodleXml);
+        QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBFQ?\nA) a\nB) b\nANSWER: A\n") << int(Format::Aiken);
+        QTest::newRow("plain prose") << QByteArray("Chỉ là một đoạn văn.\n") << int(Format::Unknown);
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\xff\xfe\xfd", 11) << int(Format::Unknown);
+    }
+    void detectsTheFormatFromTheContent()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, format);
+        QCOMPARE(int(DetectFormat(content)), format);
+    }
+
+    // Every question of the three banks: what it becomes, or why not.
+    void eachQuestionBecomesATestOrSaysWhyNot_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("becomes");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("text"); // the question's plain text, or a piece of the reason
+        const QString a = QStringLiteral("aiken.txt");
+        QTest::newRow("aiken A)") << a << 0 << "choose" << 2 << 1
+                                  << "Bộ phận nào thực hiện các lệnh của chương trình?\n1. Bộ nhớ RAM\n2. Bộ xử lý "
+                                     "trung tâm (CPU)\n3. Màn hình\n4. Bàn phím";
+        QTest::newRow("aiken A.") << a << 1 << "choose" << 1 << 1
+                                  << "Đơn vị đo tốc độ của bộ xử lý là gì?\n1. GHz\n2. GB\n3. Điểm ảnh";
+        QTest::newRow("aiken no blank line") << a << 2 << "choose" << 3 << 1 << "Thiết bị nào là thiết bị vào?\n1. Màn hình\n2. Máy in\n3. Bàn phím";
+        QTest::newRow("aiken two-line question") << a << 4 << "choose" << 2 << 1
+                                                 << "Câu hỏi này viết trên\nhai dòng: số nào chẵn?\n1. 3\n2. 4";
+        QTest::newRow("aiken small letter") << a << 12 << "choose" << 1 << 1 << "Kiểu gõ Telex gõ chữ ư thế nào?\n1. uw\n2. u7";
+        QTest::newRow("aiken unknown letter") << a << 16 << "nothing" << 0 << 0 << "\"F\" không có";
+        QTest::newRow("aiken stray line") << a << 17 << "nothing" << 0 << 0 << "không phải câu trả lời hay ANSWER";
+        QTest::newRow("aiken one answer") << a << 18 << "nothing" << 0 << 0 << "ít nhất hai câu trả lời";
+        QTest::newRow("aiken no answer line") << a << 19 << "nothing" << 0 << 0 << "Thiếu dòng ANSWER";
+
+        const QString g = QStringLiteral("gift.gift");
+        QTest::newRow("gift choice") << g << 0 << "choose" << 1 << 1
+                                     << "Thủ đô của Việt Nam là thành phố nào?\n1. Hà Nội\n2. Huế\n3. Đà Nẵng";
+        QTest::newRow("gift escape, feedback") << g << 1 << "choose" << 2 << 1 << "1 + 1 = ?\n1. 1\n2. 2\n3. 3";
+        QTest::newRow("gift escapes") << g << 2 << "choose" << 1 << 1
+                                      << "Dấu : và dấu # cùng dấu { } ~ gọi chung là gì?\n1. dấu đặc biệt\n2. chữ cái";
+        QTest::newRow("gift true") << g << 3 << "choose" << 1 << 1 << "Mặt trời mọc ở hướng đông.\n1. Đúng\n2. Sai";
+        QTest::newRow("gift false") << g << 4 << "choose" << 2 << 1 << "Mặt trăng tự phát ra ánh sáng.\n1. Đúng\n2. Sai";
+        QTest::newRow("gift essay") << g << 5 << "nothing" << 0 << 0 << "tự luận";
+        QTest::newRow("gift numerical") << g << 6 << "nothing" << 0 << 0 << "bằng số";
+        QTest::newRow("gift short answer") << g << 7 << "nothing" << 0 << 0 << "trả lời ngắn";
+        QTest::newRow("gift multiple answer") << g << 8 << "nothing" << 0 << 0 << "nhiều câu trả lời đúng";
+        QTest::newRow("gift partial credit") << g << 9 << "nothing" << 0 << 0 << "một phần điểm";
+        QTest::newRow("gift matching") << g << 10 << "nothing" << 0 << 0 << "không có hình";
+        QTest::newRow("gift description") << g << 11 << "nothing" << 0 << 0 << "mô tả";
+        QTest::newRow("gift missing word") << g << 12 << "choose" << 1 << 1
+                                           << "Máy tính có _____ để tính toán.\n1. bộ xử lý\n2. bánh xe\n3. cánh buồm";
+        QTest::newRow("gift html") << g << 13 << "choose" << 1 << 1
+                                   << "Chọn chữ đậm, nghiêng, gạch chân:\n•\tmột\n•\thai\n1. đúng\n2. sai";
+        QTest::newRow("gift points comment") << g << 14 << "choose" << 1 << 3 << "Câu này được ba điểm?\n1. có\n2. không";
+        QTest::newRow("gift two lines") << g << 15 << "choose" << 1 << 1 << "Câu hỏi viết\ntrên hai dòng?\n1. phải\n2. không phải";
+        QTest::newRow("gift markdown") << g << 16 << "choose" << 1 << 1 << "Chữ đậm trong markdown?\n1. có\n2. không";
+        QTest::newRow("gift data picture") << g << 17 << "choose" << 1 << 1 << "Hình màu gì?\n\n1. đỏ\n2. xanh";
+        QTest::newRow("gift unclosed") << g << 18 << "nothing" << 0 << 0 << "Thiếu dấu }";
+        QTest::newRow("gift newline escape") << g << 19 << "choose" << 1 << 1 << "Câu có\ndòng mới?\n1. có\n2. không";
+
+        const QString x = QStringLiteral("moodle.xml");
+        QTest::newRow("xml html") << x << 0 << "choose" << 2 << 2
+                                  << "Chọn chữ đậm, nghiêng và gạch chân:\n•\tmột\n•\thai\n\n1. Sai\n2. Đúng";
+        QTest::newRow("xml side picture") << x << 1 << "choose" << 1 << 1 << "Hình bên màu gì?\n1. Xanh\n2. Đỏ\n3. Vàng";
+        QTest::newRow("xml multiple answer") << x << 2 << "nothing" << 0 << 0 << "nhiều câu trả lời đúng";
+        QTest::newRow("xml partial") << x << 3 << "nothing" << 0 << 0 << "một phần điểm";
+        QTest::newRow("xml true") << x << 4 << "choose" << 1 << 1 << "Trái đất quay quanh mặt trời.\n1. Đúng\n2. Sai";
+        QTest::newRow("xml false, 2.5 marks") << x << 5 << "choose" << 2 << 2 << "Nước sôi ở 50 độ C.\n1. Đúng\n2. Sai";
+        QTest::newRow("xml matching 3-4") << x << 6 << "match34" << 0 << 1 << "Mèo|Chó|Cá|Chim";
+        QTest::newRow("xml matching 4-5") << x << 7 << "match45" << 0 << 1 << "Mèo|Chó|Cá|Chim|Thỏ";
+        QTest::newRow("xml matching words") << x << 8 << "nothing" << 0 << 0 << "không phải một hình";
+        QTest::newRow("xml matching extra") << x << 9 << "nothing" << 0 << 0 << "3 hình và 5 câu trả lời";
+        QTest::newRow("xml essay") << x << 10 << "nothing" << 0 << 0 << "tự luận";
+        QTest::newRow("xml numerical") << x << 11 << "nothing" << 0 << 0 << "bằng số";
+        QTest::newRow("xml short answer") << x << 12 << "nothing" << 0 << 0 << "trả lời ngắn";
+        QTest::newRow("xml cloze") << x << 13 << "nothing" << 0 << 0 << "cloze";
+        QTest::newRow("xml description") << x << 14 << "nothing" << 0 << 0 << "mô tả";
+        QTest::newRow("xml drag and drop") << x << 15 << "nothing" << 0 << 0 << "\"ddwtos\"";
+        QTest::newRow("xml answer picture") << x << 16 << "choose" << 2 << 1 << "Hình nào màu xanh lá?\n1. Đỏ\n2.";
+        QTest::newRow("xml auto format") << x << 17 << "choose" << 1 << 1 << "Dòng một\nDòng hai?\n1. có\n2. không";
+        QTest::newRow("xml plain text") << x << 18 << "choose" << 1 << 1 << "Thẻ <b> là gì?\n1. thẻ in đậm\n2. thẻ nghiêng";
+        QTest::newRow("xml markdown") << x << 19 << "choose" << 1 << 1 << "Chữ đậm trong markdown?\n1. có\n2. không";
+        QTest::newRow("xml missing picture") << x << 20 << "nothing" << 0 << 0 << "không có hình \"@@PLUGINFILE@@/missing.png\"";
+        QTest::newRow("xml mark too large") << x << 21 << "nothing" << 0 << 0 << "không vừa";
+    }
+    void eachQuestionBecomesATestOrSaysWhyNot()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, index);
+        QFETCH(QString, becomes);
+        QFETCH(int, right);
+        QFETCH(int, points);
+        QFETCH(QString, text);
+        const Bank bank = Read(bankFile(file));
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        QVERIFY(index < bank.questions.size());
+        const Question &q = bank.questions[index];
+        QCOMPARE(becomesName(q.becomes), becomes);
+        if (q.becomes == Becomes::Nothing) {
+            QVERIFY2(q.reason.contains(text, Qt::CaseInsensitive), qPrintable(q.reason));
+            return;
+        }
+        QVERIFY2(q.reason.isEmpty(), qPrintable(q.reason));
+        if (q.becomes == Becomes::Choose) {
+            QCOMPARE(plain(q.question), text);
+            QCOMPARE(q.right, right);
+            QCOMPARE(int(q.points), points);
+            return;
+        }
+        QStringList phrases;
+        for (const QByteArray &p : q.phrases)
+            phrases << plain(p);
+        QCOMPARE(phrases.join(QLatin1Char('|')), text);
+        QCOMPARE(q.pictures.size(), phrases.size() - 1);
+        for (qint16 p : q.pairPoints)
+            QCOMPARE(int(p), points);
+    }
+
+    void banksHoldTheirQuestionCounts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("imported");
+        QTest::newRow("aiken") << "aiken.txt" << 20 << 16;
+        QTest::newRow("gift") << "gift.gift" << 20 << 12;
+        QTest::newRow("xml") << "moodle.xml" << 22 << 10;
+    }
+    void banksHoldTheirQuestionCounts()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, questions);
+        QFETCH(int, imported);
+        const Bank bank = Read(bankFile(file));
+        QCOMPARE(bank.questions.size(), questions);
+        int n = 0;
+        for (const Question &q : bank.questions)
+            n += q.becomes != Becomes::Nothing;
+        QCOMPARE(n, imported);
+    }
+
+    // The same bank in UTF-16 (either byte order, with or without a mark) reads as in UTF-8.
+    void utf16BanksReadAsUtf8_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("aiken utf-16le") << "aiken-utf16le.txt" << "Câu một?\n1. Có\n2. Không";
+        QTest::newRow("gift utf-16be") << "gift-utf16be.gift" << "Câu một?\n1. Có\n2. Không";
+        QTest::newRow("xml utf-16") << "moodle-utf16.xml" << "Câu một?\n1. Có\n2. Không";
+    }
+    void utf16BanksReadAsUtf8()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, first);
+        const Bank bank = Read(bankFile(file));
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        QVERIFY(!bank.questions.isEmpty());
+        QCOMPARE(plain(bank.questions[0].question), first);
+    }
+
+    void brokenFilesAreRefusedWhole_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown") << QByteArray("một đoạn văn\n") << "Không nhận ra tệp";
+        QTest::newRow("not text") << QByteArray("\xC3\x28\xA0\xA1") << "không phải văn bản";
+        QTest::newRow("broken xml") << QByteArray("<?xml version=\"1.0\"?>\n<quiz><question>") << "Tệp XML hỏng";
+        QTest::newRow("other xml") << QByteArray("<?xml version=\"1.0\"?>\n<html/>") << "<quiz>";
+    }
+    void brokenFilesAreRefusedWhole()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
+        const Bank bank = Read(content);
+        QVERIFY2(bank.error.contains(error), qPrintable(bank.error));
+        QVERIFY(bank.questions.isEmpty());
+    }
+
+    // HTML becomes our rich text: bold, italic, underline, a list, pictures.
+    void htmlBecomesRichText()
+    {
+        const Bank bank = Read(bankFile(QStringLiteral("moodle.xml")));
+        QTextDocument doc;
+        Rtf::read(bank.questions[0].question, &doc);
+        QVERIFY(formatOf(doc, QStringLiteral("đậm")).fontWeight() >= QFont::Bold);
+        QVERIFY(formatOf(doc, QStringLiteral("nghiêng")).fontItalic());
+        QVERIFY(formatOf(doc, QStringLiteral("gạch chân")).fontUnderline());
+        QVERIFY(!formatOf(doc, QStringLiteral("Chọn chữ")).fontItalic());
+        QVERIFY(Rtf::plainText(bank.questions[0].question).contains(QStringLiteral("•\tmột\n•\thai")));
+        QCOMPARE(imagesIn(doc), 1);
+        QVERIFY(formatOf(doc, QStringLiteral("đậm")).fontWeight() >= QFont::Bold);
+        // The general feedback is the answer text, bold kept.
+        QTextDocument answer;
+        Rtf::read(bank.questions[0].answer, &answer);
+        QCOMPARE(answer.toPlainText(), QStringLiteral("Giải thích đậm."));
+        QVERIFY(formatOf(answer, QStringLiteral("đậm")).fontWeight() >= QFont::Bold);
+        // A picture marked as the question's own picture stands beside it, its bytes as they were.
+        const Question &side = bank.questions[1];
+        QCOMPARE(side.picture.name, QStringLiteral("blue.bmp"));
+        QCOMPARE(side.picture.bytes, bankFile(QStringLiteral("blue.bmp")));
+        QTextDocument sideDoc;
+        Rtf::read(side.question, &sideDoc);
+        QCOMPARE(imagesIn(sideDoc), 0);
+        // A matching question's pictures keep their names and bytes.
+        const Question &match = bank.questions[6];
+        QCOMPARE(match.pictures[2].name, QStringLiteral("fish.png"));
+        QCOMPARE(match.pictures[2].bytes, bankFile(QStringLiteral("fish.png")));
+        // GIFT's data: picture is read, GIFT's markdown is bold.
+        const Bank gift = Read(bankFile(QStringLiteral("gift.gift")));
+        QTextDocument data;
+        Rtf::read(gift.questions[17].question, &data);
+        QCOMPARE(imagesIn(data), 1);
+        QTextDocument markdown;
+        Rtf::read(gift.questions[16].question, &markdown);
+        QVERIFY(formatOf(markdown, QStringLiteral("đậm")).fontWeight() >= QFont::Bold);
+        QVERIFY(formatOf(markdown, QStringLiteral("trong")).fontWeight() < QFont::Bold);
+    }
+
+    // Pictures are kept in the program folder as .bmp or .png under safe names.
+    void picturesBecomeProgramFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("sameBytes");
+        QTest::newRow("bmp") << "cat.bmp" << "cat.bmp" << "cat.bmp" << true;
+        QTest::newRow("png named .jpg") << "photo.jpg" << "red.png" << "photo.png" << true;
+        QTest::newRow("folder in the name") << "../../etc/x.png" << "red.png" << "x.png" << true;
+        QTest::newRow("odd characters") << "a:b*c?.bmp" << "cat.bmp" << "a_b_c_.bmp" << true;
+        QTest::newRow("no name") << "" << "red.png" << "hinh.png" << true;
+        QTest::newRow("Vietnamese name") << "mèo con.bmp" << "cat.bmp" << "mèo con.bmp" << true;
+    }
+    void picturesBecomeProgramFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, source);
+        QFETCH(QString, kept);
+        QFETCH(bool, sameBytes);
+        Picture out;
+        QVERIFY(ProgramPicture({name, bankFile(source)}, out));
+        QCOMPARE(out.name, kept);
+        QCOMPARE(out.bytes == bankFile(source), sameBytes);
+        QVERIFY(!ProgramPicture({QStringLiteral("x.png"), QByteArray("not a picture")}, out));
+    }
+
+    // What the import gives, written out and read again, is the same.
+    void exportThenImportGivesTheSameTests_data()
+    {
+        QTest::addColumn<bool>("gift");
+        QTest::newRow("moodle xml") << false;
+        QTest::newRow("gift") << true;
+    }
+    void exportThenImportGivesTheSameTests()
+    {
+        QFETCH(bool, gift);
+        QList<Question> tests;
+        for (const Question &q : Read(bankFile(QStringLiteral("moodle.xml"))).questions) {
+            if (q.becomes == Becomes::Nothing || (gift && q.becomes != Becomes::Choose))
+                continue;
+            Question t = q;
+            t.number = qint16(tests.size() + 1);
+            t.frame = {QStringLiteral("Tin học"), QStringLiteral("Chương 1/2"), QStringLiteral("Liều 1")};
+            tests << t;
+        }
+        const Written written = gift ? WriteGift(tests) : WriteMoodleXml(tests);
+        QVERIFY2(written.leftOut.isEmpty(), qPrintable(written.leftOut.join(QLatin1Char('\n'))));
+        const Bank back = Read(written.content);
+        QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+        QCOMPARE(back.format, gift ? Format::Gift : Format::MoodleXml);
+        QCOMPARE(back.questions.size(), tests.size());
+        for (qsizetype i = 0; i < tests.size(); ++i) {
+            const Question &a = tests[i];
+            const Question &b = back.questions[i];
+            QVERIFY2(b.reason.isEmpty(), qPrintable(b.reason));
+            QCOMPARE(b.becomes, a.becomes);
+            QCOMPARE(plain(b.question), plain(a.question));
+            QCOMPARE(plain(b.answer), plain(a.answer));
+            QCOMPARE(b.right, a.right);
+            QCOMPARE(b.points, a.points);
+            QCOMPARE(b.picture, a.picture);
+            QCOMPARE(b.pictures, a.pictures);
+            QCOMPARE(b.pairPoints, a.pairPoints);
+            QCOMPARE(b.phrases.size(), a.phrases.size());
+            for (qsizetype k = 0; k < a.phrases.size(); ++k)
+                QCOMPARE(plain(b.phrases[k]), plain(a.phrases[k]));
+            QTextDocument da, db;
+            Rtf::read(a.question, &da);
+            Rtf::read(b.question, &db);
+            QCOMPARE(imagesIn(db), imagesIn(da));
+        }
+        // Formatting comes back too.
+        QTextDocument first;
+        Rtf::read(back.questions[0].question, &first);
+        QVERIFY(formatOf(first, QStringLiteral("đậm")).fontWeight() >= QFont::Bold);
+        if (!gift)
+            QVERIFY(written.content.contains("$course$/Tin học/Chương 1//2/Liều 1"));
+    }
+
+    void writersListWhatTheyLeaveOut()
+    {
+        Question plainQuestion;
+        plainQuestion.becomes = Becomes::Choose;
+        plainQuestion.number = 4;
+        plainQuestion.question = QByteArray("Một câu hỏi không có câu trả lời đánh số");
+        plainQuestion.right = 1;
+        Question wrongRight = plainQuestion;
+        wrongRight.number = 5;
+        wrongRight.question = QByteArray("Câu hỏi?\n1. Có\n2. Không");
+        wrongRight.right = 3;
+        Question match;
+        match.becomes = Becomes::Match34;
+        match.number = 6;
+        match.pictures = {Picture{QStringLiteral("a.bmp"), bankFile(QStringLiteral("cat.bmp"))}, Picture(), Picture()};
+        match.phrases = {"a", "b", "c", "d"};
+        match.pairPoints = {1, 1, 1};
+        const Written xml = WriteMoodleXml({plainQuestion, wrongRight, match});
+        QCOMPARE(xml.leftOut,
+                 QStringList({QStringLiteral("Đề 4: câu hỏi không kết thúc bằng các câu trả lời đánh số 1, 2, ..."),
+                              QStringLiteral("Đề 5: Câu đúng 3 không phải số của một câu trả lời"),
+                              QStringLiteral("Đề 6: thiếu Hình 2")}));
+        QVERIFY(Read(xml.content).questions.isEmpty());
+        const Written g = WriteGift({match});
+        QCOMPARE(g.leftOut, QStringList(QStringLiteral("Đề 6: đề ghép đôi, GIFT không chứa hình")));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Pictures and rich texts need the GUI library, not a screen.
+    QGuiApplication app(argc, argv);
+    TestQuestionBank t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_questionbank.moc"

@@ -1,0 +1,139 @@
+#include "AppError.h"
+#include "DataCopy.h"
+#include "Fonts.h"
+#include "TestBank.h"
+#include "ToolCommands.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <cstdio>
+
+// A frame's tests from a question bank (Aiken, GIFT, Moodle XML), and a frame's
+// or a subject's tests out to one. The program folder is the database's folder.
+
+namespace {
+
+void usage()
+{
+    std::fputs("usage: dayhoc-tool tests import --subject NAME --frame NAME [--database FILE] FILE.txt|.gift|.xml\n"
+               "       dayhoc-tool tests export --subject NAME [--frame NAME] [--database FILE] FILE.xml|FILE.gift\n",
+               stderr);
+}
+
+struct Options {
+    QString command;
+    QString subject;
+    QString frame;
+    QString database = QStringLiteral("Database.mdb");
+    QString file;
+};
+
+bool parse(QStringList args, Options &o)
+{
+    if (args.isEmpty())
+        return false;
+    o.command = args.takeFirst();
+    if (o.command != QLatin1String("import") && o.command != QLatin1String("export"))
+        return false;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (!a.startsWith(QLatin1String("--"))) {
+            if (!o.file.isEmpty())
+                return false;
+            o.file = a;
+            continue;
+        }
+        if (args.isEmpty())
+            return false;
+        const QString value = args.takeFirst();
+        if (a == QLatin1String("--subject"))
+            o.subject = value;
+        else if (a == QLatin1String("--frame"))
+            o.frame = value;
+        else if (a == QLatin1String("--database"))
+            o.database = value;
+        else
+            return false;
+    }
+    return !o.subject.isEmpty() && !o.file.isEmpty() && (o.command == QLatin1String("export") || !o.frame.isEmpty());
+}
+
+QByteArray utf8(const QString &s)
+{
+    return s.toUtf8();
+}
+
+int runImport(const Options &o, const QString &database, const FrameCodes &frame)
+{
+    QFile file(o.file);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không mở được tệp %1").arg(o.file));
+    const QuestionBank::Bank bank = QuestionBank::Read(file.readAll());
+    if (!bank.error.isEmpty())
+        throw AppError(ErrorNumber::BadFileName, bank.error);
+    QByteArray out;
+    int leftOut = 0;
+    for (qsizetype i = 0; i < bank.questions.size(); ++i) {
+        const QuestionBank::Question &q = bank.questions[i];
+        leftOut += q.becomes == QuestionBank::Becomes::Nothing;
+        out += utf8(QStringLiteral("%1. %2: %3\n").arg(i + 1).arg(q.name, QuestionBank::BecomesText(q)));
+    }
+    const BankImport imported = ImportBankTests(database, QFileInfo(database).absolutePath(), frame, bank.questions);
+    out += utf8(QStringLiteral("imported %1 tests").arg(imported.numbers.size()));
+    if (!imported.numbers.isEmpty())
+        out += utf8(QStringLiteral(" (numbers %1 to %2)").arg(imported.numbers.first()).arg(imported.numbers.last()));
+    out += utf8(QStringLiteral(", %1 questions left out\n").arg(leftOut));
+    for (const QString &picture : imported.picturesWritten)
+        out += utf8(QStringLiteral("picture written: %1\n").arg(picture));
+    const int written = WriteOutput(out);
+    return written != 0 ? written : (leftOut > 0 ? 3 : 0);
+}
+
+int runExport(const Options &o, const QString &database, qint16 subject, const std::optional<FrameCodes> &frame)
+{
+    const BankExport report = ExportBankFile(database, QFileInfo(database).absolutePath(), subject, frame, o.file);
+    const int written = WriteOutput(utf8(ExportReport(report, o.file) + QLatin1Char('\n')));
+    return written != 0 ? written : (report.leftOut.isEmpty() && report.missing.isEmpty() ? 0 : 3);
+}
+
+} // namespace
+
+int RunTestsCommand(const QStringList &args)
+{
+    Options o;
+    if (!parse(args, o)) {
+        usage();
+        return 2;
+    }
+    // Rich texts and pictures need fonts, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "dayhoc-tool";
+    char *argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    InstallFontSubstitutions();
+    try {
+        const QFileInfo info(o.database);
+        if (!info.isFile())
+            throw AppError(ErrorNumber::DatabaseNotFound, QStringLiteral("Không có tệp %1").arg(o.database));
+        const QString database = info.absoluteFilePath();
+        const qint16 subject = SubjectCodeByName(database, o.subject);
+        if (subject == 0)
+            throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có môn học %1").arg(o.subject));
+        std::optional<FrameCodes> frame;
+        if (!o.frame.isEmpty()) {
+            frame = FrameNamed(database, subject, o.frame);
+            if (!frame)
+                throw AppError(ErrorNumber::DatabaseError,
+                               QStringLiteral("Môn %1 không có liều %2").arg(o.subject, o.frame));
+        }
+        if (o.command == QLatin1String("import"))
+            return runImport(o, database, *frame);
+        return runExport(o, database, subject, frame);
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(e.description()));
+        return 1;
+    }
+}
