@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -94,6 +96,40 @@ int main(int argc, char *argv[])
     std::printf("iconv TCVN5712-1 encode: %.0f MB/s; ours is %.1fx its speed\n", size / ienc / 1e6, ienc / enc);
     std::printf("iconv TCVN5712-1 decode: %.0f MB/s; ours is %.1fx its speed\n", bytes.size() / idec / 1e6,
                 idec / dec);
+    // The whole process, as an administrator runs it on a file: dayhoc-tool
+    // beside iconv on the same 10 MB, standard input from the file, output thrown away.
+    {
+        QTemporaryDir files;
+        const QString textFile = QDir(files.path()).filePath(QStringLiteral("text.utf8"));
+        const QString bytesFile = QDir(files.path()).filePath(QStringLiteral("text.tcvn3"));
+        for (const auto &[path, data] : {std::pair{textFile, utf8}, std::pair{bytesFile, bytes}}) {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+                return 1;
+        }
+        const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/dayhoc-tool"));
+        const auto run = [](const QString &program, const QStringList &args, const QString &input) {
+            return bestSeconds(7, [&] {
+                QProcess p;
+                p.setStandardInputFile(input);
+                p.setStandardOutputFile(QProcess::nullDevice());
+                p.start(program, args);
+                p.waitForFinished(-1);
+            });
+        };
+        const double toolEnc = run(tool, {QStringLiteral("tcvn3"), QStringLiteral("encode")}, textFile);
+        const double iconvEnc = run(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                                                              QStringLiteral("TCVN5712-1")}, textFile);
+        const double toolDec = run(tool, {QStringLiteral("tcvn3"), QStringLiteral("decode")}, bytesFile);
+        const double iconvDec = run(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("TCVN5712-1"), QStringLiteral("-t"),
+                                                              QStringLiteral("UTF-8")}, bytesFile);
+        std::printf("dayhoc-tool tcvn3 encode, whole process on %.1f MB of UTF-8: %.0f ms; iconv: %.0f ms; "
+                    "ours is %.1fx as fast (goal: at least 2x)\n",
+                    utf8.size() / 1e6, toolEnc * 1e3, iconvEnc * 1e3, iconvEnc / toolEnc);
+        std::printf("dayhoc-tool tcvn3 decode, whole process on %.1f MB of TCVN3: %.0f ms; iconv: %.0f ms; "
+                    "ours is %.1fx as fast (goal: ahead)\n",
+                    bytes.size() / 1e6, toolDec * 1e3, iconvDec * 1e3, iconvDec / toolDec);
+    }
     // Decomposed input (letters and combining marks, as some input methods send).
     const QString sentence = QStringLiteral("Dạy học chương trình hoá giúp học sinh tự học từng liều kiến thức. ")
                                  .normalized(QString::NormalizationForm_D);

@@ -137,6 +137,28 @@ int main(int argc, char *argv[])
     const double perOpen = std::max(0.0, (read - perRow * double(rowsRead)) / opened);
     std::printf("jet reader: opening a table %.2f ms, then %.0f rows/s\n", perOpen * 1e3, 1.0 / perRow);
 
+    // A school's file: every table with its long frame content, read whole.
+    {
+        const JetReader school(fixtures.filePath(QStringLiteral("school-1252-V2000.mdb")));
+        qint64 rows = 0;
+        qint64 longest = 0;
+        const double seconds = bestSeconds(5, [&] {
+            rows = 0;
+            for (int round = 0; round < 20; ++round) {
+                for (const QString &table : school.tableNames()) {
+                    school.readRows(table, [&](const QVariantList &cells) {
+                        ++rows;
+                        for (const QVariant &cell : cells)
+                            longest = std::max<qint64>(longest, cell.toString().size());
+                    });
+                }
+            }
+        });
+        std::printf("school file (frame content of %lld bytes, read whole): %.0f rows/s, %.1f ms a reading of all "
+                    "twelve tables\n",
+                    static_cast<long long>(longest), rows / seconds, seconds * 1e3 / 20);
+    }
+
     // Conversion and writing: a school's database of 100,000 rows.
     struct Share {
         const char *table;

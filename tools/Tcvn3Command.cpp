@@ -1,8 +1,8 @@
-#include "Tcvn3.h"
+#include "Tcvn3Stream.h"
 #include "ToolCommands.h"
 
 #include <QByteArray>
-#include <QStringDecoder>
+#include <QString>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,71 +14,6 @@
 namespace {
 
 constexpr size_t BlockSize = 1 << 16;
-
-struct Unencodable {
-    qint64 count = 0;
-    char32_t first = 0;
-    qint64 line = 0;
-    qint64 column = 0;
-};
-
-class Encoder {
-public:
-    // Encodes the text up to its last character that begins a new letter: a
-    // combining mark after it may still arrive with the next block.
-    QByteArray feed(const QString &text, bool last)
-    {
-        m_pending += text;
-        qsizetype end = m_pending.size();
-        if (!last) {
-            while (end > 0 && !startsLetter(m_pending, end - 1))
-                --end;
-            if (end > 0)
-                --end; // the letter itself waits for its marks
-            if (end == 0 && m_pending.size() > qsizetype(BlockSize))
-                end = m_pending.size(); // marks without a letter: nothing to wait for
-        }
-        const QString ready = Tcvn3::composed(m_pending.left(end));
-        m_pending.remove(0, end);
-        QByteArray out;
-        out.reserve(ready.size());
-        for (qsizetype i = 0; i < ready.size(); ++i) {
-            char32_t ch = ready[i].unicode();
-            if (QChar::isHighSurrogate(ch) && i + 1 < ready.size() && ready[i + 1].isLowSurrogate()) {
-                ch = QChar::surrogateToUcs4(ready[i], ready[i + 1]);
-                ++i;
-            }
-            ++m_column;
-            const int byte = Tcvn3::encodeChar(ch);
-            if (byte < 0) {
-                if (m_unencodable.count++ == 0)
-                    m_unencodable = {1, ch, m_line, m_column};
-                out += '?';
-            } else {
-                out += char(byte);
-            }
-            if (ch == U'\n') {
-                ++m_line;
-                m_column = 0;
-            }
-        }
-        return out;
-    }
-
-    const Unencodable &unencodable() const { return m_unencodable; }
-
-private:
-    static bool startsLetter(const QString &text, qsizetype i)
-    {
-        const QChar c = text[i];
-        return !c.isLowSurrogate() && QChar::combiningClass(c.unicode()) == 0 && c.category() != QChar::Mark_NonSpacing;
-    }
-
-    QString m_pending;
-    Unencodable m_unencodable;
-    qint64 m_line = 1;
-    qint64 m_column = 0;
-};
 
 QString described(char32_t ch)
 {
@@ -98,9 +33,9 @@ int RunTcvn3Command(const QStringList &args)
         return 2;
     }
     const bool lossy = args.size() == 2;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    Encoder encoder;
+    Tcvn3Stream::Encoder encoder;
     char buffer[BlockSize];
+    QByteArray out;
     for (;;) {
         const size_t n = std::fread(buffer, 1, sizeof buffer, stdin);
         if (n == 0 && std::ferror(stdin)) {
@@ -108,15 +43,17 @@ int RunTcvn3Command(const QStringList &args)
             return 1;
         }
         const bool last = n == 0;
-        const QByteArrayView block(buffer, qsizetype(n));
-        const QByteArray out = decode ? Tcvn3::decode(block.toByteArray()).toUtf8()
-                                      : encoder.feed(last ? QString() : utf8.decode(block), last);
+        out.clear();
+        if (decode)
+            Tcvn3Stream::decode(buffer, qsizetype(n), out);
+        else
+            encoder.feed(buffer, qsizetype(n), last, out);
         if (!out.isEmpty() && WriteOutput(out) != 0)
             return 1;
         if (last)
             break;
     }
-    const Unencodable &missing = encoder.unencodable();
+    const Tcvn3Stream::Encoder::Unencodable &missing = encoder.unencodable();
     if (missing.count == 0)
         return 0;
     std::fprintf(stderr,

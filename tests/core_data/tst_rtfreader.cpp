@@ -143,6 +143,13 @@ void TestRtfReader::text_data()
         << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset163 Arial;}}\\f0 Vi\\'ea\\'ect}") << QString::fromUtf8("Viết");
     QTest::newRow("double-byte code page")
         << QByteArray("{\\rtf1\\ansi\\ansicpg950 \\'a4\\'40\\'a4A}") << QString::fromUtf8("一乙");
+    QTest::newRow("half-width katakana in cp932")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'b1\\'dd\\'c6\\'c1\\'ca}") << QString::fromUtf8("ｱﾝﾆﾁﾊ");
+    QTest::newRow("katakana beside a two-byte letter")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'b1\\'82\\'a2}") << QString::fromUtf8("あｱい");
+    QTest::newRow("katakana in a font of charset 128")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 \\'b1x}") << QString::fromUtf8("ｱx");
+    QTest::newRow("a byte of no character in cp932") << QByteArray("{\\rtf1\\ansi\\ansicpg932 a\\'a0b}") << "a?b";
     QTest::newRow("unicode with fallback") << QByteArray("{\\rtf1 Vi\\u7879?t}") << QStringLiteral("Việt");
     QTest::newRow("negative unicode") << QByteArray("{\\rtf1 \\u-3913?}") << QString(QChar(0xF0B7));
     QTest::newRow("uc2 skips two bytes") << QByteArray("{\\rtf1 \\uc2\\u26085\\'93\\'fax}") << QString::fromUtf8("日x");

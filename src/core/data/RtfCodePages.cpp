@@ -122,6 +122,30 @@ const char16_t *highBytes(int codePage)
     return singleByte(codePage)->high.data();
 }
 
+char16_t loneByte(int codePage, unsigned char byte)
+{
+    if (byte < 0x80)
+        return byte;
+    static std::mutex lock;
+    static std::map<int, std::array<char16_t, 128>> tables;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto found = tables.find(codePage);
+    if (found == tables.end()) {
+        std::array<char16_t, 128> table{};
+        const QByteArray name = codecName(codePage);
+        for (int b = 0x80; b < 0x100; ++b) {
+            QStringDecoder one(name.constData());
+            if (!one.isValid() || isLeadByte(codePage, (unsigned char)b))
+                continue;
+            const QString s = one(QByteArray(1, char(b)));
+            if (!one.hasError() && s.size() == 1 && s[0] != QChar::ReplacementCharacter)
+                table[b - 0x80] = s[0].unicode();
+        }
+        found = tables.emplace(codePage, table).first;
+    }
+    return found->second[byte - 0x80];
+}
+
 QString decodeDoubleByte(int codePage, const QByteArray &bytes)
 {
     QStringDecoder decoder(codecName(codePage).constData());

@@ -19,6 +19,9 @@ const char16_t *highBytes(int codePage);
 bool isDoubleByte(int codePage);
 // True when the byte starts a two-byte character in that double-byte code page.
 bool isLeadByte(int codePage, unsigned char byte);
+// The character of a byte that starts no pair in a double-byte code page
+// (cp932's half-width katakana A1-DF, cp936's euro sign 80), or 0 for none.
+char16_t loneByte(int codePage, unsigned char byte);
 // The text of a byte string in a double-byte code page.
 QString decodeDoubleByte(int codePage, const QByteArray &bytes);
 

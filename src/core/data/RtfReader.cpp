@@ -757,7 +757,8 @@ private:
             } else if (RtfCodePages::isLeadByte(m_decoding.codePage, b)) {
                 m_lead = b;
             } else {
-                emitChar(b < 0x80 ? char16_t(b) : u'?');
+                const char16_t c = RtfCodePages::loneByte(m_decoding.codePage, b);
+                emitChar(c ? c : u'?');
             }
             return;
         }
