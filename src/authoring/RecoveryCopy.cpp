@@ -1,12 +1,11 @@
 #include "RecoveryCopy.h"
 
-#include "AppError.h"
 #include "AppState.h"
+#include "FileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace RecoveryCopy {
 
@@ -24,11 +23,7 @@ QString pathFor(const FrameCodes &codes)
 
 void write(const FrameCodes &codes, const QByteArray &rtf)
 {
-    QSaveFile file(pathFor(codes));
-    // commit() flushes the data to the disk before it renames the file into place.
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
-        throw AppError(ErrorNumber::DeviceUnavailable,
-                       QStringLiteral("Không ghi được bản phục hồi %1: %2").arg(file.fileName(), file.errorString()));
+    FileWriter::write(pathFor(codes), rtf);
 }
 
 std::optional<QByteArray> read(const FrameCodes &codes)

@@ -2,10 +2,10 @@
 
 #include "AppError.h"
 #include "Csv.h"
+#include "FileWriter.h"
 #include "StudentStore.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace ClassListFile {
 
@@ -33,11 +33,7 @@ int add(const QString &database, const ListPlan &plan)
 int write(const QString &database, const QString &path)
 {
     const QList<StudentRow> rows = StudentStore::students(database);
-    QSaveFile file(path);
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + ClassListText(rows).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(ErrorNumber::PathNotFound,
-                       QStringLiteral("Không ghi được tệp %1: %2").arg(path, file.errorString()));
+    FileWriter::write(path, QByteArray("\xEF\xBB\xBF") + ClassListText(rows).toUtf8());
     return int(rows.size());
 }
 

@@ -1,9 +1,9 @@
 #include "GradeExport.h"
 
 #include "AppError.h"
+#include "FileWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -88,17 +88,15 @@ QByteArray CsvText(const ExportTable &table)
 
 void WriteCsv(const QString &path, const ExportTable &table)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        failWriting(path, f.errorString());
-    f.write(CsvText(table));
-    if (!f.commit())
-        failWriting(path, f.errorString());
+    FileWriter::write(path, CsvText(table));
 }
 
-void WriteXlsx(const QString &path, const ExportTable &table, const QString &subject, const QString &className)
+namespace {
+
+void fillXlsx(const QString &temporary, const QString &path, const ExportTable &table, const QString &subject,
+              const QString &className)
 {
-    const QByteArray fileName = QFile::encodeName(path);
+    const QByteArray fileName = QFile::encodeName(temporary);
     lxw_workbook *book = workbook_new(fileName.constData());
     if (!book)
         failWriting(path, QStringLiteral("không tạo được bảng tính"));
@@ -131,4 +129,12 @@ void WriteXlsx(const QString &path, const ExportTable &table, const QString &sub
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR)
         failWriting(path, QString::fromUtf8(lxw_strerror(result)));
+}
+
+} // namespace
+
+void WriteXlsx(const QString &path, const ExportTable &table, const QString &subject, const QString &className)
+{
+    // libxlsxwriter writes the whole workbook into the new file when it closes it.
+    FileWriter::writeNamed(path, [&](const QString &temporary) { fillXlsx(temporary, path, table, subject, className); });
 }

@@ -1,6 +1,7 @@
 #include "ReportRenderer.h"
 
 #include "AppError.h"
+#include "FileWriter.h"
 #include "GradeSpread.h"
 
 #include <QFile>
@@ -212,10 +213,7 @@ void PaintReport(QPainter &painter, QPagedPaintDevice &device, const ReportDefin
 
 void WriteReportPdf(const QString &path, const ReportDefinition &definition, const ReportData &data)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không ghi được tệp %1").arg(path));
-    {
+    FileWriter::writeDevice(path, [&](QIODevice &file) {
         QPdfWriter writer(&file);
         writer.setTitle(QStringLiteral("%1 - %2 - %3").arg(definition.title, data.subject, data.className));
         writer.setCreator(QStringLiteral("dayhoc"));
@@ -225,7 +223,5 @@ void WriteReportPdf(const QString &path, const ReportDefinition &definition, con
             throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không ghi được tệp %1").arg(path));
         PaintReport(painter, writer, definition, data);
         painter.end();
-    }
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không ghi được tệp %1: %2").arg(path, file.errorString()));
+    });
 }

@@ -247,6 +247,76 @@ private slots:
                           QStringLiteral("--database"), db.path()}),
                  1);
     }
+
+    // The tools' export targets: nothing but a regular file is ever replaced,
+    // and a failed write leaves the old file as it was.
+    void toolExportTargets_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("students export over the database")
+            << "students" << "Database.mdb" << "đó là một tệp cơ sở dữ liệu";
+        QTest::newRow("grades export over a database named .csv")
+            << "grades" << "copy.csv" << "đó là một tệp cơ sở dữ liệu";
+        QTest::newRow("grades export through a link") << "grades" << "link.csv" << "đó là một liên kết";
+        QTest::newRow("students export to a device") << "students" << "/dev/full" << "đó không phải là một tệp thường";
+        QTest::newRow("students export on a full disk") << "students" << "full.csv" << "tệp lớn quá mức cho phép";
+        QTest::newRow("grades export on a full disk") << "grades" << "full.xlsx" << "Không ghi được tệp";
+    }
+    void toolExportTargets()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, target);
+        QFETCH(QString, words);
+        TempDatabase db;
+        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin"), QVariant(), true, QVariant(), QVariant(), QVariant()});
+        for (int code = 1; code <= 300; ++code)
+            db.insert(QStringLiteral("Hoc_sinh"), {code, QStringLiteral("Học sinh %1 %2").arg(code).arg(QString(60, u'x')),
+                                                   QStringLiteral("10A1"), QVariant(), 1, 2026});
+        db.insert(QStringLiteral("Diem_mon_hoc"), {1, 1, QVariant(), QStringLiteral("1_8_1 1_9_1 1_7_1")});
+        Database::closeAll();
+        const QString other = writeFile(db, QStringLiteral("other.csv"), "kept");
+        QVERIFY(QFile::link(other, QDir(db.folder()).filePath(QStringLiteral("link.csv"))));
+        writeFile(db, QStringLiteral("full.csv"), "old list");
+        writeFile(db, QStringLiteral("full.xlsx"), "old book");
+        QVERIFY(QFile::copy(db.path(), QDir(db.folder()).filePath(QStringLiteral("copy.csv"))));
+        const QString path = target.startsWith(u'/') ? target : QDir(db.folder()).filePath(target);
+        QFile file(db.path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray database = file.readAll();
+        file.close();
+        const QByteArray before = target.startsWith(u'/') ? QByteArray() : [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QStringList args = command == QLatin1String("students")
+                                     ? QStringList{"students", "export", path, "--database", db.path()}
+                                     : QStringList{"grades", "export", "--subject", "Tin", "--class", "10A1", "--database",
+                                                   db.path(), path};
+        // A file size limit stands in for a full disk; the tool then sees the
+        // write fail rather than being stopped by the signal.
+        QProcess tool;
+        if (target.startsWith(QLatin1String("full")))
+            tool.start(QStringLiteral("/bin/sh"), QStringList{"-c", "ulimit -f 8; trap '' XFSZ; exec \"$0\" \"$@\"",
+                                                             QStringLiteral(DAYHOC_TOOL)} + args);
+        else
+            tool.start(QStringLiteral(DAYHOC_TOOL), args);
+        QVERIFY(tool.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(tool.readAllStandardError());
+        QCOMPARE(tool.exitCode(), 1);
+        QVERIFY2(errors.contains(words), qPrintable(errors));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), database);
+        if (!target.startsWith(u'/')) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+        }
+        QFile kept(other);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("kept"));
+    }
 };
 
 QTEST_MAIN(TestClassList)
