@@ -4,6 +4,7 @@
 #include "FrmLogo.h"
 #include "RegisterBrowserWindows.h"
 #include "Startup.h"
+#include "StartupChecks.h"
 #include "TestSupport.h"
 #include "Windows.h"
 
@@ -154,6 +155,78 @@ private slots:
                  QStringList({"Tin học cơ sở"}));
         QVERIFY(Backup::list(db.path()).isEmpty()); // a damaged copy never replaces a good one
         Database::setReadOnly(db.path(), false);
+    }
+
+    void aHotJournalIsRolledBackAndTheListsShow()
+    {
+        QTemporaryDir folder;
+        for (const QString &name : {QStringLiteral("Database.mdb"), QStringLiteral("Database.mdb-journal")}) {
+            QVERIFY(QFile::copy(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core_data/hot-journal/") + name,
+                                folder.filePath(name)));
+            QFile::setPermissions(folder.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        MessageScript script;
+
+        StartProgram(folder.path());
+
+        QCOMPARE(script.count(), 0);
+        QVERIFY(!Database::isReadOnly(folder.filePath(QStringLiteral("Database.mdb"))));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Database.mdb-journal"))));
+        QCOMPARE(items(Windows::find(QStringLiteral("FrmMain"))->findChild<QListWidget *>(QStringLiteral("List_Mon"))),
+                 QStringList({"Tin học cơ sở", "Thực hành soạn thảo văn bản"}));
+        QCOMPARE(Backup::list(folder.filePath(QStringLiteral("Database.mdb"))).size(), qsizetype(1));
+    }
+
+    void anEmptyFileIsDamageAndNeverTheDaysCopy()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
+        Database::closeAll();
+        StartProgram(db.folder());
+        Windows::closeAll();
+        Database::closeAll();
+        const QList<Backup::Generation> good = Backup::list(db.path());
+        QCOMPARE(good.size(), qsizetype(1));
+        {
+            QFile f(db.path());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        // Seven starts on the empty file, one a day: each says the file is
+        // damaged, none makes a copy, the good copy stays.
+        for (int day = 1; day <= 7; ++day) {
+            MessageScript script;
+            CheckDatabaseAtStart(QStringLiteral("Database.mdb"), QDate::currentDate().addDays(day));
+            QCOMPARE(script.count(), 1);
+            QCOMPARE(script.shown.first().text, DamagedDatabaseText(QStringLiteral("Database.mdb")));
+            QVERIFY(Database::isReadOnly(db.path()));
+            Database::setReadOnly(db.path(), false);
+        }
+        const QList<Backup::Generation> after = Backup::list(db.path());
+        QCOMPARE(after.size(), qsizetype(1));
+        QCOMPARE(after.first().path, good.first().path);
+    }
+
+    void aReadOnlyFileSaysSoAndShowsItsLists()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
+        Database::closeAll();
+        QVERIFY(QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        MessageScript script;
+
+        StartProgram(db.folder());
+
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.shown.first().title, QStringLiteral("Thông báo"));
+        QCOMPARE(script.shown.first().text,
+                 QStringLiteral("Tệp cơ sở dữ liệu Database.mdb chỉ cho phép đọc.\n"
+                                "Chương trình mở nó chỉ để đọc: xem bài và học được, nhưng không ghi được gì.\n"
+                                "Muốn ghi, hãy nhờ người quản trị cho phép ghi vào tệp và thư mục của nó."));
+        QVERIFY(Database::isReadOnly(db.path()));
+        QCOMPARE(items(Windows::find(QStringLiteral("FrmMain"))->findChild<QListWidget *>(QStringLiteral("List_Mon"))),
+                 QStringList({"Tin học cơ sở"}));
+        Database::setReadOnly(db.path(), false);
+        QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void closeBoxIsRefusedAndExitEndsTheProgram()

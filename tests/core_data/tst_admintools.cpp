@@ -5,7 +5,9 @@
 #include "DatabaseFile.h"
 
 #include <QLockFile>
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -24,6 +26,18 @@ Run tool(const QStringList &args, const QByteArray &input = {})
     p.closeWriteChannel();
     p.waitForFinished(30000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The database a crash left with its hot journal, copied into the folder.
+QString hotJournalCopy(const QString &folder)
+{
+    for (const QString &name : {QStringLiteral("Database.mdb"), QStringLiteral("Database.mdb-journal")}) {
+        const QString to = QDir(folder).filePath(name);
+        QFile::remove(to);
+        QFile::copy(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core_data/hot-journal/") + name, to);
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return QDir(folder).filePath(QStringLiteral("Database.mdb"));
 }
 
 } // namespace
@@ -135,6 +149,46 @@ private slots:
 
         const Run wrong = tool({QStringLiteral("restore"), QStringLiteral("--database"), db.path(), QStringLiteral("9")});
         QCOMPARE(wrong.code, 2);
+    }
+
+    // A file a crash left with its hot journal is whole once the journal is
+    // rolled back: check says so, and restore works on it.
+    void checkAndRestoreRollAHotJournalBack()
+    {
+        QTemporaryDir folder;
+        const QString path = hotJournalCopy(folder.path());
+        const Run check = tool({QStringLiteral("check"), path});
+        QCOMPARE(check.code, 0);
+        QVERIFY2(check.out.contains(QLatin1String("whole;")), qPrintable(check.out + check.err));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+
+        QTemporaryDir other;
+        const QString copyFrom = hotJournalCopy(other.path());
+        QCOMPARE(tool({QStringLiteral("check"), copyFrom}).code, 0);
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("backup"))));
+        QVERIFY(QFile::copy(copyFrom, folder.filePath(QStringLiteral("backup/Database-2026-12-19.mdb"))));
+        hotJournalCopy(folder.path());
+        const Run done = tool({QStringLiteral("restore"), QStringLiteral("--database"), path, QStringLiteral("1")}, "yes\n");
+        QCOMPARE(done.code, 0);
+        QVERIFY2(done.out.contains(QLatin1String("is the copy of 2026-12-19 again")), qPrintable(done.out + done.err));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+        const Run after = tool({QStringLiteral("check"), path});
+        QCOMPARE(after.code, 0);
+    }
+
+    void restoreRefusesAnEmptyCopy()
+    {
+        DatabaseFile db;
+        db.exec(QStringLiteral("INSERT INTO Mon VALUES (1, 'Tin', NULL, -1, NULL, NULL, NULL)"));
+        Database::closeAll();
+        QVERIFY(QDir().mkpath(Backup::folderFor(db.path())));
+        QFile empty(QDir(Backup::folderFor(db.path())).filePath(QStringLiteral("Database-2026-12-19.mdb")));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        const Run refused = tool({QStringLiteral("restore"), QStringLiteral("--database"), db.path(), QStringLiteral("1")}, "yes\n");
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("không dùng được")), qPrintable(refused.err));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Mon")).toInt(), 1);
     }
 };
 

@@ -1,18 +1,17 @@
 #include "Backup.h"
 
 #include "AppError.h"
+#include "FileWriter.h"
+#include "Integrity.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -30,25 +29,6 @@ Handle open(const QString &path, int flags)
     return handle;
 }
 
-// A rename is only durable once the folder that holds the name is synced.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-void syncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 QString baseName(const QString &databasePath)
 {
     return QFileInfo(databasePath).completeBaseName();
@@ -58,6 +38,40 @@ QString suffixOf(const QString &databasePath)
 {
     const QString suffix = QFileInfo(databasePath).suffix();
     return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+}
+
+// SQLite's online backup of `from` into the (empty) file `to`.
+void backUpInto(const QString &from, const QString &to)
+{
+    Handle source = open(from, SQLITE_OPEN_READONLY);
+    Handle target = open(to, SQLITE_OPEN_READWRITE);
+    sqlite3_backup *backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
+    if (!backup)
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không sao được tệp '%1': %2")
+                                                       .arg(from, QString::fromUtf8(sqlite3_errmsg(target.get()))));
+    int rc;
+    do {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(50);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        throw AppError(ErrorNumber::DatabaseError,
+                       QStringLiteral("Không sao được tệp '%1': %2").arg(from, QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+// A copy that is no good (damaged, empty, not our schema) must never take the
+// place of a good one.
+void refuseBadCopy(const QString &copy, const QString &what, bool full)
+{
+    if (const QString fault = Integrity::faultOfCopy(copy, full); !fault.isEmpty())
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("%1 không dùng được: %2").arg(what, fault));
+}
+
+bool good(const Backup::Generation &generation)
+{
+    return Integrity::faultOfCopy(generation.path, false).isEmpty();
 }
 
 } // namespace
@@ -89,37 +103,9 @@ QList<Generation> list(const QString &databasePath)
 
 void copyDatabase(const QString &from, const QString &to)
 {
-    const QString partial = to + QStringLiteral(".partial");
-    QFile::remove(partial);
-    {
-        Handle source = open(from, SQLITE_OPEN_READONLY);
-        Handle target = open(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        sqlite3_backup *backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
-        if (!backup)
-            throw AppError(ErrorNumber::DatabaseError,
-                           QStringLiteral("Không sao được tệp '%1': %2")
-                               .arg(from, QString::fromUtf8(sqlite3_errmsg(target.get()))));
-        int rc;
-        do {
-            rc = sqlite3_backup_step(backup, -1);
-            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-                sqlite3_sleep(50);
-        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-        sqlite3_backup_finish(backup);
-        if (rc != SQLITE_DONE) {
-            target.reset();
-            QFile::remove(partial);
-            throw AppError(ErrorNumber::DatabaseError,
-                           QStringLiteral("Không sao được tệp '%1': %2").arg(from, QString::fromUtf8(sqlite3_errstr(rc))));
-        }
-    }
-    syncFile(partial);
-    QFile::remove(to);
-    if (!QFile::rename(partial, to)) {
-        QFile::remove(partial);
-        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không ghi được tệp '%1'").arg(to));
-    }
-    syncFolder(QFileInfo(to).absolutePath());
+    Integrity::settleJournal(from);
+    FileWriter::writeNamed(to, [&](const QString &temporary) { backUpInto(from, temporary); },
+                           FileWriter::Target::Database);
 }
 
 QString dailyCopy(const QString &databasePath, const QDate &day, int keep)
@@ -129,28 +115,51 @@ QString dailyCopy(const QString &databasePath, const QDate &day, int keep)
         throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không tạo được thư mục '%1'").arg(folder));
     const QString target = QDir(folder).filePath(QStringLiteral("%1-%2%3").arg(
         baseName(databasePath), day.toString(Qt::ISODate), suffixOf(databasePath)));
-    QString made;
-    if (!QFileInfo::exists(target)) {
-        copyDatabase(databasePath, target);
-        made = target;
+    if (QFileInfo::exists(target) && good({target, day}))
+        return {};
+    Integrity::settleJournal(databasePath);
+    FileWriter::writeNamed(
+        target,
+        [&](const QString &temporary) {
+            backUpInto(databasePath, temporary);
+            refuseBadCopy(temporary, QStringLiteral("Tệp %1").arg(databasePath), false);
+        },
+        FileWriter::Target::Database);
+    // Only good copies count among the generations kept: a run of bad days
+    // never pushes the last good copy out. A bad copy goes once it is older
+    // than the oldest good one kept.
+    int goodKept = 0;
+    for (const Generation &generation : list(databasePath)) {
+        if (goodKept >= keep)
+            QFile::remove(generation.path);
+        else if (good(generation))
+            ++goodKept;
     }
-    const QList<Generation> generations = list(databasePath);
-    for (qsizetype i = keep; i < generations.size(); ++i)
-        QFile::remove(generations[i].path);
-    return made;
+    return target;
 }
 
 QString restore(const QString &databasePath, const QString &generationPath)
 {
     if (!QFileInfo(generationPath).isFile())
         throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không tìm thấy bản sao '%1'").arg(generationPath));
+    refuseBadCopy(generationPath, QStringLiteral("Bản sao %1").arg(generationPath), true);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = QStringLiteral("%1.truoc-khoi-phuc-%2").arg(databasePath, stamp);
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = QStringLiteral("%1.truoc-khoi-phuc-%2-%3").arg(databasePath, stamp).arg(n);
+    const QString journal = databasePath + QStringLiteral("-journal");
     if (QFileInfo::exists(databasePath)) {
-        copyDatabase(databasePath, aside);
+        // The file kept aside is the file as it is, byte for byte: a damaged file
+        // cannot be read through the engine, and may still hold what someone needs.
+        Integrity::settleJournal(databasePath);
+        FileWriter::copy(databasePath, aside, FileWriter::Target::Database);
+        // A journal that could not be rolled back belongs to the file kept aside;
+        // left here, the engine would "undo" it into the copy put back.
+        if (QFileInfo::exists(journal) && !QFile::rename(journal, aside + QStringLiteral("-journal")))
+            throw AppError(ErrorNumber::DatabaseError,
+                           QStringLiteral("Không đặt được tệp %1 sang bên cạnh bản giữ lại").arg(journal));
     }
+    // One rename over the database: at every moment there is a whole file under its name.
     copyDatabase(generationPath, databasePath);
     return QFileInfo::exists(aside) ? aside : QString();
 }

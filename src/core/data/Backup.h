@@ -23,17 +23,21 @@ QString folderFor(const QString &databasePath);
 // The copies of a database file, newest first.
 QList<Generation> list(const QString &databasePath);
 
-// Makes the copy of that day unless it exists already, then keeps only the
-// newest `keep` copies. Returns the path of the copy made, or "" when the day
-// had one. Throws AppError when the copy cannot be made.
+// Makes the copy of that day unless a good one exists already, then keeps the
+// newest `keep` good copies (a bad copy left by an older program goes once it
+// is older than those). Returns the path of the copy made, or "" when the day
+// had one. Throws AppError when the copy cannot be made or would be no good
+// (the file is damaged, empty or not of our schema): no copy is replaced then.
 QString dailyCopy(const QString &databasePath, const QDate &day, int keep = Generations);
 
-// A consistent copy of an SQLite file into a new file `to` (written beside it
-// first and renamed when whole, so `to` is never half a database).
+// A consistent copy of an SQLite file put in place of `to` by the one file
+// writer (a new file beside it, renamed over it when whole).
 void copyDatabase(const QString &from, const QString &to);
 
-// Puts a copy back in place of the database file. The current file is first kept
-// aside under a free name beside it (never overwritten); returns that name.
+// Puts a copy back in place of the database file, after its full check and its
+// schema pass (else AppError, nothing changed). The current file is first kept
+// aside, byte for byte, under a free name beside it (never overwritten); then
+// the copy replaces it by one rename. Returns the name kept aside.
 QString restore(const QString &databasePath, const QString &generationPath);
 
 } // namespace Backup

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 #include <memory>
@@ -25,6 +26,7 @@ int stopWhenSpent(void *data)
 
 Integrity::Report run(const QString &databasePath, const char *pragma, int budgetMs)
 {
+    Integrity::settleJournal(databasePath);
     Integrity::Report report;
     sqlite3 *raw = nullptr;
     const QByteArray name = QFile::encodeName(databasePath);
@@ -93,6 +95,11 @@ QList<QStringList> rowsOf(sqlite3 *db, const QString &sql, QString *error)
     return rows;
 }
 
+QString journalOf(const QString &databasePath)
+{
+    return databasePath + QStringLiteral("-journal");
+}
+
 struct RowCheck {
     const char *what;
     const char *sql; // counts the rows at fault
@@ -146,7 +153,22 @@ constexpr RowCheck duplicateChecks[] = {
 
 namespace Integrity {
 
-QStringList consistencyProblems(const QString &databasePath)
+bool settleJournal(const QString &databasePath)
+{
+    if (!QFileInfo::exists(journalOf(databasePath)))
+        return true;
+    sqlite3 *raw = nullptr;
+    const QByteArray name = QFile::encodeName(databasePath);
+    if (sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(raw, 2000);
+        // The first read of a read-write connection rolls a hot journal back.
+        sqlite3_exec(raw, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(raw);
+    return !QFileInfo::exists(journalOf(databasePath));
+}
+
+QStringList schemaProblems(const QString &databasePath)
 {
     QStringList problems;
     const Handle db = openReadOnly(databasePath);
@@ -157,8 +179,15 @@ QStringList consistencyProblems(const QString &databasePath)
     const int found = version.value(0).value(0).toInt();
     if (found != Database::SchemaVersion)
         problems << QStringLiteral("schema version %1, this program writes version %2").arg(found).arg(Database::SchemaVersion);
+    return problems + tableProblems(databasePath);
+}
 
-    bool tablesWhole = true;
+QStringList tableProblems(const QString &databasePath)
+{
+    QStringList problems;
+    const Handle db = openReadOnly(databasePath);
+    QString error;
+
     for (const Schema::TableColumns &table : Schema::tables) {
         error.clear();
         const QList<QStringList> info = rowsOf(db.get(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(table.table)), &error);
@@ -170,15 +199,29 @@ QStringList consistencyProblems(const QString &databasePath)
             expected << QString(table.columns[i]);
         if (names.isEmpty()) {
             problems << QStringLiteral("table %1 is missing").arg(QString(table.table));
-            tablesWhole = false;
         } else if (names != expected) {
             problems << QStringLiteral("table %1 has the columns %2, expected %3")
                             .arg(QString(table.table), names.join(QLatin1String(", ")), expected.join(QLatin1String(", ")));
-            tablesWhole = false;
         }
     }
-    if (!tablesWhole)
-        return problems; // the row checks below name those columns
+    return problems;
+}
+
+QString faultOfCopy(const QString &databasePath, bool full)
+{
+    const Report report = full ? fullCheck(databasePath) : quickCheck(databasePath, 0);
+    if (report.state != State::Whole)
+        return report.problems.value(0, QStringLiteral("not checked"));
+    return schemaProblems(databasePath).value(0);
+}
+
+QStringList consistencyProblems(const QString &databasePath)
+{
+    QStringList problems = schemaProblems(databasePath);
+    if (!problems.isEmpty())
+        return problems; // the row checks below name those tables and columns
+    const Handle db = openReadOnly(databasePath);
+    QString error;
 
     for (const auto &checks : {std::span<const RowCheck>(orphanChecks), std::span<const RowCheck>(duplicateChecks)}) {
         for (const RowCheck &check : checks) {

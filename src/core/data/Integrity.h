@@ -26,6 +26,25 @@ Report quickCheck(const QString &databasePath, int budgetMs);
 // The full integrity check, to the end.
 Report fullCheck(const QString &databasePath);
 
+// A write cut short by a crash or a power cut leaves its journal beside the file
+// ("Database.mdb-journal"): the file is whole only once that write is undone,
+// which a read-write open does and a read-only one cannot. Undoes it when a
+// journal is there; true when the file has no journal left afterwards (false:
+// the file or its folder cannot be written, or another program is writing).
+bool settleJournal(const QString &databasePath);
+
+// Every table with its columns in their order; one line per problem. An empty
+// file or another program's SQLite file has problems.
+QStringList tableProblems(const QString &databasePath);
+
+// The schema version, then the table problems.
+QStringList schemaProblems(const QString &databasePath);
+
+// Whether the file can serve as a database to put back or to keep as a copy:
+// the check (quick or full) finds nothing and the schema is whole. "" when it
+// can, else the first problem.
+QString faultOfCopy(const QString &databasePath, bool full);
+
 // What the engine cannot see: the schema version, every table and its columns
 // in their order, rows whose parent node is gone (orphans) and codes that two
 // nodes share. Each problem is one line saying what and how many.

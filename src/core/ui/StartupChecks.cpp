@@ -8,8 +8,12 @@
 #include "SingleInstance.h"
 #include "Windows.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString DamagedDatabaseText(const QString &databaseName)
 {
@@ -20,12 +24,47 @@ QString DamagedDatabaseText(const QString &databaseName)
         .arg(databaseName);
 }
 
+QString ReadOnlyDatabaseText(const QString &databaseName, bool unfinishedWrite)
+{
+    return QStringLiteral("Tệp cơ sở dữ liệu %1 chỉ cho phép đọc.\n"
+                          "Chương trình mở nó chỉ để đọc: xem bài và học được, nhưng không ghi được gì.\n%2"
+                          "Muốn ghi, hãy nhờ người quản trị cho phép ghi vào tệp và thư mục của nó.")
+        .arg(databaseName,
+             unfinishedWrite ? QStringLiteral("Tệp còn dở một lần ghi bị ngắt: chỉ khi ghi được, "
+                                              "chương trình mới hoàn tác được lần ghi đó và đọc được tệp.\n")
+                             : QString());
+}
+
+namespace {
+
+// A file the teacher marked read-only (no write permission for anyone), or one
+// in a folder where its journal cannot be made, is opened read-only; root's
+// right to write anyway is not taken as the teacher's consent.
+bool writable(const QString &databaseName)
+{
+    const QFileInfo info(databaseName);
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    struct stat st {};
+    return ::stat(file.constData(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(file.constData(), W_OK) == 0
+        && ::access(folder.constData(), W_OK) == 0;
+}
+
+} // namespace
+
 void CheckDatabaseAtStart(const QString &databaseName, const QDate &today)
 {
     if (!QFileInfo(databaseName).isFile())
         return; // the main window's load says that the file is missing
+    if (!writable(databaseName)) {
+        Database::setReadOnly(databaseName, true);
+        Messages::notice(ReadOnlyDatabaseText(databaseName,
+                                              QFileInfo::exists(databaseName + QStringLiteral("-journal"))));
+        return; // a file that cannot change needs no new copy
+    }
+    // The check undoes a write a crash cut short (its journal) before it judges the file.
     const Integrity::Report report = Integrity::quickCheck(databaseName, StartCheckBudgetMs);
-    if (report.state == Integrity::State::Damaged) {
+    if (report.state == Integrity::State::Damaged || !Integrity::tableProblems(databaseName).isEmpty()) {
         Database::setReadOnly(databaseName, true);
         Messages::notice(DamagedDatabaseText(databaseName));
         return; // a damaged copy would push a good one out of the seven kept

@@ -4,12 +4,18 @@
 #include <QString>
 
 // What the start does for the database file before the main window opens it:
-// a bounded integrity check (a damaged file is opened read-only, with a word to
-// the user) and, on the first start of a day, a copy into `backup/`.
+// a read-only file is opened read-only with a word; a write a crash cut short is
+// undone; a bounded integrity check and a look at the tables (a damaged or
+// empty file is opened read-only, with a word to the user); on the first start
+// of a day, a copy into `backup/`.
 void CheckDatabaseAtStart(const QString &databaseName, const QDate &today);
 
 // The words for a damaged file: what happened and what to do.
 QString DamagedDatabaseText(const QString &databaseName);
+
+// The words for a file that cannot be written (and, when a crash cut a write
+// short, cannot be read either until it can be written).
+QString ReadOnlyDatabaseText(const QString &databaseName, bool unfinishedWrite);
 
 // How long the start may spend on the check before it goes on (milliseconds).
 constexpr int StartCheckBudgetMs = 300;
