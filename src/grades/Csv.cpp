@@ -183,8 +183,10 @@ QList<Record> parse(const QString &text)
     Record record{1, {}};
     QString field;
     bool quoted = false;      // inside a quoted field
+    int quoteLine = 0;        // the line its quote opened on
     bool recordOpen = false;  // something of the current record was read
     int line = 1;
+    qsizetype recordStart = 0;
     const qsizetype n = text.size();
     auto endField = [&] {
         record.fields.append(field);
@@ -198,13 +200,38 @@ QList<Record> parse(const QString &text)
         record = Record{line, {}};
         recordOpen = false;
     };
-    for (qsizetype i = 0; i < n; ++i) {
+    // A quote never closed, or closed only by a quote of a later line that more
+    // text follows (a quote of that line's own cell): the record is its first line alone, and reading goes on from
+    // the line after it.
+    auto unclosed = [&](qsizetype &i) {
+        qsizetype lineEnd = recordStart;
+        while (lineEnd < n && text.at(lineEnd) != u'\n' && text.at(lineEnd) != u'\r')
+            ++lineEnd;
+        records.append(Record{record.line, {text.mid(recordStart, lineEnd - recordStart)}, true});
+        if (lineEnd < n && text.at(lineEnd) == u'\r' && lineEnd + 1 < n && text.at(lineEnd + 1) == u'\n')
+            ++lineEnd;
+        line = record.line + 1;
+        record = Record{line, {}};
+        field.clear();
+        quoted = false;
+        recordOpen = false;
+        recordStart = lineEnd + 1;
+        i = lineEnd;
+    };
+    for (qsizetype i = 0; i < n || quoted; ++i) {
+        if (i >= n) {
+            unclosed(i);
+            continue;
+        }
         const QChar c = text.at(i);
         if (quoted) {
             if (c == u'"') {
                 if (i + 1 < n && text.at(i + 1) == u'"') {
                     field.append(u'"');
                     ++i;
+                } else if (line != quoteLine && i + 1 < n && text.at(i + 1) != separator
+                           && text.at(i + 1) != u'\n' && text.at(i + 1) != u'\r') {
+                    unclosed(i);
                 } else {
                     quoted = false;
                 }
@@ -220,13 +247,16 @@ QList<Record> parse(const QString &text)
                 ++i;
             ++line;
             endRecord();
+            recordStart = i + 1;
             continue;
         }
         recordOpen = true;
         if (c == separator)
             endField();
-        else if (c == u'"' && field.isEmpty())
+        else if (c == u'"' && field.isEmpty()) {
             quoted = true;
+            quoteLine = line;
+        }
         else
             field.append(c);
     }

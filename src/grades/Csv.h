@@ -33,11 +33,16 @@ Decoded decode(const QByteArray &bytes, Encoding encoding = Encoding::Auto);
 struct Record {
     int line = 0;
     QStringList fields;
+    bool unclosedQuote = false; // a quote opened on this line is never closed
 };
 
 // The records of a CSV text. The separator is the one of comma, semicolon and
 // tab that the first line holds most often (outside quotes). A quoted field may
 // hold separators, doubled quotes and line breaks. Lines of CR LF, LF or CR.
+// A quote that is never closed would swallow the rest of the file: its record
+// is that one line, marked `unclosedQuote`, and the records after it are read
+// from the next line on as if it were not there. So is a quote closed only by
+// the quote of a later line's cell (more text follows that quote).
 QList<Record> parse(const QString &text);
 
 // One line of fields joined by commas, each quoted when it must be; no line end.

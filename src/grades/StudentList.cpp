@@ -58,6 +58,23 @@ QString codeRefusal(const QString &cell, qint32 &code)
     return {};
 }
 
+// The first control character of a record's cells (NUL, bell, escape, DEL …);
+// a line break inside a quoted cell is the cell's own business.
+QString controlRefusal(const Csv::Record &r)
+{
+    for (const QString &f : r.fields) {
+        for (QChar c : f) {
+            const char16_t u = c.unicode();
+            if (u == u'\n' || u == u'\r')
+                continue;
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+                return QStringLiteral("Dòng có ký tự điều khiển U+%1, không ghi vào sổ được")
+                    .arg(QString::number(u, 16).toUpper().rightJustified(4, u'0'));
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QList<StudentRow> ListPlan::addedRows() const
@@ -130,6 +147,10 @@ ListPlan PlanClassList(const QString &csvText, const TakenCodes &taken)
     std::array<int, ColumnCount> at;
     at.fill(-1);
     const Csv::Record header = records.takeFirst();
+    if (header.unclosedQuote) {
+        plan.error = QStringLiteral("Dòng tiêu đề có dấu ngoặc kép không được đóng");
+        return plan;
+    }
     for (int i = 0; i < header.fields.size(); ++i) {
         const int column = ClassListColumn(header.fields.at(i));
         if (column < 0)
@@ -148,6 +169,13 @@ ListPlan PlanClassList(const QString &csvText, const TakenCodes &taken)
     for (const Csv::Record &r : std::as_const(records)) {
         ListLine l;
         l.line = r.line;
+        if (r.unclosedQuote || !controlRefusal(r).isEmpty()) {
+            l.cells = r.fields;
+            l.refusal = r.unclosedQuote ? QStringLiteral("Dấu ngoặc kép mở trên dòng này không được đóng")
+                                        : controlRefusal(r);
+            plan.lines.append(l);
+            continue;
+        }
         // Every cell goes into a one-line field.
         for (int c = 0; c < ColumnCount; ++c) {
             const int i = at[size_t(c)];
@@ -172,6 +200,11 @@ ListPlan PlanClassList(const QString &csvText, const TakenCodes &taken)
             const QString unstorable = PlainText::firstUnstorable(l.cells[c]);
             if (l.refusal.isEmpty() && !unstorable.isEmpty())
                 l.refusal = PlainText::unstorableMessage(unstorable);
+            if (l.refusal.isEmpty() && l.cells[c].size() > StudentTextRoom)
+                l.refusal = QStringLiteral("\"%1\" dài %2 ký tự, sổ học sinh chỉ chứa được %3")
+                                .arg(exportHeaders().at(c))
+                                .arg(l.cells[c].size())
+                                .arg(StudentTextRoom);
         }
         if (l.refusal.isEmpty() && !ReadSex(l.cells[Sex], row.sex))
             l.refusal = QStringLiteral("Giới tính phải là \"Nam\" hoặc \"Nữ\"");

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QVariant>
 
+// The most characters a name, class or course of the register holds, as a text
+// column of the older program's files did.
+constexpr int StudentTextRoom = 255;
+
 // One student as the register holds it: a Null sex or year is unknown.
 struct StudentRow {
     qint32 code = 0;
@@ -46,8 +50,10 @@ struct ListPlan {
 // class, course, sex and year when present, in any order; other columns are
 // left out), then one student a line. Empty lines are skipped. Each cell goes
 // into a one-line field (a line break in it becomes a blank). A row is refused
-// with its reason when its code is missing, not a code, taken or repeated, its
-// name is empty, or its sex or year cannot be read.
+// with its reason when a quote on it is never closed, it holds a control
+// character (NUL and the like), its code is missing, not a code, taken or
+// repeated, its name is empty, a text is longer than the register holds, or
+// its sex or year cannot be read.
 ListPlan PlanClassList(const QString &csvText, const TakenCodes &taken);
 
 // The register as a class list: the header row and one line per student, CR LF

@@ -171,6 +171,8 @@ private slots:
             << "a\n\nb\r\rc" << QList<int>{1, 3, 5} << QList<QStringList>{{"a"}, {"b"}, {"c"}};
         QTest::newRow("empty fields") << ",,\n" << QList<int>{1} << QList<QStringList>{{"", "", ""}};
         QTest::newRow("no line end at the end") << "a,b" << QList<int>{1} << QList<QStringList>{{"a", "b"}};
+        QTest::newRow("a quote never closed is its line alone")
+            << "a,\"b\r\nc,d" << QList<int>{1, 2} << QList<QStringList>{{"a,\"b"}, {"c", "d"}};
     }
     void csvParse()
     {
@@ -375,6 +377,30 @@ private slots:
             << header + ",A,,,,\nx1,B,,,,\n0,C,,,,\n" << ""
             << QStringList{"2: Thiếu mã học sinh", "3: Mã học sinh phải là số từ 1 đến 99999999",
                            "4: Mã học sinh phải là số từ 1 đến 99999999"};
+        QTest::newRow("a quote never closed refuses its line, the rest is read")
+            << header + "2001,\"Lê Ba,10A1,,,\n2002,Ngô Tư,10A1,,,\r\n2003,\"Ánh\",,,,\n" << ""
+            << QStringList{"2: Dấu ngoặc kép mở trên dòng này không được đóng", "3: 2002", "4: 2003"};
+        QTest::newRow("two quotes never closed")
+            << header + "2001,\"A,,,,\n2002,\"B,,,,\n2003,C,,,,\n" << ""
+            << QStringList{"2: Dấu ngoặc kép mở trên dòng này không được đóng",
+                           "3: Dấu ngoặc kép mở trên dòng này không được đóng", "4: 2003"};
+        QTest::newRow("a quote closed on a later line is one cell")
+            << header + "2001,\"Lê\nBa\",,,,\n2002,C,,,,\n" << "" << QStringList{"2: 2001", "4: 2002"};
+        QTest::newRow("NUL in a name")
+            << header + QStringLiteral("2001,Lê") + QChar(0) + QStringLiteral("Ba,,,,\n2002,C,,,,\n") << ""
+            << QStringList{"2: Dòng có ký tự điều khiển U+0000, không ghi vào sổ được", "3: 2002"};
+        QTest::newRow("escape in a class, DEL in a column left out")
+            << "STT,Mã HS,Tên,Lớp\n1,2001,A,10\x1b" "A1\n2\x7f,2002,B,10A1\n" << ""
+            << QStringList{"2: Dòng có ký tự điều khiển U+001B, không ghi vào sổ được",
+                           "3: Dòng có ký tự điều khiển U+007F, không ghi vào sổ được"};
+        QTest::newRow("a name longer than the register holds")
+            << header + "2001," + QString(256, QLatin1Char('a')) + ",,,,\n2002," + QString(255, QLatin1Char('b'))
+                   + ",,,,\n2003,C," + QString(300, QLatin1Char('c')) + ",,,\n"
+            << ""
+            << QStringList{"2: \"Tên học sinh\" dài 256 ký tự, sổ học sinh chỉ chứa được 255", "3: 2002",
+                           "4: \"Lớp\" dài 300 ký tự, sổ học sinh chỉ chứa được 255"};
+        QTest::newRow("a header quote never closed")
+            << "Mã HS,\"Tên\n2001,A\n" << "Dòng tiêu đề có dấu ngoặc kép không được đóng" << QStringList{};
         QTest::newRow("no header row") << "1001,Lê Ba\n" << "Dòng đầu phải là dòng tiêu đề có cột \"Mã học sinh\" và cột \"Tên học sinh\""
                                        << QStringList{};
         QTest::newRow("two code columns") << "Mã HS,Code,Tên\n" << "Dòng tiêu đề có hai cột \"Mã học sinh\""
