@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "AppState.h"
 #include "Fonts.h"
+#include "FrameOrder.h"
 #include "GradeBands.h"
 #include "GradeExport.h"
 #include "GradeTableQueries.h"
@@ -20,10 +21,14 @@ void usage()
 {
     std::fputs("usage: dayhoc-tool grades export --subject NAME --class NAME [--frames N] [--paper A4|A3]\n"
                "                                [--database FILE] FILE.xlsx|FILE.csv|FILE.pdf\n"
-               "  --frames   the subject's frames, final test included (default: the longest results text)\n"
+               "  --frames   the subject's frames, final test included (default: the longest results text);\n"
+               "             at most the subject's number of frames, and 32767\n"
                "  --paper    the report definition of a PDF, BangA4.rpt or BangA3.rpt beside the database\n",
                stderr);
 }
+
+// The frame count is a 16-bit integer in the register's report table.
+constexpr int MostFrames = 32767;
 
 struct Options {
     QString subject;
@@ -66,7 +71,7 @@ bool parse(QStringList args, Options &o)
         } else if (a == QLatin1String("--frames")) {
             bool ok = false;
             o.frames = value.toInt(&ok);
-            if (!ok || !FrameCountAccepted(o.frames))
+            if (!ok || !FrameCountAccepted(o.frames) || o.frames > MostFrames)
                 return false;
         } else {
             return false;
@@ -108,6 +113,13 @@ int RunGradesCommand(const QStringList &args)
         const std::optional<qint16> subject = SubjectCode(cursor, o.subject);
         if (!subject)
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có môn học này !"));
+        // The work grows with the count: no more frames than the subject has
+        // (a subject without frames left keeps the 16-bit bound alone).
+        const int subjectFrames = int(FrameOrder::SubjectFrames(cursor, AppState.DatabaseName, *subject).size());
+        if (subjectFrames > 0 && o.frames > subjectFrames) {
+            std::fprintf(stderr, "dayhoc-tool: --frames %d: the subject has %d frames\n", o.frames, subjectFrames);
+            return 2;
+        }
         const GradeGrid grid = BuildGradeGrid(ClassResults(cursor, *subject, o.className));
         if (grid.rows.empty())
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có học sinh nào !"));

@@ -291,6 +291,11 @@ private slots:
                                            << "usage";
         QTest::newRow("two frames are too few")
             << QStringList{"--subject", subject, "--class", "10A1", "--frames", "2", "x.csv"} << 2 << "usage";
+        QTest::newRow("more frames than a 16-bit count")
+            << QStringList{"--subject", subject, "--class", "10A1", "--frames", "2000000000", "x.csv"} << 2 << "usage";
+        QTest::newRow("more frames than the subject has")
+            << QStringList{"--subject", quotedSubject, "--class", "10A2", "--frames", "4", "x.csv"} << 2
+            << "--frames 4: the subject has 3 frames";
     }
     void toolRefusals()
     {
@@ -299,6 +304,9 @@ private slots:
         QFETCH(QString, message);
         TempDatabase db;
         fill(db);
+        for (int frame = 1; frame <= 3; ++frame)
+            db.exec(QStringLiteral("INSERT INTO Noi_dung VALUES (2, 1, 1, ?, 'L', NULL, NULL, 5, 1)"), {frame});
+        Database::closeAll();
         QProcess tool;
         tool.setWorkingDirectory(db.folder());
         tool.start(QStringLiteral(DAYHOC_TOOL), QStringList{"grades", "export"} << args);
