@@ -3,6 +3,8 @@
 #include "AppError.h"
 #include "Database.h"
 #include "FileContent.h"
+#include "FileWriter.h"
+#include "PictureJournal.h"
 #include "Schema.h"
 #include "Tcvn3.h"
 #include "Transaction.h"
@@ -135,10 +137,13 @@ QString fileNameOf(const QString &path)
 }
 
 // The pictures the copied rows name, brought into the target's folder before the
-// rows are written. Files made here are removed again if the rows fail.
+// rows are written. Files made here are removed again if the rows fail, and by
+// the next open of the target if a crash stops the copy before its commit.
 struct PicturePlan {
+    explicit PicturePlan(const QString &targetFile) : journal(targetFile) {}
+
     QHash<QString, QString> renamed; // stored path -> stored path of the copy under a free name
-    QStringList created;
+    PictureJournal journal;
 
     void bring(const std::vector<std::vector<Row>> &rows, const QString &sourceFolder, const QString &targetFolder,
                const PictureClashQuestion &ask, CopyReport &report)
@@ -192,17 +197,14 @@ struct PicturePlan {
 
     void copyFile(const QString &from, const QString &to)
     {
-        if (!QFile::copy(from, to))
-            throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không chép được hình %1 vào %2")
-                                                          .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
-        created << to;
-    }
-
-    void undo()
-    {
-        for (const QString &file : std::as_const(created))
-            QFile::remove(file);
-        created.clear();
+        journal.add(to);
+        try {
+            FileWriter::copy(from, to);
+        } catch (const AppError &e) {
+            throw AppError(ErrorNumber::PathNotFound,
+                           QStringLiteral("Không chép được hình %1 vào %2: %3")
+                               .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), e.description()));
+        }
     }
 };
 
@@ -362,7 +364,7 @@ CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QStr
         report.placed.Ma_lieu =
             qint16(frameMap.value({node.Ma_mon, node.Ma_chuong_bai, node.Ma_muc, node.Ma_lieu}));
 
-    PicturePlan pictures;
+    PicturePlan pictures(targetFile);
     try {
         pictures.bring(written, QFileInfo(sourceFile).absolutePath(), QFileInfo(targetFile).absolutePath(), ask,
                        report);
@@ -394,8 +396,9 @@ CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QStr
                 stepHook()(QString(columns.table));
         }
         transaction.commit();
+        pictures.journal.committed();
     } catch (...) {
-        pictures.undo();
+        pictures.journal.abandon();
         throw;
     }
     return report;

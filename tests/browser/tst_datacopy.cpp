@@ -5,6 +5,7 @@
 #include "DataCopy.h"
 #include "Database.h"
 #include "DatabaseFile.h"
+#include "PictureJournal.h"
 #include "ResultsMerge.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QtTest>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -230,6 +233,69 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, CopyNode(source.path(), codes(1, 1), target.path(), codes(0)));
         QCOMPARE(tableCounts(target), before);
         QVERIFY(!QFile::exists(QDir(target.folder()).filePath(QStringLiteral("hinh.bmp"))));
+    }
+
+    void aCrashBeforeTheCommitTakesThePicturesWithIt()
+    {
+        DatabaseFile source;
+        fillCourse(source, 1, QStringLiteral("Tin"));
+        source.exec(QStringLiteral("UPDATE Noi_dung SET Hinh_anh = 'hinh.bmp'"));
+        writeFile(QDir(source.folder()).filePath(QStringLiteral("hinh.bmp")), "picture");
+        DatabaseFile target;
+        fillCourse(target, 1, QStringLiteral("Toán"));
+        const QList<int> before = tableCounts(target);
+        Database::closeAll();
+        const QString picture = QDir(target.folder()).filePath(QStringLiteral("hinh.bmp"));
+        const QString journal = target.path() + QStringLiteral("-pictures");
+        // The copy dies half-way through its rows, as at a power cut.
+        const pid_t child = fork();
+        if (child == 0) {
+            SetCopyStepHook([](const QString &table) {
+                if (table == QLatin1String("Chon_dung_135"))
+                    _exit(0);
+            });
+            try {
+                CopyNode(source.path(), codes(1, 1), target.path(), codes(0));
+            } catch (...) {
+            }
+            _exit(1);
+        }
+        int status = -1;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(QFile::exists(picture));
+        QVERIFY(QFile::exists(journal));
+        // The next open undoes the rows and the picture with them.
+        QCOMPARE(tableCounts(target), before);
+        QVERIFY(!QFile::exists(picture));
+        QVERIFY(!QFile::exists(journal));
+    }
+
+    void picturesOfACommittedCopyStay()
+    {
+        DatabaseFile target;
+        Database::closeAll();
+        const QString kept = QDir(target.folder()).filePath(QStringLiteral("kept.bmp"));
+        const QString gone = QDir(target.folder()).filePath(QStringLiteral("gone.bmp"));
+        {
+            PictureJournal journal(target.path());
+            journal.add(kept);
+            writeFile(kept, "committed");
+            // The rows come in; the crash falls before the journal goes.
+            target.exec(QStringLiteral("INSERT INTO Mon (Ma_mon) VALUES (5)"));
+            Database::closeAll();
+        }
+        PictureJournal::settle(target.path());
+        QCOMPARE(readFile(kept), QByteArray("committed"));
+        QVERIFY(!QFile::exists(target.path() + QStringLiteral("-pictures")));
+        {
+            PictureJournal journal(target.path());
+            journal.add(gone);
+            writeFile(gone, "not committed");
+        }
+        (void)target.scalar(QStringLiteral("SELECT COUNT(*) FROM Mon"));
+        QVERIFY(!QFile::exists(gone));
+        QCOMPARE(readFile(kept), QByteArray("committed"));
     }
 
     void copiesPictures_data()

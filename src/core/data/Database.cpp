@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "AppError.h"
+#include "PictureJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,10 @@ QSqlDatabase connection(const QString &fileName)
     // Lists and lookups scan whole tables whose rows carry long texts; keep
     // those pages in memory rather than reading them again for every scan.
     exec(db, QStringLiteral("PRAGMA cache_size=-65536"));
+    // The first read above undid a write a crash cut short; the pictures a
+    // data copy made for that write go with it.
+    if (!readOnly)
+        PictureJournal::settle(path);
     names.insert(path, name);
     return db;
 }
