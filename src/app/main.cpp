@@ -1,5 +1,5 @@
 #include "Fonts.h"
-#include "JetImport.h"
+#include "ConversionProcess.h"
 #include "OldDatabase.h"
 #include "RegisterAuthoringWindows.h"
 #include "RegisterBrowserWindows.h"
@@ -13,6 +13,7 @@
 #include "StartupChecks.h"
 
 #include <QApplication>
+#include <QDir>
 
 namespace {
 
@@ -37,7 +38,10 @@ int RunProgram()
         return 0;
     }
     QObject::connect(&instance, &SingleInstance::comeForwardRequested, &BringProgramForward);
-    OldDatabase::setConverter(&JetImport::convertDatabase);
+    // The old file is read in a child process: a damaged one may make the
+    // reader loop or crash, and the program must outlive that.
+    OldDatabase::setConverter(ConversionProcess::converter(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("dayhoc-tool"))));
     if (!StartProgram(QCoreApplication::applicationDirPath()))
         return 0;
     return QApplication::exec();

@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "ConversionProcess.h"
 #include "Database.h"
 #include "JetFile.h"
 #include "JetImport.h"
@@ -43,7 +44,8 @@ private slots:
     {
         m_folder = new QTemporaryDir;
         QVERIFY(QFile::copy(kFixture, folder().filePath(QStringLiteral("Database.mdb"))));
-        OldDatabase::setConverter(&JetImport::convertDatabase);
+        // As the program does: the tool converts in a child process.
+        OldDatabase::setConverter(ConversionProcess::converter(QStringLiteral(DAYHOC_TOOL)));
     }
 
     void cleanup()
@@ -149,6 +151,82 @@ private slots:
         QCOMPARE(folder().entryList(QDir::Files), QStringList({"Database.mdb"}));
         QCOMPARE(contentsOf(database), contentsOf(foreign));
         QVERIFY(!Windows::find(QStringLiteral("FrmMain")));
+    }
+
+    // A reader of old files that loops, runs out of memory, crashes or fails:
+    // the program says so, names the log, and the old file stays as it was.
+    void aFailingConversionLeavesTheOldFile_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<bool>("warnings");
+        QTest::newRow("loops taking memory") << "loop" << 120
+                                             << "trình đọc tệp cũ dừng bất thường hoặc cần quá nhiều bộ nhớ; "
+                                                "tệp cũ có lẽ bị hỏng"
+                                             << true;
+        QTest::newRow("loops for ever") << "spin" << 1
+                                        << "việc chuyển kéo dài quá 1 giây nên đã bị dừng; tệp cũ có lẽ bị hỏng" << true;
+        QTest::newRow("crashes") << "crash" << 120
+                                 << "trình đọc tệp cũ dừng bất thường hoặc cần quá nhiều bộ nhớ; tệp cũ có lẽ bị hỏng"
+                                 << true;
+        QTest::newRow("fails") << "fail" << 120 << "Không đọc được tệp cũ" << false;
+    }
+
+    void aFailingConversionLeavesTheOldFile()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, seconds);
+        QFETCH(QString, why);
+        QFETCH(bool, warnings);
+        qputenv("DAYHOC_STANDIN", mode.toLatin1());
+        ConversionProcess::Limits limits;
+        limits.seconds = seconds;
+        limits.memoryBytes = qint64(256) << 20;
+        OldDatabase::setConverter(ConversionProcess::converter(QStringLiteral(DAYHOC_JET_STANDIN), limits));
+        MessageScript script;
+        script.answers = {Messages::Answer::Yes};
+
+        QVERIFY(!StartProgram(folder().path()));
+        qunsetenv("DAYHOC_STANDIN");
+
+        QCOMPARE(script.count(), 2);
+        QCOMPARE(script.last().title, QStringLiteral("Thông báo lỗi"));
+        // The reader's warnings are kept, bounded, in a log the message names;
+        // the tool's own refusal alone needs none.
+        const QString log = folder().filePath(QStringLiteral("Database.chuyen-doi.log"));
+        const QString text = QStringLiteral("Không chuyển được Database.mdb: %1.\nTệp cũ vẫn như trước.").arg(why)
+                             + (warnings ? QStringLiteral(" Những gì trình đọc tệp cũ báo được ghi trong %1.").arg(log)
+                                         : QString());
+        QVERIFY2(script.last().text.startsWith(text + u'\n'), qPrintable(script.last().text));
+        QCOMPARE(contentsOf(folder().filePath(QStringLiteral("Database.mdb"))), contentsOf(kFixture));
+        QCOMPARE(folder().entryList(QDir::Files),
+                 warnings ? QStringList({"Database.chuyen-doi.log", "Database.mdb"}) : QStringList({"Database.mdb"}));
+        if (warnings) {
+            const QByteArray logText = contentsOf(log);
+            QVERIFY(logText.size() < 70 * 1024);
+            QVERIFY(logText.contains("beyond EOF"));
+        }
+        QVERIFY(!Windows::find(QStringLiteral("FrmMain")));
+    }
+
+    void refusalsComeBackFromTheChild()
+    {
+        qputenv("DAYHOC_STANDIN", "refuse");
+        OldDatabase::setConverter(ConversionProcess::converter(QStringLiteral(DAYHOC_JET_STANDIN)));
+        MessageScript script;
+        script.answers = {Messages::Answer::Yes};
+
+        QVERIFY(!StartProgram(folder().path()));
+        qunsetenv("DAYHOC_STANDIN");
+
+        QCOMPARE(script.count(), 2);
+        QCOMPARE(script.last().text,
+                 QStringLiteral("Không chuyển được Database.mdb: 2 giá trị không đưa sang được, thứ nhất ở bảng "
+                                "Hoc_sinh, dòng 3, cột Ten_hoc_sinh.\n"
+                                "Tệp cũ vẫn như trước. Có thể chuyển phần còn lại bằng lệnh\n"
+                                "dayhoc-tool import-mdb Database.mdb TỆP_MỚI.mdb --accept-losses"));
+        QCOMPARE(contentsOf(folder().filePath(QStringLiteral("Database.mdb"))), contentsOf(kFixture));
     }
 
     void ourOwnDatabaseIsNotAsked()
