@@ -11,7 +11,7 @@
 #include <csignal>
 #include <vector>
 
-int main(int argc, char **argv)
+int main(int argc, char **)
 {
     const char *mode = std::getenv("DAYHOC_STANDIN");
     if (!mode || argc < 4)
