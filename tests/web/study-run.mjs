@@ -8,7 +8,8 @@
 //
 // plan: { "package": DIR, "chromium": PATH?, "runs": [ { "mode": "plain"|"scorm",
 //   "student": CODE, "start": {cmi...}?, "steps": [ { "frame": K, "tests": [
-//   {"answer": "2"} | {"keys": [[phrase, slot], ...]} | {"drag": [[phrase, slot], ...]} ] } ] } ] }
+//   {"answer": "2"} | {"keys": [[phrase, slot], ...]} | {"drag": [[phrase, slot], ...]}
+//   | {"taps": [[phrase, slot], ...]} ] } ] } ] }
 // A phrase is its stored number (1 = Loi_1), a slot its picture's index (0 = Hình 1).
 import { execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
@@ -94,6 +95,13 @@ async function takeTest(page, view, test, messages) {
       await page.keyboard.press("Space");
     }
     await view.locator("#dong-y").click();
+  } else if (test.taps) {
+    // A phone: a tap on the phrase, a tap on its slot.
+    for (const [k, j] of test.taps) {
+      await phrase(k).tap();
+      await slot(j).tap();
+    }
+    await view.locator("#dong-y").click();
   } else if (test.drag) {
     for (const [k, j] of test.drag) {
       const from = await center(phrase(k));
@@ -109,7 +117,7 @@ async function takeTest(page, view, test, messages) {
 }
 
 async function play(browser, run) {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 360, height: 1600 }, hasTouch: false });
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 360, height: 1600 }, hasTouch: true });
   const page = await context.newPage();
   const errors = [];
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });

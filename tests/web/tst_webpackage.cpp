@@ -34,6 +34,7 @@ private slots:
     void packageHoldsPageTreeAndPictures();
     void studiedInTheBrowserAsInTheProgram();
     void playsInScormRuntime();
+    void halvesToEvenAndLimitsAsInTheProgram();
     void markupInNamesShowsAsText();
     void exportRefusesUnknownSubject();
 
@@ -145,8 +146,9 @@ QString programResults(const QString &database, const QJsonArray &steps, std::op
                 qint16 pairPoints[4] = {}, slotRight[4] = {}, placedBoxes[5] = {};
                 for (int j = 0; j < pictures; ++j)
                     pairPoints[j] = Numbers::RoundToInt16(cursor.number(firstPoints + j));
-                const QJsonArray puts = a.contains(QStringLiteral("keys")) ? a[QStringLiteral("keys")].toArray()
-                                                                            : a[QStringLiteral("drag")].toArray();
+                QJsonArray puts;
+        for (const QString &how : {QStringLiteral("keys"), QStringLiteral("drag"), QStringLiteral("taps")})
+            puts = a.contains(how) ? a[how].toArray() : puts;
                 for (const QJsonValue &p : puts) {
                     const int phrase = p[0].toInt(), slot = p[1].toInt();
                     placedBoxes[phrase - 1] = 1;
@@ -314,7 +316,7 @@ void TestWebPackage::playsInScormRuntime()
 {
     const QJsonArray first{
         step(0, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}})}),
-        step(1, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}, {5, 3}})}),
+        step(1, {answer(QStringLiteral("2")), placed(QStringLiteral("taps"), {{1, 0}, {2, 1}, {3, 2}, {5, 3}})}),
     };
     const QJsonObject start{{QStringLiteral("cmi"), QJsonObject{{QStringLiteral("core"), QJsonObject{{QStringLiteral("student_id"), QStringLiteral("1002")},
                                                                                                   {QStringLiteral("student_name"), QStringLiteral("Trần, Bình")}}}}}};
@@ -352,6 +354,54 @@ void TestWebPackage::playsInScormRuntime()
     QCOMPARE(resumed, QStringLiteral("1_5_1 1_6_2"));
     QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), resumed);
     QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("score_raw")].toString(), QStringLiteral("55"));
+}
+
+void TestWebPackage::halvesToEvenAndLimitsAsInTheProgram()
+{
+    // One frame with a coefficient of 2.25 and a pass mark of 5: points of
+    // 0.5, 1.5 and 2.5 round halves to the even neighbour along the run; a
+    // second frame with a coefficient of one half whose one test is worth more
+    // than a 16-bit score holds; a matching test's pair points of 2.5 count 2.
+    DatabaseFile file;
+    file.insert(QStringLiteral("Mon"), {1, QStringLiteral("Số học"), QVariant(), 0, QVariant(), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Chuong_bai"), {1, 1, QStringLiteral("Bài 1"), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Noi_dung"), {1, 1, 0, 1, QStringLiteral("Liều 1"), QVariant(), QStringLiteral("Một"), 5, 2.25});
+    file.insert(QStringLiteral("Noi_dung"), {1, 1, 0, 2, QStringLiteral("Liều 2"), QVariant(), QStringLiteral("Hai"), 3, 0.5});
+    for (const double points : {0.5, 1.5, 2.5})
+        file.insert(QStringLiteral("Chon_dung_135"), {1, 1, 0, 1, 1, QStringLiteral("Câu"), QVariant(), QVariant(), 3, points, -1});
+    file.insert(QStringLiteral("Ghep_doi_34"), {1, 1, 0, 1, 4, QVariant(), QVariant(), QVariant(), QStringLiteral("a"),
+                                                QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), 2.5, 1, 1, -1});
+    file.insert(QStringLiteral("Chon_dung_135"), {1, 1, 0, 2, 1, QStringLiteral("Câu"), QVariant(), QVariant(), 1, 40000.0, -1});
+    Database::closeAll();
+    const QString zip = QDir(file.folder()).filePath(QStringLiteral("so-hoc.zip"));
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), QStringLiteral("Số học"),
+                      QStringLiteral("--database"), file.path(), zip}),
+             0);
+    const QString dir = QDir(file.folder()).filePath(QStringLiteral("goi"));
+    QVERIFY(unzip(zip, dir));
+    const QJsonArray steps{
+        step(0, {answer(QStringLiteral("3")), answer(QStringLiteral("3")), answer(QStringLiteral("03")),
+                 placed(QStringLiteral("keys"), {{1, 0}, {3, 1}, {2, 2}})}),
+        step(1, {answer(QStringLiteral("1"))}),
+    };
+    const QJsonObject start{{QStringLiteral("cmi"), QJsonObject{{QStringLiteral("core"), QJsonObject{{QStringLiteral("student_id"), QStringLiteral("5")}}}}}};
+    const QJsonObject played = play({{QStringLiteral("package"), dir},
+                                     {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("mode"), QStringLiteral("scorm")},
+                                                                                     {QStringLiteral("start"), start},
+                                                                                     {QStringLiteral("steps"), steps}}}}});
+    QVERIFY2(!played.contains(QStringLiteral("failure")), qPrintable(played[QStringLiteral("failure")].toString()));
+    const QJsonObject run = firstRun(played);
+    verifyClean(run);
+    const QString expected = programResults(file.path(), steps, std::nullopt);
+    QCOMPARE(expected, QStringLiteral("2.25_6_1 .5_32767_1"));
+    QCOMPARE(run[QStringLiteral("shown")].toString(), expected);
+    const QJsonObject lms = run[QStringLiteral("lms")].toObject();
+    QCOMPARE(lms[QStringLiteral("suspend_data")].toString(), expected);
+    // Every frame has its entry; both pass marks are reached.
+    QCOMPARE(lms[QStringLiteral("lesson_status")].toString(), QStringLiteral("passed"));
+    QCOMPARE(lms[QStringLiteral("exit")].toString(), QString());
+    // Weights 2 and 0 (2.25 and .5 rounded): the average is the first score, 6.
+    QCOMPARE(lms[QStringLiteral("score_raw")].toString(), QStringLiteral("60"));
 }
 
 void TestWebPackage::markupInNamesShowsAsText()
