@@ -104,6 +104,7 @@ async function takeTest(page, view, test, messages) {
     await view.locator("#dong-y").click();
   } else if (test.drag) {
     for (const [k, j] of test.drag) {
+      await slot(j).evaluate((e) => e.scrollIntoView({ block: "start" }));
       const from = await center(phrase(k));
       const to = await center(slot(j));
       await page.mouse.move(from.x, from.y);
@@ -117,7 +118,7 @@ async function takeTest(page, view, test, messages) {
 }
 
 async function play(browser, run) {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 360, height: 1600 }, hasTouch: true });
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 360, height: 740 }, hasTouch: true });
   const page = await context.newPage();
   const errors = [];
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
