@@ -88,9 +88,26 @@ QJsonObject play(const QJsonObject &plan)
     return QJsonDocument::fromJson(out).object();
 }
 
-QJsonObject firstRun(const QJsonObject &played)
+// One run of a plan: a student in plain use ("plain", with a code) or in the
+// LMS ("scorm", with the runtime's starting data), and the steps taken.
+QJsonObject playRun(const QString &package, const QString &mode, const QString &key, const QJsonValue &who,
+                    const QJsonArray &steps)
 {
+    const QJsonObject played = play({{QStringLiteral("package"), package},
+                                     {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("mode"), mode},
+                                                                                     {key, who},
+                                                                                     {QStringLiteral("steps"), steps}}}}});
+    if (played.contains(QStringLiteral("failure")))
+        return played;
     return played.value(QStringLiteral("runs")).toArray().first().toObject();
+}
+QJsonObject studentRun(const QString &package, int student, const QJsonArray &steps)
+{
+    return playRun(package, QStringLiteral("plain"), QStringLiteral("student"), student, steps);
+}
+QJsonObject lmsRun(const QString &package, const QJsonObject &start, const QJsonArray &steps)
+{
+    return playRun(package, QStringLiteral("scorm"), QStringLiteral("start"), start, steps);
 }
 
 // A step of the plan: a frame (0-based, in the subject's frame order) and one
@@ -260,12 +277,7 @@ void TestWebPackage::studiedInTheBrowserAsInTheProgram()
         step(1, {answer(QStringLiteral("1")), placed(QStringLiteral("drag"), {{1, 0}, {2, 1}, {5, 2}, {3, 3}})}),
         step(0, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {4, 1}, {2, 2}})}),
     };
-    const QJsonObject played = play({{QStringLiteral("package"), m_package},
-                                     {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("mode"), QStringLiteral("plain")},
-                                                                                     {QStringLiteral("student"), 1026},
-                                                                                     {QStringLiteral("steps"), steps}}}}});
-    QVERIFY2(!played.contains(QStringLiteral("failure")), qPrintable(played[QStringLiteral("failure")].toString()));
-    const QJsonObject run = firstRun(played);
+    const QJsonObject run = studentRun(m_package, 1026, steps);
     verifyClean(run);
 
     const QString expected = programResults(m_database, steps, std::nullopt);
@@ -320,12 +332,7 @@ void TestWebPackage::playsInScormRuntime()
     };
     const QJsonObject start{{QStringLiteral("cmi"), QJsonObject{{QStringLiteral("core"), QJsonObject{{QStringLiteral("student_id"), QStringLiteral("1002")},
                                                                                                   {QStringLiteral("student_name"), QStringLiteral("Trần, Bình")}}}}}};
-    const QJsonObject played = play({{QStringLiteral("package"), m_package},
-                                     {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("mode"), QStringLiteral("scorm")},
-                                                                                     {QStringLiteral("start"), start},
-                                                                                     {QStringLiteral("steps"), first}}}}});
-    QVERIFY2(!played.contains(QStringLiteral("failure")), qPrintable(played[QStringLiteral("failure")].toString()));
-    const QJsonObject run = firstRun(played);
+    const QJsonObject run = lmsRun(m_package, start, first);
     verifyClean(run);
     const QString expected = programResults(m_database, first, std::nullopt);
     QCOMPARE(expected, QStringLiteral("1_5_1 1_5_1"));
@@ -344,10 +351,7 @@ void TestWebPackage::playsInScormRuntime()
     QJsonObject cmi = resume[QStringLiteral("cmi")].toObject();
     cmi[QStringLiteral("suspend_data")] = expected;
     resume[QStringLiteral("cmi")] = cmi;
-    const QJsonObject again = firstRun(play({{QStringLiteral("package"), m_package},
-                                             {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("mode"), QStringLiteral("scorm")},
-                                                                                             {QStringLiteral("start"), resume},
-                                                                                             {QStringLiteral("steps"), second}}}}}));
+    const QJsonObject again = lmsRun(m_package, resume, second);
     verifyClean(again);
     QCOMPARE(again[QStringLiteral("startShown")].toString(), expected);
     const QString resumed = programResults(m_database, second, expected);
@@ -385,12 +389,7 @@ void TestWebPackage::halvesToEvenAndLimitsAsInTheProgram()
         step(1, {answer(QStringLiteral("1"))}),
     };
     const QJsonObject start{{QStringLiteral("cmi"), QJsonObject{{QStringLiteral("core"), QJsonObject{{QStringLiteral("student_id"), QStringLiteral("5")}}}}}};
-    const QJsonObject played = play({{QStringLiteral("package"), dir},
-                                     {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("mode"), QStringLiteral("scorm")},
-                                                                                     {QStringLiteral("start"), start},
-                                                                                     {QStringLiteral("steps"), steps}}}}});
-    QVERIFY2(!played.contains(QStringLiteral("failure")), qPrintable(played[QStringLiteral("failure")].toString()));
-    const QJsonObject run = firstRun(played);
+    const QJsonObject run = lmsRun(dir, start, steps);
     verifyClean(run);
     const QString expected = programResults(file.path(), steps, std::nullopt);
     QCOMPARE(expected, QStringLiteral("2.25_6_1 .5_32767_1"));
@@ -420,12 +419,7 @@ void TestWebPackage::markupInNamesShowsAsText()
              0);
     const QString dir = QDir(file.folder()).filePath(QStringLiteral("goi"));
     QVERIFY(unzip(zip, dir));
-    const QJsonObject played = play({{QStringLiteral("package"), dir},
-                                     {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("mode"), QStringLiteral("plain")},
-                                                                                     {QStringLiteral("student"), 7},
-                                                                                     {QStringLiteral("steps"), QJsonArray{QJsonObject{{QStringLiteral("frame"), 0}, {QStringLiteral("tests"), QJsonArray()}}}}}}}});
-    QVERIFY2(!played.contains(QStringLiteral("failure")), qPrintable(played[QStringLiteral("failure")].toString()));
-    const QJsonObject run = firstRun(played);
+    const QJsonObject run = studentRun(dir, 7, QJsonArray{QJsonObject{{QStringLiteral("frame"), 0}, {QStringLiteral("tests"), QJsonArray()}}});
     verifyClean(run);
     QCOMPARE(run[QStringLiteral("title")].toString(), subject);
     QCOMPARE(run[QStringLiteral("frameNames")].toArray(), QJsonArray{frame});

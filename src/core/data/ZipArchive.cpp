@@ -37,6 +37,22 @@ constexpr quint32 kDosDate = ((2020 - 1980) << 9) | (1 << 5) | 1;
 // Bit 11: the names are UTF-8.
 constexpr quint32 kUtf8Names = 1 << 11;
 
+// What the local header and the central directory both say of an entry: the
+// version needed for a stored entry, UTF-8 names, stored, the time, the CRC,
+// both sizes and the name's length.
+void putEntryFields(QByteArray &out, quint32 crc, qsizetype size, qsizetype nameLength)
+{
+    put16(out, 10);
+    put16(out, kUtf8Names);
+    put16(out, 0);
+    put16(out, kDosTime);
+    put16(out, kDosDate);
+    put32(out, crc);
+    put32(out, quint32(size));
+    put32(out, quint32(size));
+    put16(out, quint32(nameLength));
+}
+
 } // namespace
 
 quint32 Crc32(const QByteArray &data)
@@ -63,29 +79,13 @@ QByteArray ZipArchive::bytes() const
     for (const Entry &e : m_entries) {
         const quint32 offset = quint32(out.size());
         put32(out, 0x04034b50);
-        put16(out, 10); // version needed: stored entries
-        put16(out, kUtf8Names);
-        put16(out, 0); // stored
-        put16(out, kDosTime);
-        put16(out, kDosDate);
-        put32(out, e.crc);
-        put32(out, quint32(e.data.size()));
-        put32(out, quint32(e.data.size()));
-        put16(out, quint32(e.name.size()));
-        put16(out, 0);
+        putEntryFields(out, e.crc, e.data.size(), e.name.size());
+        put16(out, 0); // extra
         out.append(e.name).append(e.data);
 
         put32(directory, 0x02014b50);
         put16(directory, 0x0300 | 20); // made by Unix, zip 2.0
-        put16(directory, 10);
-        put16(directory, kUtf8Names);
-        put16(directory, 0);
-        put16(directory, kDosTime);
-        put16(directory, kDosDate);
-        put32(directory, e.crc);
-        put32(directory, quint32(e.data.size()));
-        put32(directory, quint32(e.data.size()));
-        put16(directory, quint32(e.name.size()));
+        putEntryFields(directory, e.crc, e.data.size(), e.name.size());
         put16(directory, 0); // extra
         put16(directory, 0); // comment
         put16(directory, 0); // disk
