@@ -1,6 +1,8 @@
 // Speed of the frame content window on a large frame: a 1 MB RTF text with
 // pictures. Goals: open it to a shown, laid-out editor under 150 ms; save it
-// under 50 ms; a keystroke typed into it repainted under 16 ms.
+// under 50 ms; a keystroke typed into it, with the spelling check on and its
+// underlines shown, repainted under 16 ms; the marking of the words on screen
+// under 16 ms. The background check of the whole text is timed.
 #include "AppState.h"
 #include "BenchTiming.h"
 #include "Database.h"
@@ -11,6 +13,7 @@
 #include "RichTextBox.h"
 #include "Rtf.h"
 #include "Schema.h"
+#include "Spelling.h"
 #include "Windows.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -50,6 +53,8 @@ QByteArray largeContent()
         for (int block = 0; block < 40; ++block, ++paragraph) {
             c.insertText(sentence, plain);
             c.insertText(QStringLiteral("Chú ý: "), bold);
+            if (paragraph % 7 == 0)
+                c.insertText(QStringLiteral("tiéng Vieejt "), plain); // words the spelling check underlines
             c.insertText(sentence + sentence, paragraph % 3 ? plain : red);
             if (paragraph % 25 == 0) {
                 QImage image(160, 120, QImage::Format_RGB32);
@@ -138,13 +143,26 @@ int main(int argc, char *argv[])
     report("save the frame (write the RTF, store the row)",
            bestSeconds(runs, [&] { workspace->SSCommand10->click(); }) * 1e3, 50);
 
-    // Keystrokes in the middle of the text, each repainted before the next.
+    // The whole text looked up by a fresh check, as after opening the frame.
     QTextEdit *editor = window->RTB_NoiDung->editor();
+    SpellChecker::reset();
+    SpellChecker &checker = SpellChecker::instance();
+    QElapsedTimer whole;
+    whole.start();
+    checker.checkText(editor->document()->toPlainText());
+    checker.waitForChecks();
+    std::printf("%-56s %8.2f ms  (in the background)\n", "spelling: check of the whole 1 MB text",
+                whole.nsecsElapsed() / 1e6);
+
+    // Keystrokes in the middle of the text, each repainted before the next.
     QTextCursor middle(editor->document());
     middle.setPosition(editor->document()->characterCount() / 2);
     editor->setTextCursor(middle);
     editor->ensureCursorVisible();
     showNow(window);
+    report("spelling: marking the words on screen",
+           bestSeconds(runs, [&] { Spelling::refreshNow(editor); }) * 1e3, 16);
+    std::printf("%-56s %8lld\n", "  words underlined on screen", static_cast<long long>(editor->extraSelections().size()));
     std::vector<double> times;
     for (int i = 0; i < 60; ++i) {
         QElapsedTimer t;
@@ -157,8 +175,8 @@ int main(int argc, char *argv[])
         times.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
-    report("keystroke to repaint (median of 60)", times[times.size() / 2], 16);
-    report("keystroke to repaint (slowest of 60)", times.back(), 16);
+    report("keystroke to repaint, spelling on (median of 60)", times[times.size() / 2], 16);
+    report("keystroke to repaint, spelling on (slowest of 60)", times.back(), 16);
 
     Windows::closeAll();
     Database::closeAll();

@@ -12,6 +12,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-s
           unzip
           libqt6svg6
           mdbtools-dev mdbtools
+          hunspell-vi libhunspell-dev
+          xvfb xdotool dbus fcitx5 fcitx5-unikey fcitx5-frontend-qt6 ibus ibus-unikey
           chromium)
 # The web package's tests drive chromium from Node.js; a machine that has its
 # own Node.js keeps it.

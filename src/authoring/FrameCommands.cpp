@@ -8,6 +8,7 @@
 #include "Frm_NDLieu.h"
 #include "Helpers.h"
 #include "HoverCaption.h"
+#include "InputComposition.h"
 #include "Messages.h"
 #include "Numbers.h"
 #include "ProgramFolderPicture.h"
@@ -38,6 +39,9 @@ double testEditorNumber(const QWidget *editor, const char *box)
 // The values of the windows that are open, as the save and exit commands write them.
 FrameWrite openWindowValues()
 {
+    // The toolbar's buttons leave the keyboard in the text: a word an input
+    // method is still composing there belongs to what is written.
+    InputComposition::commitPending();
     FrameWrite values;
     values.name = AppState.FrameName;
     if (AppState.PictureEditorOpen == 1)

@@ -8,6 +8,7 @@
 #include "RecoveryCopy.h"
 #include "RichTextBox.h"
 #include "RichTextEdit.h"
+#include "Spelling.h"
 #include "Twips.h"
 #include "Windows.h"
 
@@ -39,6 +40,7 @@ Frm_NDLieu::Frm_NDLieu(QWidget *parent) : QWidget(parent), m_codes(FrameCodes::c
     // A picture file dropped into the text becomes part of it.
     if (auto *edit = qobject_cast<RichTextEdit *>(RTB_NoiDung->editor()))
         edit->setAcceptsPictureDrops(true);
+    Spelling::attach(RTB_NoiDung->editor());
     connect(RTB_NoiDung, &RichTextBox::mouseDown, this, [this] { hideStudyCaption(); });
     placeBox();
 

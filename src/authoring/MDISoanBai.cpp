@@ -4,6 +4,7 @@
 #include "ErrorTrap.h"
 #include "FrmMain.h"
 #include "HoverCaption.h"
+#include "InputComposition.h"
 #include "TestQueries.h"
 #include "Twips.h"
 #include "Windows.h"
@@ -112,6 +113,8 @@ MDISoanBai::MDISoanBai(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("MDISoanBai"));
     setWindowTitle(QStringLiteral("Soạn thảo một liều"));
+    // "Ghi lại" and the other toolbar buttons store the word still being composed.
+    InputComposition::watch();
     setWindowState(Qt::WindowMaximized);
     Twips::resize(this, 9600, 7200);
 

@@ -5,6 +5,7 @@
 #include "ImageView.h"
 #include "RichTextBox.h"
 #include "Rtf.h"
+#include "Spelling.h"
 #include "TestPictureSlots.h"
 #include "Twips.h"
 
@@ -74,6 +75,7 @@ RichTextBox *richText(QWidget *parent, const QString &name, const QString &acces
     box->setObjectName(name);
     box->setAccessibleName(accessible);
     box->editor()->setAccessibleName(accessible);
+    Spelling::attach(box->editor());
     return box;
 }
 

@@ -7,6 +7,7 @@
 #include "PictureJournal.h"
 #include "Schema.h"
 #include "Tcvn3.h"
+#include "TonePlacement.h"
 #include "Transaction.h"
 
 #include <QDir>
@@ -408,9 +409,8 @@ qint16 SubjectCodeByName(const QString &databaseFile, const QString &name)
 {
     QSqlQuery q = BoundQuery(Database::connection(databaseFile), QStringLiteral("SELECT Ma_mon, Ten_mon FROM Mon ORDER BY rowid"),
                       {}, QStringLiteral("Mon"));
-    const QString wanted = name.normalized(QString::NormalizationForm_C);
     while (q.next())
-        if (Tcvn3::fromStored(q.value(1).toString()).normalized(QString::NormalizationForm_C) == wanted)
+        if (SameTonePlacement(Tcvn3::fromStored(q.value(1).toString()), name))
             return qint16(q.value(0).toInt());
     return 0;
 }

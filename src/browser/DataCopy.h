@@ -43,7 +43,8 @@ struct CopyReport {
 CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QString &targetFile,
                     const NodeCodes &under, const PictureClashQuestion &ask = {});
 
-// The first subject of a file with exactly this name (stored order); 0 when none.
+// The first subject of a file with this name (stored order; the tone marks of
+// "Hoà" and "Hòa" may stand in either place); 0 when none.
 qint16 SubjectCodeByName(const QString &databaseFile, const QString &name);
 
 // Called after the copied rows of each table are written (tests make it fail there).

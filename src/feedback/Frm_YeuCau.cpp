@@ -9,6 +9,7 @@
 #include "RequestRows.h"
 #include "RichTextBox.h"
 #include "Rtf.h"
+#include "Spelling.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,7 @@ Frm_YeuCau::Frm_YeuCau(QWidget *parent)
     big.setPointSize(12);
     Text1->setFont(big);
     Label2->setBuddy(RichTextBox1->editor());
+    Spelling::attach(RichTextBox1->editor());
     Label1->setBuddy(Text1);
     Command2->setAutoDefault(false);
     Command1->setAutoDefault(false);

@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "RecordCursor.h"
 #include "Schema.h"
+#include "TonePlacement.h"
 
 #include <QSet>
 
@@ -49,13 +50,19 @@ QStringList ClassNames(RecordCursor &cursor)
 
 std::optional<qint16> SubjectCode(RecordCursor &cursor, const QString &name)
 {
+    // Compared here rather than in SQL: the tone marks of a name may stand in
+    // either place, and a school has few subjects.
     using namespace Schema::Mon;
-    Query q = oneColumn(table, Ma_mon);
-    q.addTerm(QString(columnName(Ten_mon)), name);
+    Query q = Query::wholeTable(QString(table));
+    q.columns = QStringLiteral("%1, %2").arg(columnName(Ma_mon), columnName(Ten_mon));
     BindRecordSource(cursor, q);
     std::optional<qint16> code;
-    if (!cursor.atEOF())
-        code = qint16(cursor.integer(0));
+    for (; !cursor.atEOF(); cursor.moveNext()) {
+        if (SameTonePlacement(cursor.text(1), name)) {
+            code = qint16(cursor.integer(0));
+            break;
+        }
+    }
     cursor.close();
     return code;
 }

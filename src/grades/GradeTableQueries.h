@@ -18,7 +18,8 @@ QStringList SubjectNames(RecordCursor &cursor);
 // student without a class gives a single blank.
 QStringList ClassNames(RecordCursor &cursor);
 
-// The code of the first subject whose name is exactly that text.
+// The code of the first subject whose name is that text (the tone marks of
+// "Hoà" and "Hòa" may stand in either place).
 std::optional<qint16> SubjectCode(RecordCursor &cursor, const QString &name);
 
 // The students of a class with results for the subject, in stored order of the

@@ -2,6 +2,7 @@
 
 #include "RecordCursor.h"
 #include "StudentCode.h"
+#include "TonePlacement.h"
 #include "ToneFolding.h"
 
 StudentSearch::StudentSearch(StudentSearchKind kind, const QString &typed) : m_kind(kind)
@@ -23,7 +24,7 @@ bool StudentSearch::matches(qint32 code, const QString &name) const
 {
     switch (m_kind) {
     case StudentSearchKind::ByName:
-        return !name.isEmpty() && name == m_name;
+        return !name.isEmpty() && SameTonePlacement(name, m_name);
     case StudentSearchKind::ByCode:
         return code == m_code;
     case StudentSearchKind::Approximate:

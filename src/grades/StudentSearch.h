@@ -6,7 +6,7 @@
 class RecordCursor;
 
 // The three ways the search window looks for students: the whole name exactly
-// as typed, the code, or any part of the name with case and tone marks not
+// as typed (the tone marks of "Thuý" and "Thúy" may stand in either place), the code, or any part of the name with case and tone marks not
 // counting ("Gần đúng").
 enum class StudentSearchKind { ByName, ByCode, Approximate };
 

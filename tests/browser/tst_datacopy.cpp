@@ -440,6 +440,16 @@ private slots:
         QCOMPARE(tool({QStringLiteral("copy"), source.path()}).code, 2);
     }
 
+    void subjectFoundWhicheverTonePlacement()
+    {
+        DatabaseFile file;
+        fillCourse(file, 4, QStringLiteral("Hoà nhạc"));
+        QCOMPARE(SubjectCodeByName(file.path(), QStringLiteral("Hòa nhạc")), qint16(4));
+        QCOMPARE(SubjectCodeByName(file.path(), QStringLiteral("Hoà nhạc")), qint16(4));
+        QCOMPARE(SubjectCodeByName(file.path(), QStringLiteral("Hóa nhạc")), qint16(0));
+        Database::closeAll();
+    }
+
     void toolMergesResults()
     {
         DatabaseFile source;

@@ -275,6 +275,25 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Xếp loại của lớp (10 học sinh)")));
     }
 
+    void toolFindsTheSubjectWhicheverTonePlacement()
+    {
+        TempDatabase db;
+        fill(db);
+        db.insert(QStringLiteral("Mon"), {3, QStringLiteral("Hoà nhạc"), QVariant(), true, QVariant(), QVariant(), QVariant()});
+        db.insert(QStringLiteral("Diem_mon_hoc"), {1002, 3, QVariant(), QStringLiteral("1_8_1")});
+        Database::closeAll();
+        const QString out = QDir(db.folder()).filePath(QStringLiteral("nhac.csv"));
+        QProcess tool;
+        tool.setWorkingDirectory(db.folder());
+        tool.start(QStringLiteral(DAYHOC_TOOL),
+                   QStringList{"grades", "export", "--subject", "Hòa nhạc", "--class", "10A1", "--frames", "3", out});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        const QStringList lines = csvLines(out);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].startsWith(QStringLiteral("1002,Trần Thị Bình,")), qPrintable(lines[1]));
+    }
+
     void toolRefusals_data()
     {
         QTest::addColumn<QStringList>("args");

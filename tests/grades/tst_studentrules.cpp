@@ -131,6 +131,8 @@ private slots:
         QTest::newRow("name: blanks count") << byName << "Nguyễn Văn An " << 1 << "Nguyễn Văn An" << false;
         QTest::newRow("name: case counts") << byName << "nguyễn văn an" << 1 << "Nguyễn Văn An" << false;
         QTest::newRow("name: apostrophe as written") << byName << "Lê Thị D'Ly" << 1 << "Lê Thị D'Ly" << true;
+        QTest::newRow("name: either tone placement") << byName << "Nguyễn Thị Thuý" << 1 << "Nguyễn Thị Thúy" << true;
+        QTest::newRow("name: another tone") << byName << "Nguyễn Thị Thùy" << 1 << "Nguyễn Thị Thúy" << false;
         QTest::newRow("name: empty finds no nameless student") << byName << "" << 1 << "" << false;
         QTest::newRow("code: equal") << byCode << "1001" << 1001 << "An" << true;
         QTest::newRow("code: other") << byCode << "1002" << 1001 << "An" << false;

@@ -2,10 +2,14 @@
 
 #include "AutoDrag.h"
 #include "Rtf.h"
+#include "Spelling.h"
 
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -104,6 +108,22 @@ void RichTextEdit::keyPressEvent(QKeyEvent *event)
         }
     }
     QTextEdit::keyPressEvent(event);
+}
+
+QMenu *RichTextEdit::createContextMenu(const QPoint &point)
+{
+    // The standard menu wants the point in the document, the spelling in the viewport.
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QMenu *menu = createStandardContextMenu(point + scrolled);
+    Spelling::addMenuActions(this, point, menu);
+    return menu;
+}
+
+void RichTextEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createContextMenu(event->pos());
+    menu->exec(event->globalPos());
+    delete menu;
 }
 
 bool RichTextEdit::canInsertFromMimeData(const QMimeData *source) const

@@ -2,6 +2,7 @@
 
 #include <QTextEdit>
 
+class QMenu;
 class QMimeData;
 class QTextDocument;
 
@@ -22,8 +23,13 @@ public:
     void setAcceptsPictureDrops(bool on);
     bool acceptsPictureDrops() const { return m_pictureDrops; }
 
+    // The menu the right mouse button opens at a point of the viewport: the
+    // spelling corrections of an underlined word, then the usual commands.
+    QMenu *createContextMenu(const QPoint &point);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 

@@ -19,4 +19,10 @@ QString contactLine()
     return s.value(QStringLiteral("ErrorBox/ContactLine")).toString();
 }
 
+bool spellingChecked()
+{
+    QSettings s(filePath(), QSettings::IniFormat);
+    return s.value(QStringLiteral("ChinhTa/KiemTra"), true).toBool();
+}
+
 } // namespace Settings

@@ -12,4 +12,7 @@ QString filePath();
 // Whom users should contact about an error they cannot handle; empty by default.
 QString contactLine();
 
+// Whether rich texts are checked for spelling; on unless [ChinhTa] KiemTra=0.
+bool spellingChecked();
+
 } // namespace Settings
