@@ -16,6 +16,7 @@ public:
     QPointer<QObject> target;
     QString preedit;
     QEventLoop *waiting = nullptr; // the wait for the input method's answer, while it lasts
+    bool committed = false;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -23,8 +24,11 @@ public:
             const auto *e = static_cast<QInputMethodEvent *>(event);
             target = watched;
             preedit = e->preeditString();
-            if (preedit.isEmpty() && waiting)
-                waiting->quit();
+            if (!e->commitString().isEmpty()) {
+                committed = true;
+                if (waiting)
+                    waiting->quit();
+            }
         }
         return false;
     }
@@ -54,20 +58,25 @@ void commitPending()
     CompositionWatch *w = theWatch();
     if (!w || w->preedit.isEmpty() || !w->target || w->target != QGuiApplication::focusObject())
         return;
-    QGuiApplication::inputMethod()->commit();
-    if (!w->preedit.isEmpty()) {
+    const QPointer<QObject> target = w->target;
+    const QString word = w->preedit;
+    // Ending the composition makes the input method hand the word over: fcitx5
+    // does so at once, IBus a moment later over D-Bus. (Qt's commit() would have
+    // fcitx5 hand it over twice.)
+    w->committed = false;
+    QGuiApplication::inputMethod()->reset();
+    if (!w->committed) {
         // Only the input method's answer is awaited here, never the user.
         QEventLoop loop;
         w->waiting = &loop;
-        QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         w->waiting = nullptr;
     }
-    if (!w->preedit.isEmpty() && w->target) {
+    if (!w->committed && target) {
         QInputMethodEvent commit;
-        commit.setCommitString(w->preedit);
-        QCoreApplication::sendEvent(w->target, &commit);
-        QGuiApplication::inputMethod()->reset();
+        commit.setCommitString(word);
+        QCoreApplication::sendEvent(target, &commit);
     }
 }
 
