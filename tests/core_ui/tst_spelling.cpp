@@ -70,6 +70,18 @@ QAction *actionNamed(QMenu *menu, const QString &text)
     return nullptr;
 }
 
+// The right mouse button on the word, then the menu's command; false when the menu has none such.
+bool chooseFromMenu(RichTextBox *box, const QString &word, const QString &command)
+{
+    auto *edit = qobject_cast<RichTextEdit *>(box->editor());
+    std::unique_ptr<QMenu> menu(edit->createContextMenu(pointOf(edit, word)));
+    QAction *action = actionNamed(menu.get(), command);
+    if (!action)
+        return false;
+    action->trigger();
+    return true;
+}
+
 } // namespace
 
 class SpellingTest : public QObject {
@@ -121,9 +133,7 @@ private slots:
         auto box = shownBox(QStringLiteral("Học tiéng Việt"));
         QVERIFY(box);
         settle(box->editor());
-        auto *edit = qobject_cast<RichTextEdit *>(box->editor());
-        std::unique_ptr<QMenu> menu(edit->createContextMenu(pointOf(edit, QStringLiteral("Việt"))));
-        QVERIFY(!actionNamed(menu.get(), QStringLiteral("Bỏ qua")));
+        QVERIFY(!chooseFromMenu(box.get(), QStringLiteral("Việt"), QStringLiteral("Bỏ qua")));
     }
 
     void ignoreLastsUntilTheProgramEnds()
@@ -131,10 +141,7 @@ private slots:
         auto box = shownBox(QStringLiteral("Dùng Zalo"));
         QVERIFY(box);
         settle(box->editor());
-        auto *edit = qobject_cast<RichTextEdit *>(box->editor());
-        std::unique_ptr<QMenu> menu(edit->createContextMenu(pointOf(edit, QStringLiteral("Zalo"))));
-        actionNamed(menu.get(), QStringLiteral("Bỏ qua"))->trigger();
-        menu.reset();
+        QVERIFY(chooseFromMenu(box.get(), QStringLiteral("Zalo"), QStringLiteral("Bỏ qua")));
         settle(box->editor());
         QVERIFY(underlined(box->editor()).isEmpty());
         QVERIFY(!QFile::exists(SpellChecker::schoolListFile()));
@@ -151,10 +158,7 @@ private slots:
         auto box = shownBox(QStringLiteral("Dùng Zalo"));
         QVERIFY(box);
         settle(box->editor());
-        auto *edit = qobject_cast<RichTextEdit *>(box->editor());
-        std::unique_ptr<QMenu> menu(edit->createContextMenu(pointOf(edit, QStringLiteral("Zalo"))));
-        actionNamed(menu.get(), QStringLiteral("Thêm vào từ điển"))->trigger();
-        menu.reset();
+        QVERIFY(chooseFromMenu(box.get(), QStringLiteral("Zalo"), QStringLiteral("Thêm vào từ điển")));
         settle(box->editor());
         QVERIFY(underlined(box->editor()).isEmpty());
         QCOMPARE(SpellChecker::schoolListFile(), QDir(m_db->folder()).filePath(QStringLiteral("tu-dien-rieng.txt")));
@@ -173,9 +177,7 @@ private slots:
         auto box = shownBox(QStringLiteral("Dùng Zalo"));
         QVERIFY(box);
         settle(box->editor());
-        auto *edit = qobject_cast<RichTextEdit *>(box->editor());
-        std::unique_ptr<QMenu> menu(edit->createContextMenu(pointOf(edit, QStringLiteral("Zalo"))));
-        actionNamed(menu.get(), QStringLiteral("Thêm vào từ điển"))->trigger();
+        QVERIFY(chooseFromMenu(box.get(), QStringLiteral("Zalo"), QStringLiteral("Thêm vào từ điển")));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
         settle(box->editor());
