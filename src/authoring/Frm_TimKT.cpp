@@ -1,5 +1,6 @@
 #include "Frm_TimKT.h"
 
+#include "DigitBox.h"
 #include "ErrorTrap.h"
 #include "Frm_KiemTra.h"
 #include "Helpers.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 Frm_TimKT::Frm_TimKT(Frm_KiemTra &editor)
     : QWidget(&editor, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -30,8 +30,7 @@ Frm_TimKT::Frm_TimKT(Frm_KiemTra &editor)
     MaskEdBox1->setObjectName(QStringLiteral("MaskEdBox1"));
     MaskEdBox1->setAccessibleName(Label1->text());
     // A test number: digits, with a sign in front for a negative one.
-    MaskEdBox1->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]{0,5}")), MaskEdBox1));
+    MakeDigitBox(MaskEdBox1, QStringLiteral("[-+]?[0-9]{0,5}"));
     Twips::place(MaskEdBox1, 180, 510, 2475, 345);
     Command1 = new QPushButton(QStringLiteral("Đồng ý"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

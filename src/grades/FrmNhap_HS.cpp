@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "CommandButton.h"
+#include "DigitBox.h"
 #include "ErrorTrap.h"
 #include "Frm_NhapDanhSach.h"
 #include "Frm_TimHS.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -30,10 +30,9 @@ const QString cancelCaption = QStringLiteral("Huỷ");
 namespace HS = Schema::Hoc_sinh;
 
 // A box that takes only digits, as many as its mask has places.
-void makeDigitBox(QLineEdit *box, int places)
+void digitsOnly(QLineEdit *box, int places)
 {
-    box->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(places)), box));
+    MakeDigitBox(box, QStringLiteral("[0-9]{0,%1}").arg(places));
     box->setMaxLength(places);
 }
 
@@ -94,8 +93,8 @@ FrmNhap_HS::FrmNhap_HS(QWidget *parent)
     }
     for (QLineEdit *box : {Text1_Nhap_HS, Text2_Nhap_HS, Text3_nhap_HS})
         PlainTextBox::keepStorable(box);
-    makeDigitBox(MEB_Nhap_HS, 8);
-    makeDigitBox(MEB1_nhap_HS, 4);
+    digitsOnly(MEB_Nhap_HS, 8);
+    digitsOnly(MEB1_nhap_HS, 4);
     Twips::place(MEB_Nhap_HS, 1920, 240, 1575, 345);
     Twips::place(MEB1_nhap_HS, 1920, 240 + 5 * 450, 1575, 345);
 

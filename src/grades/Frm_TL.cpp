@@ -1,6 +1,7 @@
 #include "Frm_TL.h"
 
 #include "AppState.h"
+#include "DigitBox.h"
 #include "ErrorTrap.h"
 #include "Helpers.h"
 #include "Messages.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 Frm_TL::Frm_TL(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -34,7 +34,7 @@ Frm_TL::Frm_TL(QWidget *parent)
     for (const auto &[control, name] : named)
         control->setObjectName(QLatin1String(name));
     // Three digits, as the count's mask allows.
-    Text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), Text1));
+    MakeDigitBox(Text1, QStringLiteral("[0-9]{0,3}"));
     Text1->setAccessibleName(QStringLiteral("Bạn hãy cho số liều của môn (cả liều thi hết môn)"));
     Label1->setBuddy(Text1);
     Command1->setDefault(true);

@@ -1,5 +1,7 @@
 #include "Frm_ChonDung1n.h"
 
+#include "AppState.h"
+#include "DigitBox.h"
 #include "Enlarge.h"
 #include "ErrorTrap.h"
 #include "ImageView.h"
@@ -9,14 +11,12 @@
 #include "StudyCaptions.h"
 #include "TestRun.h"
 #include "TestScoring.h"
-#include "AppState.h"
 #include "Twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTextEdit>
 
 namespace {
@@ -70,8 +70,7 @@ Frm_ChonDung1n::Frm_ChonDung1n(QWidget *parent)
     MEB_CauDung->setObjectName(QStringLiteral("MEB_CauDung"));
     MEB_CauDung->setAccessibleName(QStringLiteral("Theo bạn câu số mấy là đúng:"));
     // The answer is a number of at most two digits.
-    MEB_CauDung->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")),
-                                                              MEB_CauDung));
+    MakeDigitBox(MEB_CauDung, QStringLiteral("[0-9]{0,2}"));
     Twips::place(MEB_CauDung, 2940, 3420, 555, 315);
 
     Label5->setObjectName(QStringLiteral("Label5"));

@@ -159,7 +159,10 @@ private slots:
         w->show();
         w->Cmd5_Nhap_HS->click();
         QVERIFY(ready(w->Text1_Nhap_HS));
-        w->MEB_Nhap_HS->setText(QStringLiteral("1001"));
+        // The code box takes its keys itself: each letter is refused as it is typed, the digits stay.
+        QVERIFY(focusOn(w->MEB_Nhap_HS));
+        typeKeys(QStringLiteral("10ab01"));
+        QTRY_COMPARE(w->MEB_Nhap_HS->text(), QStringLiteral("1001"));
         QVERIFY(focusOn(w->Text1_Nhap_HS));
         typeKeys(QStringLiteral("Nguyeenx Thij Asnh"));
         QTRY_COMPARE(w->Text1_Nhap_HS->text(), QStringLiteral("Nguyễn Thị "));
