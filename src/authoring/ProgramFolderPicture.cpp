@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "AppState.h"
 #include "FileContent.h"
+#include "FileWriter.h"
 #include "Helpers.h"
 #include "Messages.h"
 
@@ -14,9 +15,12 @@ namespace {
 
 QString copyInto(const QString &source, const QString &target)
 {
-    if (!QFile::copy(source, target))
-        throw AppError(ErrorNumber::PathNotFound,
-                       QStringLiteral("Không chép được hình %1 vào thư mục chương trình").arg(source));
+    try {
+        FileWriter::copy(source, target);
+    } catch (const AppError &e) {
+        throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không chép được hình %1 vào thư mục chương trình: %2")
+                                                      .arg(source, e.description()));
+    }
     return QDir::toNativeSeparators(target);
 }
 

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "FileContent.h"
+#include "FileWriter.h"
 #include "FrameOrder.h"
 #include "Helpers.h"
 #include "RecordCursor.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <limits>
 
@@ -103,10 +103,7 @@ private:
             name = FreePictureName(m_folder, name);
         }
         const QString target = dir.filePath(name);
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(picture.bytes) != picture.bytes.size() || !file.commit())
-            throw AppError(ErrorNumber::PathNotFound,
-                           QStringLiteral("Không ghi được hình %1 vào thư mục chương trình").arg(name));
+        FileWriter::write(target, picture.bytes);
         m_made << target;
         return QDir::toNativeSeparators(target);
     }
@@ -284,9 +281,7 @@ BankExport ExportBankFile(const QString &databaseName, const QString &programFol
     const QList<Question> tests = BankTestsOf(databaseName, programFolder, subject, frame, report.missing);
     const QuestionBank::Written written =
         suffix == QLatin1String("xml") ? QuestionBank::WriteMoodleXml(tests) : QuestionBank::WriteGift(tests);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(written.content) != written.content.size() || !file.commit())
-        throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không ghi được tệp %1: %2").arg(path, file.errorString()));
+    FileWriter::write(path, written.content);
     report.written = int(tests.size() - written.leftOut.size());
     report.leftOut = written.leftOut;
     report.notes = written.notes;

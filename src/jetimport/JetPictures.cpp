@@ -1,6 +1,8 @@
 #include "JetPictures.h"
 
+#include "AppError.h"
 #include "FileContent.h"
+#include "FileWriter.h"
 #include "JetCodePage.h"
 #include "Tcvn3.h"
 
@@ -71,10 +73,13 @@ JetImport::PictureCounts copy(const QStringList &storedPaths, const QString &fro
                 counts.alreadyThere << name;
             else
                 counts.different << name;
-        } else if (QFile::copy(source, target)) {
-            counts.copied << name;
         } else {
-            counts.failed << name;
+            try {
+                FileWriter::copy(source, target);
+                counts.copied << name;
+            } catch (const AppError &) {
+                counts.failed << name;
+            }
         }
     }
     return counts;

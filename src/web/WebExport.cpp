@@ -1,6 +1,7 @@
 #include "WebExport.h"
 
 #include "AppError.h"
+#include "FileWriter.h"
 #include "Fonts.h"
 #include "ZipArchive.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 static void initWebResource()
 {
@@ -120,10 +120,7 @@ WebExportReport ExportWebPackage(const QString &databaseFile, const QString &sub
 {
     const WebCourse course = ReadWebCourse(databaseFile, subjectName, progress);
     const QByteArray bytes = WebPackage(course);
-    QSaveFile file(zipFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(ErrorNumber::DeviceUnavailable,
-                       QStringLiteral("Không ghi được tệp %1: %2").arg(zipFile, file.errorString()));
+    FileWriter::write(zipFile, bytes);
     WebExportReport report;
     const QJsonArray frames = course.data.value(QStringLiteral("frames")).toArray();
     report.frames = int(frames.size());

@@ -160,11 +160,7 @@ private slots:
     void aHotJournalIsRolledBackAndTheListsShow()
     {
         QTemporaryDir folder;
-        for (const QString &name : {QStringLiteral("Database.mdb"), QStringLiteral("Database.mdb-journal")}) {
-            QVERIFY(QFile::copy(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core_data/hot-journal/") + name,
-                                folder.filePath(name)));
-            QFile::setPermissions(folder.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-        }
+        CopyHotJournalDatabase(folder.path());
         MessageScript script;
 
         StartProgram(folder.path());

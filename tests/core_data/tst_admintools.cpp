@@ -28,18 +28,6 @@ Run tool(const QStringList &args, const QByteArray &input = {})
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-// The database a crash left with its hot journal, copied into the folder.
-QString hotJournalCopy(const QString &folder)
-{
-    for (const QString &name : {QStringLiteral("Database.mdb"), QStringLiteral("Database.mdb-journal")}) {
-        const QString to = QDir(folder).filePath(name);
-        QFile::remove(to);
-        QFile::copy(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core_data/hot-journal/") + name, to);
-        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    return QDir(folder).filePath(QStringLiteral("Database.mdb"));
-}
-
 } // namespace
 
 class TestAdminTools : public QObject {
@@ -156,18 +144,18 @@ private slots:
     void checkAndRestoreRollAHotJournalBack()
     {
         QTemporaryDir folder;
-        const QString path = hotJournalCopy(folder.path());
+        const QString path = CopyHotJournalDatabase(folder.path());
         const Run check = tool({QStringLiteral("check"), path});
         QCOMPARE(check.code, 0);
         QVERIFY2(check.out.contains(QLatin1String("whole;")), qPrintable(check.out + check.err));
         QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
 
         QTemporaryDir other;
-        const QString copyFrom = hotJournalCopy(other.path());
+        const QString copyFrom = CopyHotJournalDatabase(other.path());
         QCOMPARE(tool({QStringLiteral("check"), copyFrom}).code, 0);
         QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("backup"))));
         QVERIFY(QFile::copy(copyFrom, folder.filePath(QStringLiteral("backup/Database-2026-12-19.mdb"))));
-        hotJournalCopy(folder.path());
+        CopyHotJournalDatabase(folder.path());
         const Run done = tool({QStringLiteral("restore"), QStringLiteral("--database"), path, QStringLiteral("1")}, "yes\n");
         QCOMPARE(done.code, 0);
         QVERIFY2(done.out.contains(QLatin1String("is the copy of 2026-12-19 again")), qPrintable(done.out + done.err));

@@ -89,16 +89,6 @@ int count(const QString &path, const QString &sql)
     return n;
 }
 
-// The database a crash left with its hot journal, copied into the folder.
-QString hotJournalCopy(const QTemporaryDir &folder)
-{
-    const QString path = folder.filePath(QStringLiteral("Database.mdb"));
-    for (const QString &name : {QStringLiteral("Database.mdb"), QStringLiteral("Database.mdb-journal")}) {
-        QFile::copy(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core_data/hot-journal/") + name, folder.filePath(name));
-        QFile::setPermissions(folder.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-    }
-    return path;
-}
 
 } // namespace
 
@@ -209,7 +199,7 @@ private slots:
     void aHotJournalIsRolledBackBeforeTheCheck()
     {
         QTemporaryDir folder;
-        const QString path = hotJournalCopy(folder);
+        const QString path = CopyHotJournalDatabase(folder.path());
         QVERIFY(QFile::exists(path + QStringLiteral("-journal")));
         QCOMPARE(Integrity::quickCheck(path, 0).state, Integrity::State::Whole);
         QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
@@ -356,7 +346,7 @@ private slots:
     void restoreOverAHotJournal()
     {
         QTemporaryDir folder;
-        const QString path = hotJournalCopy(folder);
+        const QString path = CopyHotJournalDatabase(folder.path());
         const QDate day(2026, 12, 20);
         // The day's copy is of the whole file, the journal rolled back first.
         const QString copy = Backup::dailyCopy(path, day);

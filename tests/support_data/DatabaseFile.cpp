@@ -4,6 +4,7 @@
 #include "RecordCursor.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -80,4 +81,16 @@ OtherProgramLock::~OtherProgramLock()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other program"));
     Database::setBusyTimeoutMs(5000);
+}
+
+QString CopyHotJournalDatabase(const QString &folder)
+{
+    for (const QString &name : {QStringLiteral("Database.mdb"), QStringLiteral("Database.mdb-journal")}) {
+        const QString to = QDir(folder).filePath(name);
+        QFile::remove(to);
+        if (!QFile::copy(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/core_data/hot-journal/") + name, to))
+            qFatal("cannot copy the hot-journal database into %s", qPrintable(folder));
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return QDir(folder).filePath(QStringLiteral("Database.mdb"));
 }

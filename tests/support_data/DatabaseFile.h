@@ -40,3 +40,7 @@ public:
     OtherProgramLock(const OtherProgramLock &) = delete;
     OtherProgramLock &operator=(const OtherProgramLock &) = delete;
 };
+
+// The database a crash left with its hot journal (tests/core_data/hot-journal),
+// both files copied into the folder, writable; gives the database's path.
+QString CopyHotJournalDatabase(const QString &folder);
