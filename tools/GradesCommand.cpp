@@ -1,6 +1,5 @@
 #include "AppError.h"
 #include "AppState.h"
-#include "Fonts.h"
 #include "FrameOrder.h"
 #include "GradeBands.h"
 #include "GradeExport.h"
@@ -12,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <cstdio>
 
 namespace {
@@ -94,14 +92,7 @@ int RunGradesCommand(const QStringList &args)
         usage();
         return 2;
     }
-    // A PDF report needs fonts, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "dayhoc-tool";
-    char *argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    InstallFontSubstitutions();
+    const FontsApplication app; // a PDF report is laid out
     try {
         const QFileInfo database(o.database);
         if (!database.exists())

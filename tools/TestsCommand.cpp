@@ -1,12 +1,10 @@
 #include "AppError.h"
 #include "DataCopy.h"
-#include "Fonts.h"
 #include "TestBank.h"
 #include "ToolCommands.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <cstdio>
 
 // A frame's tests from a question bank (Aiken, GIFT, Moodle XML), and a frame's
@@ -106,14 +104,7 @@ int RunTestsCommand(const QStringList &args)
         usage();
         return 2;
     }
-    // Rich texts and pictures need fonts, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "dayhoc-tool";
-    char *argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    InstallFontSubstitutions();
+    const FontsApplication app; // rich texts are laid out, pictures read
     try {
         const QFileInfo info(o.database);
         if (!info.isFile())

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <memory>
+
+class QGuiApplication;
 
 // Each subcommand of dayhoc-tool takes its own arguments and returns the exit code.
 int RunTcvn3Command(const QStringList &args);
@@ -34,3 +37,20 @@ struct SourceTargetSubject {
     QString subject;
 };
 SourceTargetSubject SourceTargetSubjectArguments(const QStringList &args);
+
+// Drawing pictures, laying out rich texts and PDF pages needs fonts, not a
+// screen: a GUI application on the offscreen platform (unless another is named),
+// with the .Vn font substitutions, for as long as it lives.
+class FontsApplication {
+public:
+    FontsApplication();
+    ~FontsApplication();
+    FontsApplication(const FontsApplication &) = delete;
+    FontsApplication &operator=(const FontsApplication &) = delete;
+
+private:
+    int m_argc = 1;
+    char m_name[12] = "dayhoc-tool";
+    char *m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QGuiApplication> m_app;
+};

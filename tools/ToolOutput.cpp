@@ -1,5 +1,9 @@
 #include "ToolCommands.h"
 
+#include "Fonts.h"
+
+#include <QGuiApplication>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,3 +48,13 @@ SourceTargetSubject SourceTargetSubjectArguments(const QStringList &args)
     parsed.target = files[1];
     return parsed;
 }
+
+FontsApplication::FontsApplication()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
+    InstallFontSubstitutions();
+}
+
+FontsApplication::~FontsApplication() = default;

@@ -1,8 +1,6 @@
-#include "Fonts.h"
 #include "ToolCommands.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 #include <memory>
@@ -47,11 +45,7 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("tcvn3"))
         return RunTcvn3Command(args);
     if (command == QLatin1String("makedb")) {
-        // Drawing the demo pictures needs fonts, not a screen.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication app(argc, argv);
-        InstallFontSubstitutions();
+        const FontsApplication app; // the demo pictures are drawn
         return RunMakeDatabaseCommand(args);
     }
     if (command == QLatin1String("rtf"))

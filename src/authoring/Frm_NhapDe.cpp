@@ -9,6 +9,7 @@
 #include "ProgramFolderPicture.h"
 #include "TestBank.h"
 #include "Twips.h"
+#include "WaitPointer.h"
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
@@ -186,6 +187,7 @@ void Frm_NhapDe::Cmd_XemTruoc_Click()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không mở được tệp %1").arg(Text_TenTep->text()));
+    const WaitPointer wait;
     m_bank = QuestionBank::Read(file.readAll());
     showBank();
 }
@@ -210,7 +212,11 @@ void Frm_NhapDe::showBank()
 
 void Frm_NhapDe::Cmd_NhapVao_Click()
 {
-    const BankImport imported = ImportBankTests(AppState.DatabaseName, ProgramFolder(), m_frame, m_bank.questions);
+    BankImport imported;
+    {
+        const WaitPointer wait;
+        imported = ImportBankTests(AppState.DatabaseName, ProgramFolder(), m_frame, m_bank.questions);
+    }
     Cmd_NhapVao->setEnabled(false);
     QString text = QStringLiteral("Đã nhập %1 đề vào liều, số%2 đến%3.")
                        .arg(imported.numbers.size())

@@ -161,7 +161,7 @@ BankImport ImportBankTests(const QString &databaseName, const QString &programFo
             paths << pictures.place(p);
         const TestKind kind = TestKindOf(q.becomes);
         Query none = Query::wholeTable(TestTable(kind));
-        none.condition = QStringLiteral("0"); // only the columns are needed to add a row
+        none.condition = QStringLiteral("1 = 0"); // only the columns are needed to add a row
         cursor.bind(databaseName, none);
         cursor.addNew();
         WriteTestRow(cursor, kind, TestRow(kind, frame, BankTestValues(q, number, paths)));

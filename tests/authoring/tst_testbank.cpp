@@ -11,6 +11,7 @@
 #include "QuestionBank.h"
 #include "RecordCursor.h"
 #include "Rtf.h"
+#include "../questionbank/SameTest.h"
 #include "SaveFileName.h"
 #include "Schema.h"
 #include "TestBank.h"
@@ -357,19 +358,11 @@ private slots:
         for (qsizetype i = 0; i < before.size(); ++i) {
             const QuestionBank::Question &a = before[i];
             const QuestionBank::Question &b = after[i];
-            QCOMPARE(b.becomes, a.becomes);
             QCOMPARE(b.number, a.number);
             QCOMPARE(b.frame, a.frame);
-            QCOMPARE(Rtf::plainText(b.question), Rtf::plainText(a.question));
-            QCOMPARE(Rtf::plainText(b.answer), Rtf::plainText(a.answer));
-            QCOMPARE(b.right, a.right);
-            QCOMPARE(b.points, a.points);
-            QCOMPARE(b.picture, a.picture);
-            QCOMPARE(b.pictures, a.pictures);
-            QCOMPARE(b.pairPoints, a.pairPoints);
-            QCOMPARE(b.phrases.size(), a.phrases.size());
-            for (qsizetype k = 0; k < a.phrases.size(); ++k)
-                QCOMPARE(Rtf::plainText(b.phrases[k]), Rtf::plainText(a.phrases[k]));
+            CompareSameTest(b, a);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 };

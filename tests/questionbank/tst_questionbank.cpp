@@ -4,6 +4,7 @@
 #include "BankRichText.h"
 #include "QuestionBank.h"
 #include "Rtf.h"
+#include "SameTest.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -355,17 +356,9 @@ private slots:
             const Question &a = tests[i];
             const Question &b = back.questions[i];
             QVERIFY2(b.reason.isEmpty(), qPrintable(b.reason));
-            QCOMPARE(b.becomes, a.becomes);
-            QCOMPARE(plain(b.question), plain(a.question));
-            QCOMPARE(plain(b.answer), plain(a.answer));
-            QCOMPARE(b.right, a.right);
-            QCOMPARE(b.points, a.points);
-            QCOMPARE(b.picture, a.picture);
-            QCOMPARE(b.pictures, a.pictures);
-            QCOMPARE(b.pairPoints, a.pairPoints);
-            QCOMPARE(b.phrases.size(), a.phrases.size());
-            for (qsizetype k = 0; k < a.phrases.size(); ++k)
-                QCOMPARE(plain(b.phrases[k]), plain(a.phrases[k]));
+            CompareSameTest(b, a);
+            if (QTest::currentTestFailed())
+                return;
             QTextDocument da, db;
             Rtf::read(a.question, &da);
             Rtf::read(b.question, &db);
