@@ -2,43 +2,20 @@
 
 #include "Frm_CopyData.h"
 #include "Messages.h"
+#include "SaveFileName.h"
 #include "WebExport.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QRegularExpression>
-
-namespace {
-
-PackageFileChooser &chooser()
-{
-    static PackageFileChooser c;
-    return c;
-}
-
-QString suggestedName(const QString &databaseFile, const QString &subjectName)
-{
-    QString base = subjectName.simplified();
-    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    return QDir(QFileInfo(databaseFile).absolutePath()).filePath(base + QStringLiteral(".zip"));
-}
-
-} // namespace
-
-void SetPackageFileChooser(PackageFileChooser c)
-{
-    chooser() = std::move(c);
-}
 
 void ExportWebPackageCommand(QWidget *parent, const QString &databaseFile, const QString &subjectName)
 {
-    const QString suggested = suggestedName(databaseFile, subjectName);
-    const QString zipFile = chooser() ? chooser()(parent, suggested)
-                                      : QFileDialog::getSaveFileName(parent, QStringLiteral("Xuất gói web"), suggested,
-                                                                     QStringLiteral("Gói web (*.zip)"));
+    const QString suggested = QDir(QFileInfo(databaseFile).absolutePath())
+                                  .filePath(SaveFileName::FileStem(subjectName) + QStringLiteral(".zip"));
+    const QString zipFile = SaveFileName::choose(parent, QStringLiteral("Xuất gói web"), suggested,
+                                                 QStringLiteral("Gói web (*.zip)"));
     if (zipFile.isEmpty())
         return;
     QProgressDialog progress(QStringLiteral("Đang xuất môn %1...").arg(subjectName), QString(), 0, 1, parent);

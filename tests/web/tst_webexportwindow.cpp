@@ -4,6 +4,7 @@
 // file choice writes nothing.
 #include "Database.h"
 #include "Frm_CopyData.h"
+#include "SaveFileName.h"
 #include "TestSupport.h"
 #include "WebExportCommand.h"
 
@@ -22,7 +23,7 @@ private slots:
     void cleanup()
     {
         Frm_CopyData::setFileChooser({});
-        SetPackageFileChooser({});
+        SaveFileName::setChooser({});
         Database::closeAll();
     }
 
@@ -48,17 +49,18 @@ private slots:
         QVERIFY(w.Cmd_XuatWeb->isEnabled());
 
         const QString zip = QDir(source.folder()).filePath(QStringLiteral("goi.zip"));
-        QString suggested;
-        SetPackageFileChooser([&](QWidget *, const QString &name) {
-            suggested = name;
+        QStringList asked;
+        SaveFileName::setChooser([&](QWidget *, const QString &title, const QString &name, const QString &filter) {
+            asked << title << name << filter;
             return QString();
         });
         QTest::mouseClick(w.Cmd_XuatWeb, Qt::LeftButton);
-        QCOMPARE(suggested, QDir(source.folder()).filePath(QStringLiteral("Tin học.zip")));
+        QCOMPARE(asked, (QStringList{QStringLiteral("Xuất gói web"), QDir(source.folder()).filePath(QStringLiteral("Tin học.zip")),
+                                     QStringLiteral("Gói web (*.zip)")}));
         QCOMPARE(script.count(), 0);
         QVERIFY(!QFile::exists(zip));
 
-        SetPackageFileChooser([&](QWidget *, const QString &) { return zip; });
+        SaveFileName::setChooser([&](QWidget *, const QString &, const QString &, const QString &) { return zip; });
         QTest::mouseClick(w.Cmd_XuatWeb, Qt::LeftButton);
         QCOMPARE(script.count(), 1);
         QCOMPARE(script.last().title, QStringLiteral("Thông báo"));

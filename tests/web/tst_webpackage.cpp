@@ -439,6 +439,19 @@ void TestWebPackage::exportRefusesUnknownSubject()
     QVERIFY(QString::fromUtf8(err).contains(QStringLiteral("không có môn Không có")));
     QVERIFY(!QFile::exists(zip));
     QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject")}), 2);
+    // A package never takes the place of a database.
+    const QByteArray before = [&] {
+        QFile f(m_database);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), kSubject, QStringLiteral("--database"),
+                      m_database, m_database},
+                     &err),
+             1);
+    QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("tệp cơ sở dữ liệu")), err.constData());
+    QFile after(m_database);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before);
 }
 
 QTEST_GUILESS_MAIN(TestWebPackage)
