@@ -3,17 +3,21 @@
 // starts the session and runs itself again inside it; without the packages the
 // tests are skipped, saying which are missing.
 #include "../authoring/WorkspaceFixture.h"
+#include "../study/StudyFixture.h"
 #include "DesktopSession.h"
 
 #include "FrmNhap_HS.h"
 #include "FrmTaoTen_MCM.h"
+#include "Frm_Ghep34.h"
 #include "Frm_KiemTra.h"
 #include "Frm_NDLieu.h"
 #include "RegisterGradesWindows.h"
+#include "RegisterStudyWindows.h"
 #include "RichTextBox.h"
 #include "Rtf.h"
 #include "Tcvn3.h"
 #include "TestPanel.h"
+#include "TestRun.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -52,9 +56,11 @@ bool focusOn(QWidget *box)
     QWidget *window = box->window();
     if (!QTest::qWaitForWindowExposed(window))
         return false;
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId())});
-    window->activateWindow();
+    if (!window->isActiveWindow()) {
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId())});
+        window->activateWindow();
+    }
     box->setFocus(Qt::MouseFocusReason);
     return QTest::qWaitFor([&] { return window->isActiveWindow() && QApplication::focusWidget() == box; }, 10000);
 }
@@ -86,6 +92,20 @@ bool ready(QTextEdit *box)
     return focusOn(box) && inputMethodReady(box, [box] { return box->toPlainText(); }, [box] { box->clear(); });
 }
 
+// What the input method is composing in a box, as its events tell.
+class Composing : public QObject {
+public:
+    explicit Composing(QWidget *box) { box->installEventFilter(this); }
+    QString preedit;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::InputMethod)
+            preedit = static_cast<QInputMethodEvent *>(event)->preeditString();
+        return false;
+    }
+};
+
 QByteArray tcvn3(const QString &text)
 {
     return Tcvn3::encode(text);
@@ -105,6 +125,15 @@ bool isBold(const QTextDocument &doc, const QString &word)
     return c.charFormat().fontWeight() >= QFont::Bold;
 }
 
+// Where the window shows stored phrase k.
+int boxShowing(const MatchTestWindow *w, int k)
+{
+    for (int i = 0; i <= w->state().pictures; ++i)
+        if (w->state().order[i] == k)
+            return i;
+    return -1;
+}
+
 } // namespace
 
 class TestTyping : public QObject {
@@ -118,6 +147,7 @@ private slots:
             QSKIP(skip.constData());
         RegisterAuthoringWindows();
         RegisterGradesWindows();
+        RegisterStudyWindows();
     }
 
     void nodeName()
@@ -135,9 +165,11 @@ private slots:
             if (!e)
                 return;
             QVERIFY(ready(e->Text_name));
+            Composing composing(e->Text_name);
             typeKeys(QStringLiteral("Tieengs Vieejt"));
             // The last word is still being composed: the box's value holds only what was committed.
-            QTRY_COMPARE(e->Text_name->text(), QStringLiteral("Tiếng "));
+            QTRY_COMPARE(composing.preedit, QStringLiteral("Việt"));
+            QCOMPARE(e->Text_name->text(), QStringLiteral("Tiếng "));
             e->Cmd_Dy->setFocus(Qt::MouseFocusReason); // the click on the button commits it
             QTRY_COMPARE(e->Text_name->text(), QStringLiteral("Tiếng Việt"));
             e->Cmd_Dy->click();
@@ -164,8 +196,10 @@ private slots:
         typeKeys(QStringLiteral("10ab01"));
         QTRY_COMPARE(w->MEB_Nhap_HS->text(), QStringLiteral("1001"));
         QVERIFY(focusOn(w->Text1_Nhap_HS));
+        Composing composing(w->Text1_Nhap_HS);
         typeKeys(QStringLiteral("Nguyeenx Thij Asnh"));
-        QTRY_COMPARE(w->Text1_Nhap_HS->text(), QStringLiteral("Nguyễn Thị "));
+        QTRY_COMPARE(composing.preedit, QStringLiteral("Ánh"));
+        QCOMPARE(w->Text1_Nhap_HS->text(), QStringLiteral("Nguyễn Thị "));
         w->Cmd6_Nhap_HS->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(w->Text1_Nhap_HS->text(), QStringLiteral("Nguyễn Thị Ánh"));
         w->Cmd6_Nhap_HS->click();
@@ -232,8 +266,10 @@ private slots:
         w->Cmd_Them->click();
         QTextEdit *question = w->Frame_CD1n->richTexts[0]->editor();
         QVERIFY(ready(question));
+        Composing composing(question);
         typeKeys(QStringLiteral("Tieengs Vieejt"));
-        QTRY_COMPARE(question->toPlainText(), QStringLiteral("Tiếng "));
+        QTRY_COMPARE(composing.preedit, QStringLiteral("Việt"));
+        QCOMPARE(question->toPlainText(), QStringLiteral("Tiếng "));
         w->Frame_CD1n->numberBox->setText(QStringLiteral("1"));
         w->Frame_CD1n->numberBoxes[0]->setText(QStringLiteral("1"));
         w->Frame_CD1n->numberBoxes[1]->setText(QStringLiteral("10"));
@@ -250,6 +286,37 @@ private slots:
         AppState = AppStateRecord();
     }
 
+
+    // The matching test's keys (Space on a phrase, then on a slot) reach it with an input method running.
+    void matchingByKeyboard()
+    {
+        MessageScript messages;
+        TempDatabase db;
+        StudyFixture::makeFrame(db);
+        StudyFixture::add34(db, {1, 10, 100});
+        TestRun run;
+        run.Start();
+        auto *w = Windows::find<Frm_Ghep34>();
+        QVERIFY(w);
+        w->show();
+        for (int j = 0; j < 3; ++j) {
+            const int shown = boxShowing(w, j);
+            QTextEdit *phrase = w->phraseBoxes[shown]->editor();
+            QVERIFY(focusOn(phrase));
+            pressKey(QStringLiteral("space"));
+            QTRY_COMPARE(int(*w->state().selected), shown);
+            QVERIFY(focusOn(w->slotFrames[j]));
+            pressKey(QStringLiteral("space"));
+            QTRY_COMPARE(int(w->state().placed[shown]), 1);
+        }
+        QVERIFY(focusOn(w->Command1));
+        pressKey(QStringLiteral("space"));
+        QTRY_COMPARE(messages.count(), 2); // "are you sure", then the score
+        QCOMPARE(messages.last().text, QStringLiteral("Điểm thi của bạn là:   111"));
+        Windows::closeAll();
+        Database::closeAll();
+        AppState = AppStateRecord();
+    }
 };
 
 int main(int argc, char *argv[])

@@ -119,6 +119,13 @@ QMenu *RichTextEdit::createContextMenu(const QPoint &point)
     return menu;
 }
 
+QVariant RichTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled && isReadOnly())
+        return false;
+    return QTextEdit::inputMethodQuery(query);
+}
+
 void RichTextEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createContextMenu(event->pos());

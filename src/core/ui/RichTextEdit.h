@@ -27,6 +27,10 @@ public:
     // spelling corrections of an underlined word, then the usual commands.
     QMenu *createContextMenu(const QPoint &point);
 
+    // A read-only text takes no composed text: its keys (Space on a matching
+    // test's phrase) come straight to it, not through an input method.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
