@@ -70,6 +70,16 @@ bool sameAsExported(const QVariant &cell, Kind kind, const QString &text)
     return false;
 }
 
+// A patched copy of a fixture, as a file in the folder.
+QString written(const QTemporaryDir &dir, const QByteArray &data)
+{
+    const QString path = dir.filePath(QStringLiteral("old.mdb"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 QByteArray contentsOf(const QString &path)
 {
     QFile f(path);
@@ -174,13 +184,7 @@ private slots:
         const QByteArray bytes("\x81\xB9\xE4\x8D\xFF\x80\xA0\x9D\xC3", 9);
         data.replace(at, bytes.size(), bytes);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("old.mdb"));
-        QFile patched(path);
-        QVERIFY(patched.open(QIODevice::WriteOnly));
-        patched.write(data);
-        patched.close();
-
-        const JetReader reader(path);
+        const JetReader reader(written(dir, data));
         QCOMPARE(rowsOf(reader, QStringLiteral("Table1"))[1][1].toByteArray(), bytes);
     }
 
@@ -298,13 +302,7 @@ private slots:
         }
         }
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("damaged.mdb"));
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(data);
-        out.close();
-
-        const JetReader reader(path);
+        const JetReader reader(written(dir, data));
         const QList<QVariantList> frames = rowsOf(reader, QStringLiteral("Noi_dung"));
         QCOMPARE(frames.size(), 2);
         QCOMPARE(frames[0][6].metaType(), QMetaType::fromType<JetUnreadable>());
