@@ -5,12 +5,12 @@
 #include "FrameRow.h"
 #include "FrmMain.h"
 #include "FrmSoanHinh.h"
+#include "Frm_KiemTra.h"
 #include "Frm_NDLieu.h"
 #include "Helpers.h"
 #include "HoverCaption.h"
 #include "InputComposition.h"
 #include "Messages.h"
-#include "Numbers.h"
 #include "ProgramFolderPicture.h"
 #include "RecoveryCopy.h"
 #include "Transaction.h"
@@ -29,13 +29,6 @@ constexpr int ExistingFrame = 8;
 
 const QString minimisedMessage = QStringLiteral("Cửa sổ của bạn đã bị thu nhỏ hãy phóng to !");
 
-// The number at the start of a box of the test editor, found by its name.
-double testEditorNumber(const QWidget *editor, const char *box)
-{
-    const QObject *field = editor->findChild<QObject *>(QLatin1String(box));
-    return field ? Numbers::LeadingNumber(field->property("text").toString()) : 0.0;
-}
-
 // The values of the windows that are open, as the save and exit commands write them.
 FrameWrite openWindowValues()
 {
@@ -50,9 +43,9 @@ FrameWrite openWindowValues()
         if (const Frm_NDLieu *content = Windows::find<Frm_NDLieu>())
             values.content = content->contentForStorage();
     if (AppState.TestEditorOpen == 1)
-        if (const QWidget *editor = Windows::find(QStringLiteral("Frm_KiemTra"))) {
-            values.passMark = testEditorNumber(editor, "Text1");
-            values.coefficient = testEditorNumber(editor, "Text11");
+        if (const Frm_KiemTra *editor = Windows::find<Frm_KiemTra>()) {
+            values.passMark = editor->PassMarkValue();
+            values.coefficient = editor->CoefficientValue();
         }
     return values;
 }
@@ -135,41 +128,48 @@ void MDISoanBai::SSCommand10_Click()
 void MDISoanBai::SSC_ExitST_Click()
 {
     HideHoverCaption(Picture1, QStringLiteral("Label7"));
-    AppState.WorkspaceClosing = 1;
     const FrameCodes codes = FrameCodes::current();
     FrmMain *main = Windows::find<FrmMain>();
+    const bool newFrame = AppState.NodeEditMode == NewFrame;
+    if (!newFrame && AppState.NodeEditMode != ExistingFrame) {
+        leaveFrame(main);
+        return;
+    }
+    const Messages::Answer answer =
+        newFrame ? Messages::choose(QStringLiteral("Bạn có cất các soạn thảo không  ?"),
+                                    QStringLiteral("Thoát soạn thảo một liều"), Messages::Icon::Exclamation)
+                 : Messages::choose(QStringLiteral("Bạn có sửa các soạn thảo không  ?"),
+                                    QStringLiteral("Thoát sửa một liều"), Messages::Icon::Exclamation);
+    // "Huỷ" (Escape, the close box) goes back to the frame with every edit kept.
+    if (answer == Messages::Answer::Cancel)
+        return;
     // Whatever the exit writes, it writes whole or not at all: a failure part way
     // leaves the frame as it was before, and the workspace stays open.
-    if (AppState.NodeEditMode == NewFrame) {
-        if (Messages::ask(QStringLiteral("Bạn có cất các soạn thảo không  ?"),
-                          QStringLiteral("Thoát soạn thảo một liều"), Messages::Icon::Exclamation)) {
-            const FrameWrite values = openWindowValues();
-            Transaction transaction(AppState.DatabaseName);
-            WriteFrameRow(Data, codes, values);
-            transaction.commit();
-            written(values);
-            if (main)
-                main->AddListItem(4, AppState.FrameName);
-        } else {
+    if (answer == Messages::Answer::Yes) {
+        const FrameWrite values = openWindowValues();
+        Transaction transaction(AppState.DatabaseName);
+        WriteFrameRow(Data, codes, values, newFrame ? MissingRow::Add : MissingRow::Fail);
+        transaction.commit();
+        written(values);
+        if (main && newFrame)
+            main->AddListItem(4, AppState.FrameName);
+        else if (main)
+            replaceSelectedFrame(main->List_Lieu, AppState.FrameName);
+    } else {
+        if (newFrame) {
             Transaction transaction(AppState.DatabaseName);
             DiscardFrame(Data, codes);
             transaction.commit();
-            RecoveryCopy::remove(codes);
         }
-    } else if (AppState.NodeEditMode == ExistingFrame) {
-        if (Messages::ask(QStringLiteral("Bạn có sửa các soạn thảo không  ?"), QStringLiteral("Thoát sửa một liều"),
-                          Messages::Icon::Exclamation)) {
-            const FrameWrite values = openWindowValues();
-            Transaction transaction(AppState.DatabaseName);
-            WriteFrameRow(Data, codes, values, MissingRow::Fail);
-            transaction.commit();
-            written(values);
-            if (main)
-                replaceSelectedFrame(main->List_Lieu, AppState.FrameName);
-        } else {
-            RecoveryCopy::remove(codes);
-        }
+        RecoveryCopy::remove(codes);
     }
+    leaveFrame(main);
+}
+
+void MDISoanBai::leaveFrame(FrmMain *main)
+{
+    // The children close without asking again: the answer was given.
+    AppState.WorkspaceClosing = 1;
     if (main)
         main->showMaximized();
     close();

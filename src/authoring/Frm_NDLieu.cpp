@@ -98,11 +98,17 @@ void Frm_NDLieu::keepRecoveryCopy()
 
 void Frm_NDLieu::closeEvent(QCloseEvent *event)
 {
-    AppState.ContentEditorOpen = 0;
     bool written = true;
     if (AppState.WorkspaceClosing == 0 && AppState.AuthoringMode == 1) {
-        if (Messages::ask(QStringLiteral(" Bạn có cất (với liều tạo mới) sửa (với liều đang sửa) không ?"),
-                          QStringLiteral("Thông báo"), Messages::Icon::Exclamation)) {
+        const Messages::Answer answer =
+            Messages::choose(QStringLiteral(" Bạn có cất (với liều tạo mới) sửa (với liều đang sửa) không ?"),
+                             QStringLiteral("Thông báo"), Messages::Icon::Exclamation);
+        if (answer == Messages::Answer::Cancel) {
+            // Back to the text, every edit (and its recovery copy) kept.
+            event->ignore();
+            return;
+        }
+        if (answer == Messages::Answer::Yes) {
             written = false;
             Trap([&] {
                 FrameWrite values;
@@ -116,10 +122,10 @@ void Frm_NDLieu::closeEvent(QCloseEvent *event)
     }
     if (!written) {
         // The content could not be stored: the window stays, so nothing typed is lost.
-        AppState.ContentEditorOpen = 1;
         event->ignore();
         return;
     }
+    AppState.ContentEditorOpen = 0;
     // Saved or given up by the teacher's answer: the edits need no recovery copy.
     RecoveryCopy::remove(m_codes);
     event->setAccepted(AppState.ChildCloseCancel == 0);

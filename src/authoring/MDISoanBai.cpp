@@ -309,12 +309,23 @@ void MDISoanBai::SSCommand6_Click()
 
 void MDISoanBai::closeEvent(QCloseEvent *event)
 {
-    Trap([this] {
+    bool childStays = false;
+    Trap([&] {
         // Each child runs its own closing rule; any other child (a test window of
         // a run in progress) closes with the workspace.
         UnloadWindow();
-        m_area->closeAllSubWindows();
+        for (const char *name : {"FrmSoanHinh", "Frm_HienHinhHoc", "Frm_KiemTra", "Frm_NDLieu"})
+            childStays = childStays || Windows::find(QLatin1String(name));
+        if (!childStays)
+            m_area->closeAllSubWindows();
     });
+    if (childStays) {
+        // A child kept its window ("Huỷ", or its content could not be written):
+        // the frame stays open with it, and the next exit asks again.
+        AppState.WorkspaceClosing = 0;
+        event->ignore();
+        return;
+    }
     Trap([this] {
         if (FrmMain *main = Windows::find<FrmMain>())
             main->showMaximized();

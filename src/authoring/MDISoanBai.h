@@ -104,6 +104,8 @@ private:
     void buildAuthoringToolbar();
     void buildStudyToolbar();
     void connectCommands();
+    // Closes the workspace once the leave question is answered.
+    void leaveFrame(class FrmMain *main);
     void load();
     void buttonMouseMove(QToolButton *button, const QPoint &pos);
     // Runs the command a subsystem registered for a control.

@@ -7,11 +7,14 @@
 #include "Rtf.h"
 #include "Tcvn3.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace Fixture;
 
@@ -180,6 +183,82 @@ private slots:
         QCOMPARE(storedText(main.db, whereExisting), content);
         QCOMPARE(items(main.w->List_Lieu), (QStringList{"Liều 1", yes ? name : QStringLiteral("Liều 2")}));
         QCOMPARE(main.w->List_Lieu->currentRow(), 1);
+    }
+
+    // "Huỷ" (Escape, the close box) takes the teacher back to the frame with
+    // every edit kept, its recovery copy too; the next exit asks again.
+    void exitCancelKeepsTheEdits_data()
+    {
+        QTest::addColumn<bool>("newFrame");
+        QTest::newRow("new frame") << true;
+        QTest::newRow("existing frame") << false;
+    }
+
+    void exitCancelKeepsTheEdits()
+    {
+        QFETCH(bool, newFrame);
+        MessageScript messages;
+        MainWindow main;
+        auto *workspace = newFrame ? openNewFrame(main) : openExistingFrame(main);
+        listFrames(main, newFrame ? QString() : QStringLiteral("Liều 2"));
+        const QString before = snapshot(main.db);
+        Frm_NDLieu *window = openContent(workspace);
+        type(window, QStringLiteral("Hello"));
+        window->keepRecoveryCopy();
+        const QString copy = RecoveryCopy::pathFor(window->codes());
+        QVERIFY(QFile::exists(copy));
+        messages.answers = {Messages::Answer::Cancel};
+        workspace->SSC_ExitST->click();
+        settle();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().buttons, Messages::Buttons::YesNoCancel);
+        QCOMPARE(messages.last().text, newFrame ? newExitQuestion : editExitQuestion);
+        QCOMPARE(Windows::find<MDISoanBai>(), workspace);
+        QCOMPARE(Windows::find<Frm_NDLieu>(), window);
+        QCOMPARE(window->RTB_NoiDung->text(), QStringLiteral("Hello"));
+        QVERIFY(window->hasUnsavedEdits());
+        QVERIFY(QFile::exists(copy));
+        QCOMPARE(snapshot(main.db), before);
+        QCOMPARE(AppState.WorkspaceClosing, qint16(0));
+
+        // The close box then asks the content window, and "Huỷ" keeps the frame open.
+        messages.answers = {Messages::Answer::Cancel};
+        workspace->close();
+        settle();
+        QCOMPARE(messages.last().text, contentQuestion);
+        QCOMPARE(Windows::find<MDISoanBai>(), workspace);
+        QCOMPARE(window->RTB_NoiDung->text(), QStringLiteral("Hello"));
+
+        messages.answers = {Messages::Answer::Yes};
+        workspace->SSC_ExitST->click();
+        settle();
+        QVERIFY(!Windows::find<MDISoanBai>());
+        QCOMPARE(storedText(main.db, newFrame ? whereNew : whereExisting), QStringLiteral("Hello"));
+        QVERIFY(!QFile::exists(copy));
+    }
+
+    // The real question box: Escape is "Huỷ", and the buttons speak Vietnamese.
+    void escapeOnTheRealQuestionIsCancel()
+    {
+        MainWindow main;
+        auto *workspace = openExistingFrame(main);
+        Frm_NDLieu *window = openContent(workspace);
+        type(window, QStringLiteral("Hello"));
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+                buttons << b->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        workspace->SSC_ExitST->click();
+        settle();
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Có", "Huỷ", "Không"}));
+        QCOMPARE(Windows::find<MDISoanBai>(), workspace);
+        QCOMPARE(window->RTB_NoiDung->text(), QStringLiteral("Hello"));
+        QCOMPARE(storedText(main.db, whereExisting), QStringLiteral("<null>"));
     }
 
     void contentWindowClosing_data()
@@ -355,7 +434,8 @@ private slots:
         QCOMPARE(snapshot(main.db), before);
         QCOMPARE(testRows(main.db, whereNew), 3);
         QVERIFY(Windows::find<MDISoanBai>());
-        QCOMPARE(AppState.WorkspaceClosing, qint16(1));
+        // The frame is not being left: the close box would ask each child again.
+        QCOMPARE(AppState.WorkspaceClosing, qint16(0));
         QCOMPARE(items(main.w->List_Lieu), (QStringList{"Liều 1", "Liều 2", "Liều mới"}));
 
         // The fault gone, leaving again works and no child window asks.

@@ -14,7 +14,7 @@ MessageScript::MessageScript()
     Messages::setPresenter([this](const Messages::Message &m) {
         shown.append(m);
         if (answers.isEmpty())
-            return m.buttons == Messages::Buttons::YesNo ? Messages::Answer::Yes : Messages::Answer::Ok;
+            return m.buttons == Messages::Buttons::Ok ? Messages::Answer::Ok : Messages::Answer::Yes;
         return answers.takeFirst();
     });
 }

@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "WindowRules.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
@@ -47,6 +49,22 @@ Messages::Answer showBox(const Messages::Message &m)
         box.button(QMessageBox::No)->setText(QStringLiteral("Không"));
         return box.exec() == QMessageBox::Yes ? Messages::Answer::Yes : Messages::Answer::No;
     }
+    if (m.buttons == Messages::Buttons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Có"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Không"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Huỷ"));
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Messages::Answer::Yes;
+        case QMessageBox::No:
+            return Messages::Answer::No;
+        default:
+            return Messages::Answer::Cancel;
+        }
+    }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return Messages::Answer::Ok;
@@ -73,6 +91,11 @@ bool ask(const QString &text, const QString &title, Icon icon)
     return show({icon, title, text, Buttons::YesNo}) == Answer::Yes;
 }
 
+Answer choose(const QString &text, const QString &title, Icon icon)
+{
+    return show({icon, title, text, Buttons::YesNoCancel});
+}
+
 void setPresenter(Presenter p)
 {
     presenter() = std::move(p);
@@ -85,6 +108,7 @@ namespace Modal {
 void show(QWidget *window)
 {
     QPointer<QWidget> w(window);
+    KeepWindowRules(w);
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
     if (driver()) {

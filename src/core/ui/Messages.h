@@ -10,8 +10,8 @@ class QWidget;
 namespace Messages {
 
 enum class Icon { Exclamation, Question, Information, Critical };
-enum class Buttons { Ok, YesNo };
-enum class Answer { Ok, Yes, No };
+enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Answer { Ok, Yes, No, Cancel };
 
 struct Message {
     Icon icon = Icon::Exclamation;
@@ -30,6 +30,10 @@ void notice(const QString &text, const QString &title = QStringLiteral("Thông b
 
 // A question with Yes and No; returns true only for Yes.
 bool ask(const QString &text, const QString &title, Icon icon = Icon::Question);
+
+// A question with Yes, No and "Huỷ"; Escape and the close box answer Cancel,
+// so that a key pressed by habit never gives up the user's work.
+Answer choose(const QString &text, const QString &title, Icon icon = Icon::Question);
 
 // Replaces the presenter (tests); an empty function restores the real boxes.
 void setPresenter(Presenter presenter);
