@@ -220,12 +220,12 @@ void Frm_KiemTra::ChooseKind(TestKind kind)
 
 double Frm_KiemTra::PassMarkValue() const
 {
-    return Numbers::LeadingNumber(Text1->text());
+    return Numbers::BoxNumber(Text1->text(), Label1->text());
 }
 
 double Frm_KiemTra::CoefficientValue() const
 {
-    return Numbers::LeadingNumber(Text11->text());
+    return Numbers::BoxNumber(Text11->text(), Label33->text());
 }
 
 void Frm_KiemTra::setCurrentRow(bool current)
@@ -313,22 +313,34 @@ bool Frm_KiemTra::eventFilter(QObject *watched, QEvent *event)
 
 void Frm_KiemTra::closeEvent(QCloseEvent *event)
 {
-    if (!m_closed) {
-        m_closed = true;
-        AppState.TestEditorOpen = 0;
-        Trap([this] {
-            if (AppState.WorkspaceClosing != 0)
-                return;
-            if (!Messages::ask(
-                    QStringLiteral(" Bạn có cất (với liều tạo mới) sửa (với liều đang sửa) hệ số + điểm đạt không ?"),
-                    QStringLiteral("Thông báo"), Messages::Icon::Exclamation))
-                return;
-            FrameWrite marks;
-            marks.passMark = PassMarkValue();
-            marks.coefficient = CoefficientValue();
-            RecordCursor cursor;
-            WriteFrameRow(cursor, m_codes, marks);
-        });
+    if (m_closed) {
+        event->accept();
+        return;
     }
+    // The window stays for "Huỷ" and when its marks cannot be read or written.
+    bool stays = true;
+    Trap([&] {
+        if (AppState.WorkspaceClosing == 0) {
+            const Messages::Answer answer = Messages::choose(
+                QStringLiteral(" Bạn có cất (với liều tạo mới) sửa (với liều đang sửa) hệ số + điểm đạt không ?"),
+                QStringLiteral("Thông báo"), Messages::Icon::Exclamation);
+            if (answer == Messages::Answer::Cancel)
+                return;
+            if (answer == Messages::Answer::Yes) {
+                FrameWrite marks;
+                marks.passMark = PassMarkValue();
+                marks.coefficient = CoefficientValue();
+                RecordCursor cursor;
+                WriteFrameRow(cursor, m_codes, marks);
+            }
+        }
+        stays = false;
+    });
+    if (stays) {
+        event->ignore();
+        return;
+    }
+    m_closed = true;
+    AppState.TestEditorOpen = 0;
     event->accept();
 }

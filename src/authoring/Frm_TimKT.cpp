@@ -59,7 +59,7 @@ Frm_TimKT::Frm_TimKT(Frm_KiemTra &editor)
 
 void Frm_TimKT::Command1_Click()
 {
-    const qint16 n = NumberBoxValue(MaskEdBox1->text());
+    const qint16 n = NumberBoxValue(MaskEdBox1->text(), NumberBoxCaption(TestKind::Choose, -1));
     if (!m_editor)
         return;
     const bool found = m_editor->FindTest(n);

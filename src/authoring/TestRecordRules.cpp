@@ -59,9 +59,18 @@ TestValues TestValues::empty(TestKind kind)
     return v;
 }
 
-qint16 NumberBoxValue(const QString &box)
+qint16 NumberBoxValue(const QString &text, const QString &box)
 {
-    return Numbers::RoundToInt16(Numbers::LeadingNumber(box));
+    return Numbers::BoxInt16(text, box);
+}
+
+QString NumberBoxCaption(TestKind kind, int index)
+{
+    if (index < 0)
+        return QStringLiteral("Thứ tự đề");
+    if (kind == TestKind::Choose)
+        return index == 0 ? QStringLiteral("Câu đúng") : QStringLiteral("Điểm");
+    return QStringLiteral("Điểm cặp %1").arg(index + 1);
 }
 
 QVariant RichTextValue(const QByteArray &rtf)
@@ -82,13 +91,13 @@ QVariantList TestRow(TestKind kind, const FrameCodes &codes, const TestValues &v
     row[1] = codes.Ma_chuong_bai;
     row[2] = codes.Ma_muc;
     row[3] = codes.Ma_lieu;
-    row[layout.number] = NumberBoxValue(values.number);
+    row[layout.number] = NumberBoxValue(values.number, NumberBoxCaption(kind, -1));
     for (qsizetype i = 0; i < layout.richTexts.size(); ++i)
         row[layout.richTexts[i]] = RichTextValue(values.richTexts.value(i));
     for (qsizetype i = 0; i < layout.pictures.size(); ++i)
         row[layout.pictures[i]] = PictureValue(values.pictures.value(i));
     for (qsizetype i = 0; i < layout.numbers.size(); ++i)
-        row[layout.numbers[i]] = NumberBoxValue(values.numbers.value(i));
+        row[layout.numbers[i]] = NumberBoxValue(values.numbers.value(i), NumberBoxCaption(kind, int(i)));
     row[layout.inUse] = values.inUse;
     return row;
 }

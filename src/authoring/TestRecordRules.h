@@ -37,17 +37,23 @@ struct TestValues {
     bool operator==(const TestValues &) const = default;
 };
 
-// A number box's stored value: the number at the start of its text, rounded to a
-// whole number (halves to the even neighbour); 0 when it holds none. Throws the
-// overflow error when it does not fit the 16-bit column.
-qint16 NumberBoxValue(const QString &box);
+// A number box's stored value: its number (a decimal comma reads as a point),
+// rounded to a whole number (halves to the even neighbour); 0 when it is empty.
+// Letters throw the error that names the box (`box`, its caption); so does a
+// number that does not fit the 16-bit column.
+qint16 NumberBoxValue(const QString &text, const QString &box);
+// The caption of a kind's number box: -1 for the test's number ("Thứ tự đề"),
+// else the box at that index of the layout's numbers ("Câu đúng", "Điểm",
+// "Điểm cặp 1" ...).
+QString NumberBoxCaption(TestKind kind, int index);
 // A rich-text column: the box's RTF, Null when the box is empty.
 QVariant RichTextValue(const QByteArray &rtf);
 // A picture column: the held full path, Null when none is chosen.
 QVariant PictureValue(const QString &path);
 
 // Every column of a test's row, by position, as it is written. Throws the
-// overflow error (and so writes nothing) when a number does not fit.
+// error naming the box (and so writes nothing) when a number box holds no number
+// or one that does not fit.
 QVariantList TestRow(TestKind kind, const FrameCodes &codes, const TestValues &values);
 
 // Writes a row made by TestRow into the row the cursor is adding or editing.

@@ -281,13 +281,13 @@ void FrmNhap_HS::Cmd5_Nhap_HS_Click()
 StudentRow FrmNhap_HS::entry() const
 {
     StudentRow e;
-    e.code = Numbers::RoundToInt32(Numbers::LeadingNumber(MEB_Nhap_HS->text()));
+    e.code = Numbers::BoxInt32(MEB_Nhap_HS->text(), Label1->text());
     e.name = Text1_Nhap_HS->text();
     e.className = Text2_Nhap_HS->text();
     e.course = Text3_nhap_HS->text();
     e.sex = Check1_Nhap_HS->isChecked() ? 1 : 0;
     if (!MEB1_nhap_HS->text().isEmpty())
-        e.year = Numbers::RoundToInt16(Numbers::LeadingNumber(MEB1_nhap_HS->text()));
+        e.year = Numbers::BoxInt16(MEB1_nhap_HS->text(), Label6->text());
     return e;
 }
 

@@ -378,7 +378,8 @@ private slots:
         e.w->Cmd_Dy->click();
         QCOMPARE(e.messages.count(), 1);
         QCOMPARE(e.messages.last().title, QStringLiteral("Thông báo lỗi"));
-        QVERIFY(e.messages.last().text.startsWith(QStringLiteral("Tràn số\n")));
+        QVERIFY(e.messages.last().text.startsWith(
+            QStringLiteral("Tràn số: ô \"Thứ tự đề\" chỉ nhận số từ -32768 đến 32767\n")));
         QCOMPARE(e.rows(QStringLiteral("Chon_dung_135")), 0);
         QVERIFY(enabled(e.w->Cmd_Dy));
         QCOMPARE(e.w->Frame_CD1n->numberBox->text(), QStringLiteral("40000"));
@@ -620,7 +621,8 @@ private slots:
         QTest::addColumn<double>("storedPass");
         QTest::addColumn<double>("storedCoefficient");
         QTest::newRow("existing row") << true << "6.5" << "2" << 6.5 << 2.0;
-        QTest::newRow("letters only store 0") << true << "sáu" << "" << 0.0 << 0.0;
+        QTest::newRow("decimal comma") << true << "6,5" << " 1,5 " << 6.5 << 1.5;
+        QTest::newRow("empty boxes store 0") << true << "" << "" << 0.0 << 0.0;
         QTest::newRow("new frame gets a row") << false << "5" << "1" << 5.0 << 1.0;
     }
 
@@ -650,6 +652,27 @@ private slots:
         QCOMPARE(e.db.scalar(QStringLiteral("SELECT He_so FROM Noi_dung")).toDouble(), storedCoefficient);
         QCOMPARE(e.db.scalar(QStringLiteral("SELECT Ma_lieu FROM Noi_dung")).toInt(), 4);
         QCOMPARE(e.rows(QStringLiteral("Chon_dung_135")), 0);
+    }
+
+    // Letters in a mark box: the message names the box, nothing is written and
+    // the window stays with what was typed.
+    void lettersInAMarkNameTheBox()
+    {
+        Editor e(theoryFrame, 8, [&](TempDatabase &db) {
+            db.insert(QStringLiteral("Noi_dung"), {1, 2, 3, 4, QStringLiteral("Liều"), QVariant(),
+                                                   QStringLiteral("{\\rtf1 nội dung}"), 3, 3});
+        });
+        e.w->Text1->setText(QStringLiteral("sáu"));
+        e.w->close();
+        QCOMPARE(e.messages.count(), 2);
+        QCOMPARE(e.messages.last().title, QStringLiteral("Thông báo lỗi"));
+        QVERIFY2(e.messages.last().text.startsWith(QStringLiteral("Ô \"Điểm đạt\" cần một số\n")),
+                 qPrintable(e.messages.last().text));
+        QCOMPARE(e.db.scalar(QStringLiteral("SELECT Diem_dat FROM Noi_dung")).toDouble(), 3.0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(e.w);
+        QCOMPARE(e.w->Text1->text(), QStringLiteral("sáu"));
+        QCOMPARE(AppState.TestEditorOpen, qint16(1));
     }
 
     void closingWhileTheWorkspaceClosesAsksNothing()

@@ -55,8 +55,8 @@ private slots:
         QCOMPARE(row[layout.inUse].toBool(), false);
     }
 
-    // Number boxes, one table per kind: the number at the start, rounded halves
-    // to even, signs, and what is not a number.
+    // Number boxes, one table per kind: rounded halves to even, signs, decimal
+    // commas, and empty boxes.
     void numbers_data()
     {
         QTest::addColumn<TestKind>("kind");
@@ -68,12 +68,12 @@ private slots:
                                           << QList<int>{2, 4, 0};
         QTest::newRow("choose: signs and blanks") << TestKind::Choose << " -3" << QStringList{"+2", " 1 2"}
                                                  << QList<int>{-3, 2, 12};
-        QTest::newRow("choose: letters") << TestKind::Choose << "abc" << QStringList{"4 câu", "x1"}
-                                        << QList<int>{0, 4, 0};
+        QTest::newRow("choose: decimal commas") << TestKind::Choose << "2,5" << QStringList{"3,5", "9,51"}
+                                               << QList<int>{2, 4, 10};
         QTest::newRow("3-4: fractions") << TestKind::Match34 << "1.5" << QStringList{"2.4999", "-1.5", "6.51"}
                                        << QList<int>{2, 2, -2, 7};
-        QTest::newRow("3-4: signs and letters") << TestKind::Match34 << "-0" << QStringList{"-4", "điểm", "5đ"}
-                                               << QList<int>{0, -4, 0, 5};
+        QTest::newRow("3-4: signs") << TestKind::Match34 << "-0" << QStringList{"-4", "+0", "5"}
+                                   << QList<int>{0, -4, 0, 5};
         QTest::newRow("4-5: plain") << TestKind::Match45 << "12" << QStringList{"1", "2", "3", "4"}
                                    << QList<int>{12, 1, 2, 3, 4};
         QTest::newRow("4-5: range ends") << TestKind::Match45 << "32767" << QStringList{"-32768", "32767.4", "", " "}
@@ -115,6 +115,37 @@ private slots:
             QFAIL("no overflow");
         } catch (const AppError &e) {
             QCOMPARE(e.number(), int(ErrorNumber::Overflow));
+        }
+    }
+
+    // A box holding something that is no number is named, and no row is made.
+    void lettersNameTheBox_data()
+    {
+        QTest::addColumn<TestKind>("kind");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("choose: test number") << TestKind::Choose << "abc" << QStringList{"1", "1"}
+                                            << "Ô \"Thứ tự đề\" cần một số";
+        QTest::newRow("choose: right choice") << TestKind::Choose << "1" << QStringList{"4 câu", "1"}
+                                             << "Ô \"Câu đúng\" cần một số";
+        QTest::newRow("choose: points") << TestKind::Choose << "1" << QStringList{"1", "x1"} << "Ô \"Điểm\" cần một số";
+        QTest::newRow("3-4: second pair") << TestKind::Match34 << "1" << QStringList{"1", "điểm", "5đ"}
+                                         << "Ô \"Điểm cặp 2\" cần một số";
+    }
+
+    void lettersNameTheBox()
+    {
+        QFETCH(TestKind, kind);
+        QFETCH(QString, number);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, message);
+        try {
+            TestRow(kind, frame, valuesOf(kind, number, boxes));
+            QFAIL("letters were read as a number");
+        } catch (const AppError &e) {
+            QCOMPARE(e.number(), int(ErrorNumber::TypeMismatch));
+            QCOMPARE(e.description(), message);
         }
     }
 

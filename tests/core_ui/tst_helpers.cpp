@@ -85,6 +85,56 @@ private slots:
         QTest::newRow("dangling exponent") << "4e" << 4.0;
         QTest::newRow("lone sign") << "-" << 0.0;
         QTest::newRow("plus") << "+8" << 8.0;
+        QTest::newRow("decimal comma") << "2,5" << 2.5;
+        QTest::newRow("comma after a point stops") << "1.5,2" << 1.5;
+    }
+
+    // A number box: the whole text is the number, or a message names the box;
+    // a whole-number box names its limits when the number does not fit.
+    void boxNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");  // BoxNumber
+        QTest::addColumn<int>("whole");      // BoxInt16
+        QTest::addColumn<QString>("message"); // empty when the box is read
+        const QString letters = QStringLiteral("Ô \"Điểm\" cần một số");
+        const QString overflow = QStringLiteral("Tràn số: ô \"Điểm\" chỉ nhận số từ -32768 đến 32767");
+        QTest::newRow("decimal comma") << "2,5" << 2.5 << 2 << "";
+        QTest::newRow("decimal comma rounds") << " 2,7 " << 2.7 << 3 << "";
+        QTest::newRow("decimal point") << "-3.5" << -3.5 << -4 << "";
+        QTest::newRow("empty is nought") << "  " << 0.0 << 0 << "";
+        QTest::newRow("letters") << "abc" << 0.0 << 0 << letters;
+        QTest::newRow("trailing letters") << "7 điểm" << 0.0 << 0 << letters;
+        QTest::newRow("two separators") << "1,2,3" << 0.0 << 0 << letters;
+        QTest::newRow("lone sign") << "-" << 0.0 << 0 << letters;
+        QTest::newRow("largest") << "32767" << 32767.0 << 32767 << "";
+        QTest::newRow("overflow") << "32768" << 32768.0 << 0 << overflow;
+        QTest::newRow("negative overflow") << "-40000" << -40000.0 << 0 << overflow;
+    }
+
+    void boxNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QFETCH(int, whole);
+        QFETCH(QString, message);
+        const QString box = QStringLiteral("Điểm");
+        const bool letters = message.contains(QStringLiteral("cần một số"));
+        try {
+            QCOMPARE(Numbers::BoxNumber(text, box), number);
+            QVERIFY(!letters);
+        } catch (const AppError &e) {
+            QVERIFY(letters);
+            QCOMPARE(e.number(), int(ErrorNumber::TypeMismatch));
+            QCOMPARE(e.description(), message);
+        }
+        try {
+            QCOMPARE(int(Numbers::BoxInt16(text, box)), whole);
+            QVERIFY(message.isEmpty());
+        } catch (const AppError &e) {
+            QCOMPARE(e.description(), message);
+            QCOMPARE(e.number(), int(letters ? ErrorNumber::TypeMismatch : ErrorNumber::Overflow));
+        }
     }
 
     void leadingNumber()
@@ -155,7 +205,8 @@ private slots:
         QCOMPARE(script.last().icon, Messages::Icon::Exclamation);
         QCOMPARE(script.last().buttons, Messages::Buttons::Ok);
         QCOMPARE(script.last().text, QStringLiteral("Không tìm thấy tệp\n"
-                                                    "Khi gặp các thông báo lỗi mà người sử dụng không xử lý được\n"));
+                                                    "Khi gặp các thông báo lỗi mà người sử dụng không xử lý được\n"
+                                                    "xin báo cho người phụ trách phòng máy."));
         QCOMPARE(script.last().text.split(QLatin1Char('\n')).size(), 3);
 
         QSettings(QDir(db.folder()).filePath(QStringLiteral("dayhoc.ini")), QSettings::IniFormat)

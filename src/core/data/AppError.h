@@ -20,6 +20,7 @@ private:
 
 namespace ErrorNumber {
 constexpr int Overflow = 6;
+constexpr int TypeMismatch = 13;
 constexpr int FileNotFound = 53;
 constexpr int BadFileName = 52;
 constexpr int PathNotFound = 76;

@@ -9,25 +9,31 @@
 namespace {
 
 template <class T>
-T roundChecked(double value)
+T roundChecked(double value, const QString &box = QString())
 {
-    if (std::isnan(value))
-        throw AppError(ErrorNumber::Overflow, QStringLiteral("Tràn số"));
     const double r = std::nearbyint(value); // the default mode rounds halves to even
-    if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
-        throw AppError(ErrorNumber::Overflow, QStringLiteral("Tràn số"));
+    if (std::isnan(value) || r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max())) {
+        if (box.isEmpty())
+            throw AppError(ErrorNumber::Overflow, QStringLiteral("Tràn số"));
+        throw AppError(ErrorNumber::Overflow, QStringLiteral("Tràn số: ô \"%1\" chỉ nhận số từ %2 đến %3")
+                                                  .arg(box)
+                                                  .arg(std::numeric_limits<T>::min())
+                                                  .arg(std::numeric_limits<T>::max()));
+    }
     return T(r);
 }
 
-} // namespace
+struct Scan {
+    double value = 0;
+    bool whole = true; // every character but blanks belonged to the number
+};
 
-namespace Numbers {
-
-double LeadingNumber(const QString &text)
+Scan scanNumber(const QString &text)
 {
     QByteArray s;
     s.reserve(text.size());
     bool digits = false, point = false, exponent = false, expDigits = false;
+    Scan scan;
     for (QChar qc : text) {
         const char16_t c = qc.unicode();
         if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
@@ -39,25 +45,61 @@ double LeadingNumber(const QString &text)
             s.append(char(c));
         } else if ((c == u'+' || c == u'-') && (atStart || (exponent && (last == 'e')))) {
             s.append(char(c));
-        } else if (c == u'.' && !point && !exponent) {
+        } else if ((c == u'.' || c == u',') && !point && !exponent) {
             point = true;
             s.append('.');
         } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && digits && !exponent) {
             exponent = true;
             s.append('e');
         } else {
+            scan.whole = false;
             break;
         }
     }
     if (exponent && !expDigits) {
+        scan.whole = false;
         while (!s.isEmpty() && (s.back() == 'e' || s.back() == '+' || s.back() == '-'))
             s.chop(1);
     }
-    if (!digits)
-        return 0;
+    if (!digits) {
+        // Only an empty (or blank) text stands for no number at all.
+        scan.whole = scan.whole && s.isEmpty();
+        return scan;
+    }
     bool ok = false;
     const double v = s.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    if (ok && std::isfinite(v))
+        scan.value = v;
+    else
+        scan.whole = false;
+    return scan;
+}
+
+} // namespace
+
+namespace Numbers {
+
+double LeadingNumber(const QString &text)
+{
+    return scanNumber(text).value;
+}
+
+double BoxNumber(const QString &text, const QString &box)
+{
+    const Scan scan = scanNumber(text);
+    if (!scan.whole)
+        throw AppError(ErrorNumber::TypeMismatch, QStringLiteral("Ô \"%1\" cần một số").arg(box));
+    return scan.value;
+}
+
+qint16 BoxInt16(const QString &text, const QString &box)
+{
+    return roundChecked<qint16>(BoxNumber(text, box), box);
+}
+
+qint32 BoxInt32(const QString &text, const QString &box)
+{
+    return roundChecked<qint32>(BoxNumber(text, box), box);
 }
 
 qint16 RoundToInt16(double value)

@@ -7,8 +7,19 @@ namespace Numbers {
 
 // The number at the start of a text, as the older program read boxes: blanks are
 // skipped anywhere, reading stops at the first character that cannot continue a
-// number; no number gives 0.
+// number; no number gives 0. A decimal comma reads as a decimal point ("2,5" is
+// 2.5), as Vietnamese write fractions.
 double LeadingNumber(const QString &text);
+
+// A number box as a person fills it: the whole text must be a number (blanks
+// anywhere, a sign, a decimal comma or point); an empty box is 0. Anything else
+// throws AppError 13 naming the box: Ô "Điểm" cần một số.
+double BoxNumber(const QString &text, const QString &box);
+// The same rounded to a whole number for a 16-bit (32-bit) column, halves to
+// the even neighbour; out of range throws the overflow error naming the box and
+// its limits.
+qint16 BoxInt16(const QString &text, const QString &box);
+qint32 BoxInt32(const QString &text, const QString &box);
 
 // To a 16-bit integer, halves to the even neighbour; out of range throws Overflow.
 qint16 RoundToInt16(double value);

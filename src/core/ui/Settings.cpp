@@ -16,7 +16,9 @@ QString filePath()
 QString contactLine()
 {
     QSettings s(filePath(), QSettings::IniFormat);
-    return s.value(QStringLiteral("ErrorBox/ContactLine")).toString();
+    const QString line = s.value(QStringLiteral("ErrorBox/ContactLine")).toString().trimmed();
+    // Without a school's own line the box still ends in a whole sentence.
+    return line.isEmpty() ? QStringLiteral("xin báo cho người phụ trách phòng máy.") : line;
 }
 
 bool spellingChecked()
