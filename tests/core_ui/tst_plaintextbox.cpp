@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -42,6 +44,40 @@ private slots:
         QCOMPARE(text.toPlainText(), QStringLiteral("Mục đích - 'học'"));
         text.insertPlainText(QStringLiteral("…"));
         QCOMPARE(text.toPlainText(), QStringLiteral("Mục đích - 'học'..."));
+    }
+
+    // A one-line box takes pasted lines as one line, each line break a blank;
+    // the cursor stays after the pasted text.
+    void pastedLineBreaksBecomeBlanks_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("LF") << "" << 0 << "10A1\n10A2" << "10A1 10A2" << 9;
+        QTest::newRow("CR LF and CR") << "" << 0 << "Toán\r\nLý\rHoá" << "Toán Lý Hoá" << 11;
+        QTest::newRow("trailing break") << "" << 0 << "10A1\n" << "10A1 " << 5;
+        QTest::newRow("with a typographic form") << "" << 0 << "Lớp 10 –\nA…" << "Lớp 10 - A..." << 13;
+        QTest::newRow("into the middle") << "ab" << 1 << "x\ny\n" << "ax y b" << 5;
+        QTest::newRow("paragraph separator") << "" << 0 << QString::fromUtf16(u"Môn\u2029học") << "Môn học" << 7;
+    }
+
+    void pastedLineBreaksBecomeBlanks()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, at);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(int, cursor);
+        QLineEdit box;
+        PlainTextBox::keepStorable(&box);
+        box.setText(before);
+        box.setCursorPosition(at);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(&box, QKeySequence::Paste);
+        QCOMPARE(box.text(), after);
+        QCOMPARE(box.cursorPosition(), cursor);
     }
 
     void confirmRefusesNamingTheCharacter()

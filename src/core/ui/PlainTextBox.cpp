@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
 namespace PlainTextBox {
@@ -15,10 +16,13 @@ namespace PlainTextBox {
 void keepStorable(QLineEdit *box)
 {
     QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &text) {
-        const QString storable = PlainText::storableForm(text);
+        const QString storable = PlainText::oneLineForm(text);
         if (storable == text)
             return;
-        const int cursor = int(PlainText::storableForm(text.left(box->cursorPosition())).size());
+        // The cursor stays after what was typed or pasted: where a mark standing
+        // for the rest of the text would land.
+        const QString marked = PlainText::oneLineForm(text.left(box->cursorPosition()) + QChar(0xE000));
+        const int cursor = int(std::min(marked.size() - 1, storable.size()));
         box->setText(storable);
         box->setCursorPosition(cursor);
     });

@@ -9,7 +9,8 @@ class QPlainTextEdit;
 namespace PlainTextBox {
 
 // From now on typographic characters typed or pasted into the box become their
-// storable forms at once (– → -, … → ..., curly quotes → straight ones).
+// storable forms at once (– → -, … → ..., curly quotes → straight ones); in a
+// one-line box pasted line breaks become blanks as well.
 void keepStorable(QLineEdit *box);
 void keepStorable(QPlainTextEdit *box);
 
