@@ -62,8 +62,25 @@ QLabel *buddyLabel(const QWidget *control)
     return nullptr;
 }
 
+// A box built of an inner box (the text of a rich-text box, the line of a
+// combo box) is read by its inner box: that one carries the outer name.
+bool nameFromContainer(QWidget *control)
+{
+    const QWidget *container = control->parentWidget();
+    if (!container || container->isWindow() || container->accessibleName().isEmpty())
+        return false;
+    const auto siblings = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const QWidget *sibling : siblings)
+        if (sibling != control && sibling->focusPolicy() != Qt::NoFocus)
+            return false;
+    control->setAccessibleName(container->accessibleName());
+    return true;
+}
+
 void nameInput(QWidget *control)
 {
+    if (nameFromContainer(control))
+        return;
     // A list or grid is named only by its own name; other boxes also by the
     // label whose buddy they are, which follows the label's text.
     const bool view = qobject_cast<QAbstractItemView *>(control);

@@ -22,7 +22,8 @@ QString AccessibleCaption(const QString &caption);
 //   label becomes its buddy, so a label whose text changes keeps naming it);
 //   a list or grid gets the label's text as its name, other boxes follow the
 //   label;
-// - a box without a label by its hover text (tool tip).
+// - a box without a label by its hover text (tool tip);
+// - the inner box of a named box (the text of a rich-text box) by that name.
 // Buttons whose only caption is a hover caption label get their names from
 // their window (setAccessibleName with AccessibleCaption of the caption).
 void NameControls(QWidget *window);

@@ -1,5 +1,6 @@
 #include "ReadableText.h"
 
+#include <QList>
 #include <QPalette>
 #include <QWidget>
 #include <cmath>
@@ -22,6 +23,8 @@ QColor mix(const QColor &from, const QColor &to, double t)
                             float(from.greenF() + (to.greenF() - from.greenF()) * t),
                             float(from.blueF() + (to.blueF() - from.blueF()) * t));
 }
+
+void makeReadable(QWidget *widget);
 
 } // namespace
 
@@ -59,7 +62,22 @@ void MakeDisabledTextReadable(QWidget *window)
 {
     if (!window)
         return;
-    QPalette pal = window->palette();
+    // The window, and each of its controls that has colours of its own (a grey
+    // toolbar, a coloured frame): the others take theirs from the window.
+    QList<QWidget *> owners{window};
+    const auto controls = window->findChildren<QWidget *>();
+    for (QWidget *control : controls)
+        if (control->testAttribute(Qt::WA_SetPalette))
+            owners << control;
+    for (QWidget *owner : owners)
+        makeReadable(owner);
+}
+
+namespace {
+
+void makeReadable(QWidget *widget)
+{
+    QPalette pal = widget->palette();
     const struct {
         QPalette::ColorRole text;
         QPalette::ColorRole background;
@@ -69,10 +87,18 @@ void MakeDisabledTextReadable(QWidget *window)
                  // Labels and check boxes stand on the window, whatever their role.
                  {QPalette::ButtonText, QPalette::Window},
                  {QPalette::Text, QPalette::Window}};
+    bool changed = false;
     for (const auto &pair : pairs) {
         const QColor background = pal.color(QPalette::Disabled, pair.background);
-        pal.setColor(QPalette::Disabled, pair.text,
-                     ReadableOn(pal.color(QPalette::Disabled, pair.text), background, DisabledTextContrast));
+        const QColor text = pal.color(QPalette::Disabled, pair.text);
+        const QColor readable = ReadableOn(text, background, DisabledTextContrast);
+        if (readable != text) {
+            pal.setColor(QPalette::Disabled, pair.text, readable);
+            changed = true;
+        }
     }
-    window->setPalette(pal);
+    if (changed || widget->isWindow())
+        widget->setPalette(pal);
 }
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "Windows.h"
 
 #include "AppError.h"
+#include "WindowRules.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ QWidget *find(const QString &name)
 void adopt(QWidget *window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
+    KeepWindowRules(window);
     const QString name = window->objectName();
     loaded().insert(name, window);
     QObject::connect(window, &QObject::destroyed, [name] {

@@ -1,0 +1,39 @@
+#include "WindowRules.h"
+
+#include "AccessibleNames.h"
+#include "ReadableText.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace {
+
+class WindowRulesKeeper : public QObject {
+public:
+    explicit WindowRulesKeeper(QWidget *window) : QObject(window) { setObjectName(QStringLiteral("WindowRules")); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent())
+            ApplyWindowRules(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+void ApplyWindowRules(QWidget *window)
+{
+    if (!window)
+        return;
+    MakeDisabledTextReadable(window);
+    NameControls(window);
+}
+
+void KeepWindowRules(QWidget *window)
+{
+    if (!window || window->findChild<QObject *>(QStringLiteral("WindowRules"), Qt::FindDirectChildrenOnly))
+        return;
+    window->installEventFilter(new WindowRulesKeeper(window));
+}
