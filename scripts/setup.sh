@@ -14,7 +14,11 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-s
           mdbtools-dev mdbtools
           hunspell-vi libhunspell-dev
           xvfb xdotool dbus fcitx5 fcitx5-unikey fcitx5-frontend-qt6 ibus ibus-unikey
-          chromium)
+          chromium
+          qt6-l10n-tools
+          # The picture windows' paint button: mtpaint is small (GTK 2 only, no
+          # desktop suite behind it) and reads and writes .bmp files.
+          mtpaint)
 # The web package's tests drive chromium from Node.js; a machine that has its
 # own Node.js keeps it.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

@@ -161,6 +161,48 @@ private slots:
         QCOMPARE(browser->chosenPath(), m_drive.filePath(QStringLiteral("pictures/B.BMP")));
     }
 
+    // The arrow keys move the choice as the mouse does: the name box and the
+    // chosen path follow the highlighted file.
+    void arrowKeysChooseTheFile()
+    {
+        QWidget window;
+        FolderBrowser *browser = makeBrowser(&window, m_drive.filePath(QStringLiteral("pictures")));
+        QSignalSpy clicked(browser, &FolderBrowser::fileClicked);
+        QListWidget *files = browser->fileList();
+        window.show();
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+        QCOMPARE(browser->fileNameBox()->text(), QStringLiteral("a.bmp"));
+        QTest::keyClick(files, Qt::Key_Down);
+        QCOMPARE(browser->fileNameBox()->text(), QStringLiteral("B.BMP"));
+        QCOMPARE(browser->chosenPath(), m_drive.filePath(QStringLiteral("pictures/B.BMP")));
+        QCOMPARE(clicked.count(), 2);
+        QTest::keyClick(files, Qt::Key_Up);
+        QCOMPARE(browser->fileNameBox()->text(), QStringLiteral("a.bmp"));
+        // Only the highlight, without a choice, names nothing.
+        browser->resetFileName();
+        files->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+        QCOMPARE(browser->fileNameBox()->text(), QStringLiteral("*.bmp"));
+    }
+
+    // A picture saved into the shown folder meanwhile (from the paint program)
+    // is listed without any action, and the chosen file stays chosen.
+    void aPictureSavedMeanwhileIsListed()
+    {
+        QWidget window;
+        FolderBrowser *browser = makeBrowser(&window, m_drive.filePath(QStringLiteral("pictures")));
+        QListWidget *files = browser->fileList();
+        window.show();
+        files->setCurrentRow(1);
+        QCOMPARE(browser->fileNameBox()->text(), QStringLiteral("B.BMP"));
+        const QString painted = m_drive.filePath(QStringLiteral("pictures/ve.bmp"));
+        QImage(4, 4, QImage::Format_RGB32).save(painted, "BMP");
+        QTRY_COMPARE(texts(files), (QStringList{"a.bmp", "B.BMP", "ve.bmp"}));
+        QCOMPARE(files->currentItem()->text(), QStringLiteral("B.BMP"));
+        QCOMPARE(browser->fileNameBox()->text(), QStringLiteral("B.BMP"));
+        QFile::remove(painted);
+        QTRY_COMPARE(texts(files), (QStringList{"a.bmp", "B.BMP"}));
+    }
+
     void changingTheFolderMovesTheFilesAndResetsTheName()
     {
         QWidget window;

@@ -64,6 +64,14 @@ private slots:
         QVERIFY(e.searchPath.isEmpty());
     }
 
+    // The set-up installs a painter of the list, so the paint button works on a
+    // fresh installation.
+    void aPainterIsInstalled()
+    {
+        const PaintProgram::Environment e;
+        QVERIFY(!PaintProgram::FindPaintProgram(e.programs, e.searchPath).isEmpty());
+    }
+
     void startsTheFoundPainterWithoutArguments()
     {
         Started started;

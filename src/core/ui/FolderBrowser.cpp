@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,7 +55,8 @@ QString ChosenPicturePath(const QString &folder, const QString &fileNameBox)
 
 FolderBrowser::FolderBrowser(QWidget *parent, const Names &names, const QString &startFolder, DriveSource drives)
     : QObject(parent), m_fileNameBox(new QLineEdit(parent)), m_fileList(new QListWidget(parent)),
-      m_folderList(new QListWidget(parent)), m_driveList(new QComboBox(parent)),
+      m_folderList(new QListWidget(parent)), m_watcher(new QFileSystemWatcher(this)),
+      m_driveList(new QComboBox(parent)),
       m_drives(drives ? std::move(drives) : DriveSource(&FolderBrowser::mountedDrives))
 {
     setObjectName(QStringLiteral("FolderBrowser"));
@@ -64,14 +66,26 @@ FolderBrowser::FolderBrowser(QWidget *parent, const Names &names, const QString 
     m_driveList->setObjectName(names.driveList);
     m_fileNameBox->setText(PicturePattern);
 
+    // A file is chosen by the mouse or by the arrow keys alike; a click on the
+    // chosen file names it again after the box was reset.
+    connect(m_fileList, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (item && item->isSelected())
+            Trap([&] { fileClick(item); });
+    });
     connect(m_fileList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        Trap([&] { fileClick(item); });
+        if (item && m_fileNameBox->text() != item->text())
+            Trap([&] { fileClick(item); });
     });
     connect(m_folderList, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         Trap([&] { folderActivated(item); });
     });
     connect(m_driveList, &QComboBox::currentIndexChanged, this, [this](int index) {
         Trap([&] { driveChange(index); });
+    });
+
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &changed) {
+        if (changed == m_folder)
+            Trap([&] { refresh(); });
     });
 
     fillDrives();
@@ -128,7 +142,13 @@ void FolderBrowser::setFolder(const QString &folder)
 
 void FolderBrowser::refresh()
 {
+    const QString chosen = m_fileList->currentItem() ? m_fileList->currentItem()->text() : QString();
     showFolder(m_folder);
+    const auto same = m_fileList->findItems(chosen, Qt::MatchExactly);
+    if (!chosen.isEmpty() && !same.isEmpty()) {
+        const QSignalBlocker block(m_fileList);
+        m_fileList->setCurrentItem(same.first());
+    }
 }
 
 void FolderBrowser::showFolder(const QString &path)
@@ -138,6 +158,11 @@ void FolderBrowser::showFolder(const QString &path)
         dir.entryList({PicturePattern}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     const QStringList subfolders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 
+    if (m_folder != path) {
+        if (!m_watcher->directories().isEmpty())
+            m_watcher->removePaths(m_watcher->directories());
+        m_watcher->addPath(path);
+    }
     m_folder = path;
     {
         const QSignalBlocker block(m_fileList);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QComboBox;
+class QFileSystemWatcher;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -61,7 +62,9 @@ public:
     // Moves both lists to a folder. Throws AppError when it cannot be read; the
     // lists then stay where they were.
     void setFolder(const QString &folder);
-    // Reads the current folder again (a picture may have been saved meanwhile).
+    // Reads the current folder again (a picture may have been saved meanwhile);
+    // the file chosen stays chosen. The browser does so by itself whenever the
+    // folder's files change.
     void refresh();
 
     // The full path of the picture in the name box, "" when none (see ChosenPicturePath).
@@ -90,6 +93,9 @@ private:
     QLineEdit *m_fileNameBox;
     QListWidget *m_fileList;
     QListWidget *m_folderList;
+    // Follows the shown folder, so that a picture saved there meanwhile (from
+    // the paint program) is listed when the teacher comes back.
+    QFileSystemWatcher *m_watcher;
     QComboBox *m_driveList;
     DriveSource m_drives;
     QString m_folder;
