@@ -130,6 +130,8 @@ FrmTaoTen_MCM::FrmTaoTen_MCM(FrmMain &main)
     PlainTextBox::keepStorable(Text_MucDich);
     Text_MucDich->setObjectName(QStringLiteral("Text_MucDich"));
     Text_MucDich->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab moves on to the next control, as in every other box of the window.
+    Text_MucDich->setTabChangesFocus(true);
     Text_MucDich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text_MucDich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont purposeFont(QStringLiteral(".VnTime"));

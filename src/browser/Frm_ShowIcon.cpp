@@ -5,6 +5,7 @@
 #include "ImageView.h"
 #include "Twips.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -48,6 +49,16 @@ void Frm_ShowIcon::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     Trap([&] { CenterForm(this); });
+}
+
+void Frm_ShowIcon::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the viewer as its button does.
+    if (event->key() == Qt::Key_Escape) {
+        Trap([&] { Command1_Click(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Frm_ShowIcon::Command1_Click()

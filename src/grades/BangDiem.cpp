@@ -186,7 +186,11 @@ void BangDiem::showChart(const std::vector<ReportRow> &rows, int frameCount)
 
 void BangDiem::Command2_Click()
 {
-    Modal::show(Windows::get<Frm_TL>());
+    auto *question = Windows::get<Frm_TL>();
+    // The subject's own number of frames is the likely answer.
+    if (const std::optional<qint16> subject = SubjectCode(Data, Combo1->currentText()))
+        question->offerCount(SubjectFrameCount(Data, *subject));
+    Modal::show(question);
     const int frames = AppState.ReportFrameCount;
     if (frames == -1)
         return;

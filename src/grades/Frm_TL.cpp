@@ -58,9 +58,15 @@ Frm_TL::Frm_TL(QWidget *parent)
     Trap([this] { CenterForm(this); });
 }
 
+void Frm_TL::offerCount(int frames)
+{
+    Text1->setText(QString::number(frames));
+    Text1->selectAll();
+}
+
 void Frm_TL::Command1_Click()
 {
-    const qint16 count = Numbers::RoundToInt16(Numbers::LeadingNumber(Text1->text()));
+    const qint16 count = Numbers::BoxInt16(Text1->text(), QStringLiteral("số liều"));
     AppState.ReportFrameCount = count;
     AppState.ReportPaper = Option1->isChecked() ? 1 : 2;
     if (!FrameCountAccepted(count)) {

@@ -27,6 +27,9 @@ public:
     QPushButton *Command1;
     QPushButton *Command2;
 
+    // Offers a count in the box, selected so that typing replaces it.
+    void offerCount(int frames);
+
 public slots:
     void reject() override;
 

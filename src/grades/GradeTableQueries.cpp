@@ -48,6 +48,17 @@ QStringList ClassNames(RecordCursor &cursor)
     return classes;
 }
 
+int SubjectFrameCount(RecordCursor &cursor, qint16 subjectCode)
+{
+    using namespace Schema::Noi_dung;
+    Query q = oneColumn(table, Ma_lieu);
+    q.addTerm(QString(columnName(Ma_mon)), subjectCode);
+    BindRecordSource(cursor, q);
+    const int count = cursor.recordCount();
+    cursor.close();
+    return count;
+}
+
 std::optional<qint16> SubjectCode(RecordCursor &cursor, const QString &name)
 {
     // Compared here rather than in SQL: the tone marks of a name may stand in

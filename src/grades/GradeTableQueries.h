@@ -22,6 +22,9 @@ QStringList ClassNames(RecordCursor &cursor);
 // "Hoà" and "Hòa" may stand in either place).
 std::optional<qint16> SubjectCode(RecordCursor &cursor, const QString &name);
 
+// The number of frames of a subject (its final test included): its rows of Noi_dung.
+int SubjectFrameCount(RecordCursor &cursor, qint16 subjectCode);
+
 // The students of a class with results for the subject, in stored order of the
 // register. A class text of blanks only stands for the students without a class,
 // which the class list shows as a single blank.

@@ -119,7 +119,7 @@ bool EveryRowHasFrameCount(const GradeGrid &grid, int frameCount)
 
 QString FrameCountQuestion()
 {
-    return QStringLiteral("Bạn hãy kiểm tra lại tổng số liều nếu đúng rồi chọn Yes không đúng bạn hãy chọn No ");
+    return QStringLiteral("Bạn hãy kiểm tra lại tổng số liều nếu đúng rồi chọn Có không đúng bạn hãy chọn Không ");
 }
 
 QString FrameCountQuestionTitle()

@@ -38,12 +38,8 @@ struct Layout {
     int pageCount() const { return int(pageStarts.size()) + (chartOnNewPage ? 1 : 0); }
 };
 
-// Texts wrap at blanks; a score list, which has few, wraps anywhere.
-int wrapFlags(const QString &field, bool heading)
-{
-    const bool scores = !heading && field.startsWith(QLatin1String("Diem_he_so"));
-    return Qt::TextWordWrap | (scores ? Qt::TextWrapAnywhere : 0);
-}
+// Texts wrap at blanks; score lists between their scores.
+constexpr int wrapFlags = Qt::TextWordWrap;
 
 Layout layOut(QPagedPaintDevice &device, const ReportDefinition &d, const ReportData &data)
 {
@@ -80,7 +76,7 @@ Layout layOut(QPagedPaintDevice &device, const ReportDefinition &d, const Report
         qreal h = m.height();
         for (qsizetype i = 0; i < d.columns.size(); ++i) {
             const QRectF box(0, 0, l.columnWidth[size_t(i)] - 2 * l.padding(), 1e6);
-            h = std::max(h, m.boundingRect(box, wrapFlags(d.columns[i].field, heading), textOf(i)).height());
+            h = std::max(h, m.boundingRect(box, wrapFlags, textOf(i)).height());
         }
         return h + 2 * l.padding();
     };
@@ -129,7 +125,7 @@ void paintRow(QPainter &p, const Layout &l, const ReportDefinition &d, qreal top
         p.drawRect(cell);
         const Qt::Alignment align = heading ? Qt::AlignHCenter : d.columns[i].alignment;
         p.drawText(cell.adjusted(l.padding(), l.padding(), -l.padding(), -l.padding()),
-                   int(align | Qt::AlignVCenter) | wrapFlags(d.columns[i].field, heading), textOf(i));
+                   int(align | Qt::AlignVCenter) | wrapFlags, textOf(i));
     }
 }
 
@@ -142,6 +138,17 @@ void paintFooter(QPainter &p, const Layout &l, int page, int pages)
 
 } // namespace
 
+QString ReportScoreList(const QString &stored)
+{
+    QStringList scores;
+    for (qsizetype i = 0; i < stored.size(); i += 2) {
+        const QString score = stored.mid(i, 2).trimmed();
+        if (!score.isEmpty())
+            scores << score;
+    }
+    return scores.join(QLatin1Char(' '));
+}
+
 QString ReportFieldText(const ReportRow &row, const QString &field, int serial, const ReportDefinition &definition,
                         const GradeBands &bands)
 {
@@ -152,9 +159,9 @@ QString ReportFieldText(const ReportRow &row, const QString &field, int serial, 
     if (field == QLatin1String("Ten_hoc_sinh"))
         return row.name;
     if (field == QLatin1String("Diem_he_so_1"))
-        return row.coefficient1Scores;
+        return ReportScoreList(row.coefficient1Scores);
     if (field == QLatin1String("Diem_he_so_2"))
-        return row.coefficient2Scores;
+        return ReportScoreList(row.coefficient2Scores);
     if (field == QLatin1String("Diem_trung_binh"))
         return ReportGradeText(row.average, definition);
     if (field == QLatin1String("Diem_thi"))

@@ -17,6 +17,11 @@ struct ReportData {
     GradeBands bands;
 };
 
+// A score list as the report prints it: the stored list gives each score two
+// characters ("5 9 10109 9 "), the report a blank between scores
+// ("5 9 10 10 9 9"), so that two-digit scores never run together.
+QString ReportScoreList(const QString &stored);
+
 // The text of one report field for a row (serial is the row's 1-based place).
 QString ReportFieldText(const ReportRow &row, const QString &field, int serial, const ReportDefinition &definition,
                         const GradeBands &bands);

@@ -25,8 +25,9 @@ void SSCommand1_Click(MDISoanBai &workspace)
 {
     workspace.Label6->hide();
     auto *window = Windows::get<Frm_NDLieu>();
-    workspace.showChild(window);
+    // A student reads the frame: the authoring caption does not belong here.
     window->setWindowTitle(QString());
+    workspace.showChild(window)->setWindowTitle(QString());
     const std::optional<StoredFrame> stored = ReadFrameRow(workspace.Data, FrameCodes::current());
     window->showContent(stored ? stored->content : QByteArray());
     window->RTB_NoiDung->setLocked(true);

@@ -392,6 +392,21 @@ private slots:
             QCOMPARE(items(main.w->listOf(level)).join(QLatin1Char('/')), lists.at(level - 1));
     }
 
+    // Tab leaves the purpose box for the next control; no tab goes into the purpose.
+    void tabLeavesThePurpose()
+    {
+        MessageScript messages;
+        MainWindow main;
+        run(main, {"system"});
+        withEditor(main, false, [&](FrmTaoTen_MCM *e) {
+            e->Text_MucDich->setPlainText(QStringLiteral("Mục đích"));
+            e->Text_MucDich->setFocus();
+            QTest::keyClick(e->Text_MucDich, Qt::Key_Tab);
+            QCOMPARE(e->Text_MucDich->toPlainText(), QStringLiteral("Mục đích"));
+            e->Cmd_Hb->click();
+        });
+    }
+
     void newSubjectWritesItsRow()
     {
         MessageScript messages;

@@ -3,6 +3,8 @@
 #include "Frm_MCML.h"
 #include "Frm_ShowIcon.h"
 #include "Frm_ShowMucDich.h"
+
+#include <QTextEdit>
 #include "ImageView.h"
 #include "Messages.h"
 #include "RegisterBrowserWindows.h"
@@ -35,6 +37,8 @@ private slots:
     void diagramViewerShownAndClosed();
     void missingDiagramOpensNoViewer();
     void iconViewer();
+    void viewersCloseWithEscape_data();
+    void viewersCloseWithEscape();
     void pictureViewer();
     void pictureViewerShowsALargePictureWhole();
     void pictureViewerMissingFile();
@@ -209,6 +213,39 @@ void TestViewers::iconViewer()
     const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
     QVERIFY((centre - screenCentre).manhattanLength() <= 4);
     QTRY_VERIFY(!Windows::find<Frm_ShowIcon>());
+}
+
+void TestViewers::viewersCloseWithEscape_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("purpose") << "Frm_ShowMucDich";
+    QTest::newRow("icon") << "Frm_ShowIcon";
+}
+
+// Both viewers close from the keyboard; the purpose is read, never typed into.
+void TestViewers::viewersCloseWithEscape()
+{
+    QFETCH(QString, name);
+    QWidget *v = Windows::touch(name);
+    if (auto *purpose = qobject_cast<Frm_ShowMucDich *>(v)) {
+        purpose->RTB_MucDich->setText(QStringLiteral("Mục đích"));
+        QVERIFY(purpose->RTB_MucDich->locked());
+        QCOMPARE(purpose->RTB_MucDich->editor()->accessibleName(), purpose->windowTitle());
+    }
+    bool closed = false;
+    ModalScript driver([&](QWidget *w) {
+        QWidget *focus = w->focusWidget() ? w->focusWidget() : w;
+        if (auto *purpose = qobject_cast<Frm_ShowMucDich *>(w)) {
+            focus = purpose->RTB_MucDich->editor();
+            QTest::keyClicks(focus, "abc");
+            QCOMPARE(purpose->RTB_MucDich->text(), QStringLiteral("Mục đích"));
+        }
+        QTest::keyClick(focus, Qt::Key_Escape);
+        closed = !w->isVisible();
+    });
+    Modal::show(v);
+    QVERIFY(closed);
+    QTRY_VERIFY(!Windows::find(name));
 }
 
 void TestViewers::pictureViewer()

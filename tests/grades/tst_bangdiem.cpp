@@ -39,6 +39,7 @@ public:
                   auto *dialog = static_cast<Frm_TL *>(w);
                   dialogTitle = dialog->windowTitle();
                   a4SelectedAtLoad = dialog->Option1->isChecked();
+                  offered = dialog->Text1->text();
                   while (!answers.isEmpty() && dialog->isVisible()) {
                       const Answer a = answers.takeFirst();
                       dialog->Text1->setText(a.count);
@@ -65,6 +66,7 @@ public:
 
     QString dialogTitle;
     bool a4SelectedAtLoad = false;
+    QString offered;
     QList<bool> stillOpen;
     QString previewTitle;
     QPageSize::PageSizeId paper = QPageSize::Custom;
@@ -195,6 +197,10 @@ private slots:
         GradeTable t;
         t.db.insert(QStringLiteral("Diem_TG"), {9, QStringLiteral("cũ"), QVariant(), QVariant(), 1.0, QStringLiteral(" 1"),
                                                 1.0, subject, QStringLiteral("10A1")});
+        // The subject has four frames (another subject's frame does not count).
+        for (int frame = 1; frame <= 4; ++frame)
+            t.db.insert(QStringLiteral("Noi_dung"), {1, 1, 0, frame, QStringLiteral("Liều"), QVariant(), QVariant(), 5, 1});
+        t.db.insert(QStringLiteral("Noi_dung"), {2, 1, 0, 1, QStringLiteral("Liều"), QVariant(), QVariant(), 5, 1});
         Database::closeAll();
         t.build(subject, QStringLiteral("10A1"));
         MessageScript messages;
@@ -205,6 +211,7 @@ private slots:
         QCOMPARE(messages.count(), 0);
         QCOMPARE(print.dialogTitle, QStringLiteral("Cho số liều"));
         QVERIFY(print.a4SelectedAtLoad);
+        QCOMPARE(print.offered, QStringLiteral("4"));
         QCOMPARE(print.stillOpen, QList<bool>{false});
         QCOMPARE(AppState.ReportFrameCount, 4);
         QCOMPARE(AppState.ReportPaper, a3 ? 2 : 1);
@@ -282,7 +289,7 @@ private slots:
         if (asked) {
             QCOMPARE(messages.last().title, QStringLiteral("Có thể tổng lều sai"));
             QCOMPARE(messages.last().text,
-                     QStringLiteral("Bạn hãy kiểm tra lại tổng số liều nếu đúng rồi chọn Yes không đúng bạn hãy chọn No "));
+                     QStringLiteral("Bạn hãy kiểm tra lại tổng số liều nếu đúng rồi chọn Có không đúng bạn hãy chọn Không "));
             QCOMPARE(messages.last().buttons, Messages::Buttons::YesNo);
             QCOMPARE(messages.last().icon, Messages::Icon::Exclamation);
         }

@@ -97,6 +97,35 @@ private slots:
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     }
 
+    void scoreListsKeepTwoDigitScoresApart_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("tens among ones") << "5 9 10109 9 9 " << "5 9 10 10 9 9 9";
+        QTest::newRow("all tens") << "101010" << "10 10 10";
+        QTest::newRow("one score") << "7 " << "7";
+        QTest::newRow("none") << "" << "";
+    }
+
+    void scoreListsKeepTwoDigitScoresApart()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, printed);
+        QCOMPARE(ReportScoreList(stored), printed);
+        ReportRow row = reportRow(1001, QStringLiteral("Nguyễn Văn An"), 8, 8);
+        row.coefficient1Scores = stored;
+        QCOMPARE(ReportFieldText(row, QStringLiteral("Diem_he_so_1"), 1, bundledA4(), GradeBands{}), printed);
+        if (printed.isEmpty())
+            return;
+        // The printed page shows the scores apart, in the column the heading names.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("diem.pdf"));
+        WriteReportPdf(path, bundledA4(), ReportData{subject, QStringLiteral("10A1"), {row}, GradeBands{}});
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(printed), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Điểm hệ số 1")));
+    }
+
     void longClassesRepeatTheHeadingsOnEveryPage()
     {
         QTemporaryDir dir;
