@@ -90,12 +90,18 @@ QFrame *toolbar(QWidget *parent, const char *name, int height)
     return bar;
 }
 
-QLabel *groupTitle(QWidget *parent, const char *name, const QString &text, int left, int top)
+// A group's title stands over its buttons, up to the next group: a title too
+// long for that room is set smaller rather than running into its neighbour.
+QLabel *groupTitle(QWidget *parent, const char *name, const QString &text, int left, int top, int width)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->move(Twips::toPixels(left), Twips::toPixels(top));
-    label->adjustSize();
+    QFont font = label->font();
+    const int room = Twips::toPixels(width);
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 6.5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    label->setGeometry(Twips::toPixels(left), Twips::toPixels(top), room, QFontMetrics(font).height());
     return label;
 }
 
@@ -143,25 +149,31 @@ void MDISoanBai::buildAuthoringToolbar()
 {
     Picture1 = toolbar(this, "Picture1", authoringHeight);
     Picture1->installEventFilter(this);
-    Label1 = groupTitle(Picture1, "Label1", QStringLiteral("Mở các cửa sổ soạn thảo"), 60, 60);
-    Label2 = groupTitle(Picture1, "Label2", QStringLiteral("Font-Ghi"), 2010, 60);
-    Label3 = groupTitle(Picture1, "Label3", QStringLiteral("Sắp xếp các cửa sổ"), 2820, 60);
+    Label1 = groupTitle(Picture1, "Label1", QStringLiteral("Mở các cửa sổ soạn thảo"), 60, 60, 1980 - 60 - 30);
+    Label2 = groupTitle(Picture1, "Label2", QStringLiteral("Font-Ghi"), 2010, 60, 2820 - 2010 - 30);
+    Label3 = groupTitle(Picture1, "Label3", QStringLiteral("Sắp xếp các cửa sổ"), 2820, 60, 5490 - 2820 - 30);
     separator(Picture1, 1980, authoringHeight);
 
     Picture_KT = new QFrame(Picture1);
     Picture_KT->setObjectName(QStringLiteral("Picture_KT"));
     Picture_KT->setFrameShape(QFrame::Box);
-    Twips::place(Picture_KT, 5490, 30, 1665, 975);
     const std::pair<QRadioButton *MDISoanBai::*, const char16_t *> options[] = {
         {&MDISoanBai::Opt_KT1, u"Chọn đúng 1-n"}, {&MDISoanBai::Opt_KT3, u"Ghép đôi 3-4"},
         {&MDISoanBai::Opt_KT4, u"Ghép đôi 4-5"}};
     const char *optionNames[] = {"Opt_KT1", "Opt_KT3", "Opt_KT4"};
+    // The kinds' captions are shown whole: the box grows to the widest, short
+    // of the exit button.
+    int optionWidth = 1500;
     for (int i = 0; i < 3; ++i) {
         auto *option = new QRadioButton(QString::fromUtf16(options[i].second), Picture_KT);
         option->setObjectName(QLatin1String(optionNames[i]));
-        Twips::place(option, 90, 60 + 300 * i, 1500, 270);
+        optionWidth = std::max(optionWidth, Twips::fromPixels(option->sizeHint().width()) + 30);
         this->*options[i].first = option;
     }
+    optionWidth = std::min(optionWidth, 8820 - 60 - 5490 - 180);
+    for (int i = 0; i < 3; ++i)
+        Twips::place(this->*options[i].first, 90, 60 + 300 * i, optionWidth, 270);
+    Twips::place(Picture_KT, 5490, 30, std::max(1665, optionWidth + 180), 975);
     Label7 = NewHoverCaption(Picture1, "Label7");
 }
 
@@ -169,8 +181,8 @@ void MDISoanBai::buildStudyToolbar()
 {
     Picture2 = toolbar(this, "Picture2", studyHeight);
     Picture2->installEventFilter(this);
-    Label4 = groupTitle(Picture2, "Label4", QStringLiteral("Sắp xếp"), 2550, 60);
-    Label5 = groupTitle(Picture2, "Label5", QStringLiteral("các cửa sổ"), 2550, 270);
+    Label4 = groupTitle(Picture2, "Label4", QStringLiteral("Sắp xếp"), 2550, 60, 3570 - 2550 - 30);
+    Label5 = groupTitle(Picture2, "Label5", QStringLiteral("các cửa sổ"), 2550, 270, 3570 - 2550 - 30);
     separator(Picture2, 2460, studyHeight);
     Label6 = NewHoverCaption(Picture2, "Label6");
 }
@@ -267,8 +279,17 @@ QMdiSubWindow *MDISoanBai::showChild(QWidget *child)
     QMdiSubWindow *frame = frameOf(child);
     if (!frame) {
         const Qt::WindowStates state = child->windowState();
+        // The child's design size: its frame must hold it whole. A child placed
+        // by twips has no size hint of its own, and a frame sized by hints alone
+        // would open (and restore) as a bare title bar.
+        const QSize design = child->size();
         frame = m_area->addSubWindow(child);
         frame->setAttribute(Qt::WA_DeleteOnClose);
+        const QMargins decoration = frame->contentsMargins();
+        QSize size = design.grownBy(decoration);
+        if (m_area->isVisible())
+            size = size.boundedTo(m_area->viewport()->size()).expandedTo(frame->minimumSizeHint());
+        frame->resize(size);
         frame->setWindowState(state);
         // A child that closes by itself takes its frame with it.
         connect(child, &QObject::destroyed, frame, &QObject::deleteLater);

@@ -1,6 +1,7 @@
 #include "WorkspaceFixture.h"
 
 #include "FrmSoanHinh.h"
+#include "Frm_KiemTra.h"
 #include "Frm_NDLieu.h"
 #include "RecoveryCopy.h"
 #include "RichTextBox.h"
@@ -543,6 +544,36 @@ private slots:
         QCOMPARE(back.size(), picture.size());
         QCOMPARE(back.pixelColor(5, 5), QColor(Qt::darkGreen));
         QCOMPARE(messages.count(), 1);
+    }
+
+    // Each child window opens at its design size (or more) with its text shown;
+    // a content window restored beside a maximised picture window is whole again.
+    void childWindowsOpenAtTheirDesignSize()
+    {
+        MessageScript messages;
+        MainWindow main;
+        auto *workspace = openExistingFrame(main);
+        settle();
+        Frm_NDLieu *window = openContent(workspace);
+        const QSize design = Twips::size(6510, 4140);
+        const auto whole = [&] {
+            return window->width() >= design.width() && window->height() >= design.height()
+                   && window->RTB_NoiDung->height() > 0;
+        };
+        QVERIFY2(whole(), qPrintable(QStringLiteral("%1x%2").arg(window->width()).arg(window->height())));
+        QMdiSubWindow *frame = workspace->frameOf(window);
+        frame->showMaximized();
+        workspace->SSC_Open2->click();
+        frame->showNormal();
+        QVERIFY2(whole(), qPrintable(QStringLiteral("%1x%2").arg(window->width()).arg(window->height())));
+        workspace->SSC_Open3->click();
+        QWidget *tests = Windows::find(QStringLiteral("Frm_KiemTra"));
+        QVERIFY(tests);
+        workspace->frameOf(tests)->showNormal();
+        // Within the workspace when the design is larger than its room.
+        const QSize room = workspace->mdiArea()->viewport()->size();
+        QVERIFY(workspace->frameOf(tests)->width() >= std::min(Twips::toPixels(9615), room.width()));
+        QVERIFY(workspace->frameOf(tests)->height() >= std::min(Twips::toPixels(5220), room.height()));
     }
 
     void resizeGivesTheRoomToTheText()

@@ -81,6 +81,10 @@ void TestStudyFrame::contentIsReadOnly()
     QVERIFY(content);
     QVERIFY(workspace->frameOf(content));
     QVERIFY(content->windowTitle().isEmpty());
+    QVERIFY(workspace->frameOf(content)->windowTitle().isEmpty());
+    // It opens showing its text: at its design size at least.
+    QVERIFY(content->width() >= Twips::toPixels(6510) && content->height() >= Twips::toPixels(4140));
+    QVERIFY(content->RTB_NoiDung->isVisible() && content->RTB_NoiDung->height() > 0);
     QCOMPARE(content->RTB_NoiDung->text(), QStringLiteral("Noi dung"));
     QVERIFY(content->RTB_NoiDung->locked());
     content->close();
