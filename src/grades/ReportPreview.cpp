@@ -5,6 +5,8 @@
 #include "SaveFileName.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -31,6 +33,12 @@ void ShowReportPreview(QWidget *parent, const ReportDefinition &definition, cons
     });
 
     if (QToolBar *tools = preview.findChild<QToolBar *>()) {
+        // The zoom and page fields stand without labels: they carry their names.
+        for (QComboBox *zoom : tools->findChildren<QComboBox *>())
+            zoom->setAccessibleName(QStringLiteral("Tỉ lệ thu phóng"));
+        for (QLineEdit *page : tools->findChildren<QLineEdit *>())
+            page->setAccessibleName(qobject_cast<QComboBox *>(page->parentWidget()) ? QStringLiteral("Tỉ lệ thu phóng")
+                                                                                    : QStringLiteral("Trang số"));
         QAction *pdf = tools->addAction(QStringLiteral("Lưu PDF..."));
         pdf->setObjectName(QStringLiteral("SavePdf"));
         pdf->setToolTip(QStringLiteral("Lưu bảng điểm thành tệp PDF"));

@@ -126,6 +126,7 @@ MatchTestWindow::MatchTestWindow(const MatchLayout &layout, const MatchState &st
         auto *box = new RichTextBox(container);
         box->setObjectName(QStringLiteral("RichTextBox%1").arg(i + 1));
         box->setAccessibleName(name);
+        box->editor()->setAccessibleName(name);
         box->setLocked(true);
         box->setDragAutomatic(true);
         box->editor()->setTabChangesFocus(true);
@@ -201,12 +202,21 @@ void MatchTestWindow::dropOnSlot(QWidget *source, int slot)
     source->move(Twips::point(anchor.x(), anchor.y()));
     source->raise();
     m_state.slotRight[slot] = m_state.order[selected] == slot ? 1 : 0;
+    tellPlace(selected, QStringLiteral("Đã ghép vào ") + slotFrames[slot]->accessibleName());
+}
+
+void MatchTestWindow::tellPlace(int phrase, const QString &place)
+{
+    // A screen reader tells where the phrase now stands.
+    phraseBoxes[phrase]->setAccessibleDescription(place);
+    phraseBoxes[phrase]->editor()->setAccessibleDescription(place);
 }
 
 void MatchTestWindow::dropOnBackground(QWidget *source, QPoint pointTwips)
 {
     source->move(Twips::point(pointTwips.x(), pointTwips.y()));
     m_state.placed[*m_state.selected] = 0;
+    tellPlace(*m_state.selected, QString());
 }
 
 void MatchTestWindow::Command1_Click()

@@ -85,6 +85,7 @@ private:
     void showSelected();
     void dropOnSlot(QWidget *source, int slot);
     void dropOnBackground(QWidget *source, QPoint pointTwips);
+    void tellPlace(int phrase, const QString &place);
     void Command1_Click();
     void enlargePhrase(int box);
     void enlargePicture(int picture);

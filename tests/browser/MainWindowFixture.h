@@ -10,7 +10,10 @@
 #include "Windows.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -124,16 +127,24 @@ inline QString accessibleName(QWidget *control)
 }
 
 // The controls of a window that a person can reach but a screen reader cannot
-// name (or names with padding blanks), by object name.
+// name (or names with padding blanks), by object name (class name when it has
+// none). A combo box must be named by its label, not by its value.
 inline QStringList unnamedControls(QWidget *window)
 {
     QStringList unnamed;
     for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window))
+        if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window) || !control->isEnabled())
             continue;
-        const QString name = accessibleName(control);
+        QString name = accessibleName(control);
+        if (qobject_cast<QComboBox *>(control) && control->accessibleName().isEmpty()) {
+            const auto labels = control->parentWidget()->findChildren<QLabel *>();
+            const bool labelled = std::any_of(labels.begin(), labels.end(), [&](QLabel *l) { return l->buddy() == control; });
+            if (!labelled)
+                name.clear();
+        }
         if (name.isEmpty() || name != name.trimmed())
-            unnamed << control->objectName();
+            unnamed << (control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                                        : control->objectName());
     }
     return unnamed;
 }

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -57,6 +58,10 @@ public:
                   previewTitle = preview->windowTitle();
                   paper = preview->printer()->pageLayout().pageSize().id();
                   pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
+                  for (QWidget *field : preview->findChildren<QWidget *>())
+                      if ((qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field))
+                          && field->accessibleName().isEmpty())
+                          unnamedFields << field->metaObject()->className();
                   if (onPreview)
                       onPreview(preview);
               }
@@ -71,6 +76,7 @@ public:
     QString previewTitle;
     QPageSize::PageSizeId paper = QPageSize::Custom;
     int pages = 0;
+    QStringList unnamedFields; // the preview's zoom and page fields need names
     std::function<void(QPrintPreviewDialog *)> onPreview;
 
 private:
@@ -218,6 +224,7 @@ private slots:
         QCOMPARE(print.previewTitle, QStringLiteral("In đến máy in"));
         QCOMPARE(print.paper, paper);
         QVERIFY(print.pages >= 1);
+        QCOMPARE(print.unnamedFields, QStringList{});
         // The scratch table, stale row and all, is empty before and after.
         QCOMPARE(rowsDuringPreview, 0);
         QCOMPARE(scratchRows(t.db), 0);

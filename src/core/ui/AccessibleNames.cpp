@@ -129,6 +129,14 @@ void NameControls(QWidget *window)
 {
     if (!window)
         return;
+    // A label may name a box that stands inside another box (the text of a
+    // rich-text box): screen readers look for labels beside the box only.
+    const auto labels = window->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        QWidget *buddy = label->buddy();
+        if (buddy && buddy->accessibleName().isEmpty() && buddy->parentWidget() != label->parentWidget())
+            buddy->setAccessibleName(AccessibleCaption(withoutShortcutMarks(label->text())));
+    }
     const auto controls = window->findChildren<QWidget *>();
     for (QWidget *control : controls) {
         if (!control->accessibleName().isEmpty() || control->isWindow())

@@ -65,6 +65,9 @@ FolderBrowser::FolderBrowser(QWidget *parent, const Names &names, const QString 
     m_folderList->setObjectName(names.folderList);
     m_driveList->setObjectName(names.driveList);
     m_fileNameBox->setText(PicturePattern);
+    // No window puts a label beside the drive list: it carries its own name,
+    // not the value it shows.
+    m_driveList->setAccessibleName(QStringLiteral("Ổ đĩa"));
 
     // A file is chosen by the mouse or by the arrow keys alike; a click on the
     // chosen file names it again after the box was reset.
