@@ -1,6 +1,7 @@
 #include "Fonts.h"
 #include "ConversionProcess.h"
 #include "OldDatabase.h"
+#include "QtTexts.h"
 #include "RegisterAuthoringWindows.h"
 #include "RegisterBrowserWindows.h"
 #include "RegisterFeedbackWindows.h"
@@ -21,6 +22,7 @@ namespace {
 int RunProgram()
 {
     InstallFontSubstitutions();
+    InstallQtTexts();
     RegisterBrowserWindows();
     RegisterAuthoringWindows();
     RegisterStudyWindows();
