@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -130,6 +131,26 @@ private slots:
             QCOMPARE(option->text(), text);
         else
             QCOMPARE(control->accessibleName(), text);
+    }
+
+    // Group titles and kind captions are shown whole, none running into the next.
+    void toolbarCaptionsFitTheirRoom()
+    {
+        MainWindow main;
+        makeCurrent(1, 1, 1, 2, 8, QStringLiteral("Liều 2"));
+        auto *workspace = qobject_cast<MDISoanBai *>(Windows::touch(QStringLiteral("MDISoanBai")));
+        const QList<QLabel *> titles{workspace->Label1, workspace->Label2, workspace->Label3};
+        for (QLabel *title : titles)
+            QVERIFY2(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= title->width(),
+                     qPrintable(title->text()));
+        for (int i = 0; i + 1 < titles.size(); ++i)
+            QVERIFY(titles[i]->geometry().right() < titles[i + 1]->geometry().left());
+        QVERIFY(workspace->Label3->geometry().right() < workspace->Picture_KT->geometry().left());
+        for (QRadioButton *option : {workspace->Opt_KT1, workspace->Opt_KT3, workspace->Opt_KT4}) {
+            QVERIFY2(option->sizeHint().width() <= option->width(), qPrintable(option->text()));
+            QVERIFY(option->geometry().right() <= workspace->Picture_KT->contentsRect().right());
+        }
+        QVERIFY(workspace->Picture_KT->geometry().right() < workspace->SSC_ExitST->geometry().left());
     }
 
     void loadStep_data()

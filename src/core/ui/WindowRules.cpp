@@ -2,6 +2,9 @@
 
 #include "AccessibleNames.h"
 #include "ReadableText.h"
+#include "ToneMarkRows.h"
+
+#include <QListView>
 
 #include <QEvent>
 #include <QWidget>
@@ -29,6 +32,8 @@ void ApplyWindowRules(QWidget *window)
         return;
     MakeDisabledTextReadable(window);
     NameControls(window);
+    for (QListView *list : window->findChildren<QListView *>())
+        GiveRoomToToneMarks(list);
 }
 
 void KeepWindowRules(QWidget *window)
