@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -60,11 +61,15 @@ Frm_XemYC::Frm_XemYC(QWidget *parent)
     layout->place(Command1, 120, 60, 1095, 375);
     layout->place(Cmd_Font, 1335, 60, 1095, 375);
     layout->place(Label1, 120, 510, 4635, 255);
-    layout->place(RichTextBox1, 120, 780, 4635, 3375, Stretch::grow(0.7, 1));
-    layout->place(Label2, 4875, 510, 1755, 255, Stretch{0.7, 0.3, 0, 0});
-    layout->place(List1, 4875, 780, 1755, 3375, Stretch{0.7, 0.3, 0, 1});
+    layout->place(RichTextBox1, 120, 780, 4635, 3375, Stretch::grow(0.5, 1));
+    layout->place(Label2, 4875, 510, 1755, 255, Stretch{0.5, 0.5, 0, 0});
+    layout->place(List1, 4875, 780, 1755, 3375, Stretch{0.5, 0.5, 0, 1});
     Label3->move(Twips::point(2850, 30));
     setMinimumSize(size());
+    // Codes with names and the "(mới)" mark need more than the design's list:
+    // the window opens wider where the screen has room.
+    if (const QScreen *screen = this->screen())
+        resize(Twips::size(9690, 4245).boundedTo(screen->availableGeometry().size()).expandedTo(size()));
 
     connect(Command1, &QPushButton::clicked, this, [this] { Trap([this] { Command1_Click(); }); });
     connect(Cmd_Font, &QPushButton::clicked, this, [this] { Trap([this] { ChangeFont(RichTextBox1, this); }); });
@@ -99,22 +104,39 @@ qint32 Frm_XemYC::selectedCode() const
 
 void Frm_XemYC::List1_Click()
 {
+    if (QListWidgetItem *left = List1->item(m_shownRow); left && m_shown) {
+        const qint32 code = left->data(Qt::UserRole).toInt();
+        left->setText(ReviewItemText(code, RequestRows::student(code), false));
+    }
     m_caption.clear();
     m_shown.reset();
+    m_shownRow = -1;
     Label3->hide();
     QListWidgetItem *item = List1->currentItem();
     if (!item)
         return;
     const qint32 code = selectedCode();
-    const auto student = RequestRows::student(code);
-    m_caption = StudentCaption(student);
+    m_caption = StudentCaption(RequestRows::student(code));
     m_shown = RequestRows::read(AppState.Ma_mon, code);
     if (!m_shown)
         return;
+    m_shownRow = List1->currentRow();
     RichTextBox1->setRtfBytes(*m_shown);
     RichTextBox1->document()->setModified(false);
-    SeenRequests::markSeen(AppState.Ma_mon, code, *m_shown);
-    item->setText(ReviewItemText(code, student, false));
+    if (isVisible())
+        markShownSeen();
+}
+
+void Frm_XemYC::markShownSeen()
+{
+    if (m_shown && m_shownRow >= 0)
+        SeenRequests::markSeen(AppState.Ma_mon, selectedCode(), *m_shown);
+}
+
+void Frm_XemYC::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Trap([this] { markShownSeen(); });
 }
 
 void Frm_XemYC::List1_MouseMove()

@@ -28,6 +28,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void Form_Load();
@@ -36,6 +37,8 @@ private:
     void Command1_Click();
     void hideCaptions();
     qint32 selectedCode() const;
+    // The shown request counts as read once the teacher can see it.
+    void markShownSeen();
 
     // The selected student's caption, read once when the selection changes: the
     // mouse-move handler touches no database.
@@ -43,4 +46,7 @@ private:
     // The request as it was shown, so that "Sửa" can tell whether the student
     // saved a newer one in the meantime.
     std::optional<QByteArray> m_shown;
+    // The row whose request is shown: its "(mới)" stays while the teacher reads
+    // it and goes when the teacher moves on.
+    int m_shownRow = -1;
 };

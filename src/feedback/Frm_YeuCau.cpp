@@ -1,5 +1,7 @@
 #include "Frm_YeuCau.h"
 
+#include "Messages.h"
+
 #include "AccessibleNames.h"
 #include "AppState.h"
 #include "ElasticLayout.h"
@@ -73,4 +75,7 @@ void Frm_YeuCau::Command2_Click()
         RichTextBox1->document()->isEmpty() ? QByteArray() : Rtf::write(*RichTextBox1->document());
     RequestRows::write(AppState.Ma_mon, AppState.Ma_hoc_sinh, request);
     close();
+    // The student is told the request reached the teacher.
+    Messages::notice(request.isEmpty() ? QStringLiteral("Yêu cầu của bạn đã được xoá.")
+                                       : QStringLiteral("Yêu cầu của bạn đã được gửi tới thầy giáo."));
 }

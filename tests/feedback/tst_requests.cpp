@@ -10,6 +10,7 @@
 #include "Rtf.h"
 #include "Settings.h"
 #include "TestSupport.h"
+#include "Twips.h"
 #include "Windows.h"
 #include "WorkspaceCommands.h"
 
@@ -116,7 +117,10 @@ private slots:
         (confirm ? w->Command2 : w->Command1)->click();
 
         QVERIFY(!Windows::find(QStringLiteral("Frm_YeuCau")));
-        QCOMPARE(script.count(), 0);
+        QCOMPARE(script.count(), confirm ? 1 : 0);
+        if (confirm)
+            QCOMPARE(script.last().text, typed.isEmpty() ? QStringLiteral("Yêu cầu của bạn đã được xoá.")
+                                                         : QStringLiteral("Yêu cầu của bạn đã được gửi tới thầy giáo."));
         QCOMPARE(storedText(3, 1001), after);
         if (storedNull)
             QVERIFY(db.scalar(QStringLiteral("SELECT Yeu_cau IS NULL FROM TT_Nguoc WHERE Ma_hoc_sinh = 1001")).toBool());
@@ -138,8 +142,10 @@ private slots:
         auto *w = open<Frm_XemYC>();
         QCOMPARE(w->windowTitle(), QStringLiteral("Xem các yêu cầu của học sinh"));
         QCOMPARE(w->Label1->text(), QStringLiteral("Nội dung các yêu cầu"));
-        // Stored order; a request not yet read is marked until it is shown.
-        QCOMPARE(items(w->List1), QStringList({QStringLiteral("1002  Nguyễn Thị Ánh - 10A1"), QStringLiteral("9999 (mới)")}));
+        // Stored order; a request not yet read is marked, the first one too,
+        // and keeps its mark while the teacher reads it.
+        QCOMPARE(items(w->List1),
+                 QStringList({QStringLiteral("1002  Nguyễn Thị Ánh - 10A1 (mới)"), QStringLiteral("9999 (mới)")}));
         QCOMPARE(w->List1->currentRow(), 0);
         QCOMPARE(w->RichTextBox1->text(), QStringLiteral("Yêu cầu của Ánh"));
 
@@ -152,7 +158,7 @@ private slots:
         QCOMPARE(w->RichTextBox1->text(), QStringLiteral("Mã lạ"));
         QTest::mouseMove(w->List1->viewport(), QPoint(6, 6));
         QCOMPARE(w->Label3->text(), QStringLiteral("Không có trong danh sách học sinh"));
-        QCOMPARE(items(w->List1).last(), QStringLiteral("9999"));
+        QCOMPARE(items(w->List1), QStringList({QStringLiteral("1002  Nguyễn Thị Ánh - 10A1"), QStringLiteral("9999 (mới)")}));
         QCOMPARE(script.count(), 0);
 
         // Read once: the next opening marks only what changed since.
@@ -161,6 +167,26 @@ private slots:
                 {QString::fromLatin1(rtfOf(QStringLiteral("Mã lạ, sửa lại")))});
         w = open<Frm_XemYC>();
         QCOMPARE(items(w->List1), QStringList({QStringLiteral("1002  Nguyễn Thị Ánh - 10A1"), QStringLiteral("9999 (mới)")}));
+    }
+
+    // A window loaded but not yet shown has shown nothing: its first request
+    // stays new; the only request of a subject is marked when it opens.
+    void onlyWhatTheTeacherSawCountsAsRead()
+    {
+        TempDatabase db;
+        AppState.Ma_mon = 3;
+        storeRequest(db, 3, 9999, QStringLiteral("Mã lạ"));
+        MessageScript script;
+        auto *w = qobject_cast<Frm_XemYC *>(Windows::touch(QStringLiteral("Frm_XemYC")));
+        QCOMPARE(items(w->List1), QStringList{QStringLiteral("9999 (mới)")});
+        Windows::closeAll();
+        w = open<Frm_XemYC>();
+        QCOMPARE(items(w->List1), QStringList{QStringLiteral("9999 (mới)")});
+        Windows::closeAll();
+        w = open<Frm_XemYC>();
+        QCOMPARE(items(w->List1), QStringList{QStringLiteral("9999")});
+        // The list has more than its design width for codes, names and marks.
+        QVERIFY(w->List1->width() > Twips::toPixels(1755));
     }
 
     void teacherChangesTheSelectedRequest()
