@@ -46,7 +46,7 @@ bool Frm_KiemTra::confirmedRow(QVariantList &row)
 {
     const TestValues values = currentPanel()->values();
     row = TestRow(m_kind, m_codes, values);
-    const QStringList reasons = UnanswerableReasons(m_kind, values);
+    const QStringList reasons = UnanswerableReasons(m_kind, values, &PictureFileFound);
     if (!reasons.isEmpty()
         && !Messages::ask(UnanswerableQuestion(reasons), QStringLiteral("Thông báo"), Messages::Icon::Exclamation))
         return false;

@@ -26,6 +26,16 @@ QString copyInto(const QString &source, const QString &target)
 
 } // namespace
 
+bool PictureFileFound(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    if (QFileInfo(path).isFile())
+        return true;
+    const QString name = FileNameOf(path).isEmpty() ? QFileInfo(path).fileName() : FileNameOf(path);
+    return !name.trimmed().isEmpty() && QFileInfo(QDir(ProgramFolder()).filePath(name.trimmed())).isFile();
+}
+
 QString BringPictureIntoProgramFolder(const QString &chosenPath)
 {
     if (chosenPath.trimmed().isEmpty())

@@ -132,19 +132,25 @@ TestValues ReadTestRow(const RecordCursor &cursor, TestKind kind)
     return v;
 }
 
-QStringList UnanswerableReasons(TestKind kind, const TestValues &values)
+QStringList UnanswerableReasons(TestKind kind, const TestValues &values,
+                                const std::function<bool(const QString &path)> &pictureFound)
 {
     QStringList reasons;
+    const auto missingFile = [&](const QString &path) { return pictureFound && !path.isEmpty() && !pictureFound(path); };
     if (kind == TestKind::Choose) {
         if (values.richTexts.value(0).isEmpty())
             reasons << QStringLiteral("Đề chưa có câu hỏi.");
         if (Numbers::LeadingNumber(values.numbers.value(0)) == 0)
             reasons << QStringLiteral("Câu đúng là 0: không có câu trả lời nào đúng.");
+        if (missingFile(values.pictures.value(0)))
+            reasons << QStringLiteral("Không tìm thấy tệp hình %1.").arg(values.pictures.value(0));
         return reasons;
     }
     for (qsizetype i = 0; i < values.pictures.size(); ++i) {
         if (values.pictures[i].isEmpty())
             reasons << QStringLiteral("Đề chưa có Hình %1.").arg(i + 1);
+        else if (missingFile(values.pictures[i]))
+            reasons << QStringLiteral("Không tìm thấy tệp của Hình %1 (%2).").arg(i + 1).arg(values.pictures[i]);
     }
     for (qsizetype i = 0; i < values.richTexts.size(); ++i) {
         if (values.richTexts[i].isEmpty())

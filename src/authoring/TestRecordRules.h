@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class RecordCursor;
 
@@ -65,8 +66,11 @@ TestValues ReadTestRow(const RecordCursor &cursor, TestKind kind);
 
 // Why no student could ever answer the test rightly, one reason a line; empty
 // when nothing stands in the way. A choose-correct test needs a question and a
-// correct choice other than 0; a matching test needs all its pictures and phrases.
-QStringList UnanswerableReasons(TestKind kind, const TestValues &values);
+// correct choice other than 0; a matching test needs all its pictures and
+// phrases. With `pictureFound`, a picture named whose file cannot be found is a
+// reason too (the student would see an empty place).
+QStringList UnanswerableReasons(TestKind kind, const TestValues &values,
+                                const std::function<bool(const QString &path)> &pictureFound = {});
 // The question asked before such a test is stored (Yes keeps it as it is).
 QString UnanswerableQuestion(const QStringList &reasons);
 

@@ -62,6 +62,9 @@ const ButtonDesign buttonDesigns[] = {
     {&FrmMain::SSC_Exit, "SSC_Exit", Picture::Exit, 8040, buttonTop, u" Thoát hệ thống ", 400, 0},
 };
 
+// The data-copy button, shown only with the system's rights.
+constexpr const char16_t *dataCopyCaption = u" Chép dữ liệu giữa các cơ sở dữ liệu ";
+
 // The window's design size; a larger window gives the extra room to the lists.
 constexpr int designWidth = 9600;
 constexpr int designHeight = 7200;
@@ -140,7 +143,10 @@ void FrmMain::buildToolStrip()
     }
     SSC_XemYC = new QToolButton(Picture1);
     SSC_XemYC->setObjectName(QStringLiteral("SSC_XemYC"));
-    SSC_XemYC->setIcon(ToolStripIcons::icon(Picture::Requests));
+    SSC_XemYC->setIcon(ToolStripIcons::icon(Picture::DataCopy));
+    SSC_XemYC->setAccessibleName(AccessibleCaption(QString::fromUtf16(dataCopyCaption)));
+    SSC_XemYC->setMouseTracking(true);
+    SSC_XemYC->installEventFilter(this);
     Twips::place(SSC_XemYC, 8520, buttonTop, buttonSide, buttonSide);
     SSC_XemYC->hide();
 
@@ -374,6 +380,9 @@ void FrmMain::buttonMouseMove(QToolButton *button, const QPoint &pos)
                    Twips::fromPixels(pos.x()), Twips::fromPixels(pos.y()));
         return;
     }
+    if (button == SSC_XemYC)
+        MouseMove2(this, QString::fromUtf16(dataCopyCaption), 8520 - 2100, buttonTop + 400, Twips::fromPixels(pos.x()),
+                   Twips::fromPixels(pos.y()));
 }
 
 void FrmMain::listMouseMove(QListWidget *list, const QPoint &pos)

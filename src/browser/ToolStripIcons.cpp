@@ -106,6 +106,22 @@ void drawRequests(QPainter &p)
     p.drawLine(QPointF(29, 6), QPointF(16, 17));
 }
 
+// Two databases with an arrow from one to the other: data copied between them.
+void drawDataCopy(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 1.5));
+    for (const qreal left : {2.0, 18.0}) {
+        p.setBrush(QColor(0xC8, 0xD8, 0xF0));
+        p.drawRect(QRectF(left, 8, 12, 16));
+        p.drawEllipse(QRectF(left, 22, 12, 5));
+        p.drawEllipse(QRectF(left, 5, 12, 5));
+    }
+    p.setPen(QPen(QColor(0x00, 0x80, 0x00), 2));
+    p.drawLine(QPointF(10, 16), QPointF(22, 16));
+    p.drawLine(QPointF(18, 12), QPointF(22, 16));
+    p.drawLine(QPointF(18, 20), QPointF(22, 16));
+}
+
 } // namespace
 
 QIcon icon(Picture picture)
@@ -141,6 +157,9 @@ QIcon icon(Picture picture)
         break;
     case Picture::Requests:
         drawRequests(p);
+        break;
+    case Picture::DataCopy:
+        drawDataCopy(p);
         break;
     }
     p.end();

@@ -166,6 +166,7 @@ void FrmNhap_HS::RecordDisplay(bool show)
             box->clear();
         Check1_Nhap_HS->setChecked(false);
         Check1_Nhap_HS_Click();
+        m_shownTexts.clear();
         return;
     }
     const RecordCursor &c = Data_Nhap_HS;
@@ -177,6 +178,22 @@ void FrmNhap_HS::RecordDisplay(bool show)
     Check1_Nhap_HS->setChecked(!c.isNull(HS::Gioi_tinh) && c.integer(HS::Gioi_tinh) != 0);
     Check1_Nhap_HS_Click();
     MEB1_nhap_HS->setText(QString::number(c.integer(HS::Nam_nhap_hoc)));
+    m_shownTexts = boxTexts();
+}
+
+QStringList FrmNhap_HS::boxTexts() const
+{
+    return {MEB_Nhap_HS->text(), Text1_Nhap_HS->text(), Text2_Nhap_HS->text(), Text3_nhap_HS->text(),
+            MEB1_nhap_HS->text(), Check1_Nhap_HS->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
+bool FrmNhap_HS::mayLeaveShownRow()
+{
+    if (m_shownTexts.isEmpty() || boxTexts() == m_shownTexts)
+        return true;
+    return Messages::ask(QStringLiteral("Bạn đã sửa học sinh này nhưng chưa chọn \"Sửa\" để ghi lại.\n"
+                                        "Bạn có bỏ các sửa đổi đó để sang học sinh khác không ?"),
+                         QStringLiteral("Thông báo"), Messages::Icon::Exclamation);
 }
 
 void FrmNhap_HS::ShowHideCommand(bool first, bool previous, bool next, bool last)
@@ -200,7 +217,7 @@ void FrmNhap_HS::Check1_Nhap_HS_Click()
 
 void FrmNhap_HS::Cmd1_Nhap_HS_Click()
 {
-    if (m_recordCount == 0)
+    if (m_recordCount == 0 || !mayLeaveShownRow())
         return;
     Data_Nhap_HS.moveFirst();
     ShowHideCommand(false, false, true, true);
@@ -209,7 +226,7 @@ void FrmNhap_HS::Cmd1_Nhap_HS_Click()
 
 void FrmNhap_HS::Cmd2_Nhap_HS_Click()
 {
-    if (m_recordCount == 0)
+    if (m_recordCount == 0 || !mayLeaveShownRow())
         return;
     Data_Nhap_HS.movePrevious();
     if (Data_Nhap_HS.atBOF()) {
@@ -223,7 +240,7 @@ void FrmNhap_HS::Cmd2_Nhap_HS_Click()
 
 void FrmNhap_HS::Cmd3_Nhap_HS_Click()
 {
-    if (m_recordCount == 0)
+    if (m_recordCount == 0 || !mayLeaveShownRow())
         return;
     Data_Nhap_HS.moveNext();
     if (Data_Nhap_HS.atEOF()) {
@@ -237,7 +254,7 @@ void FrmNhap_HS::Cmd3_Nhap_HS_Click()
 
 void FrmNhap_HS::Cmd4_Nhap_HS_Click()
 {
-    if (m_recordCount == 0)
+    if (m_recordCount == 0 || !mayLeaveShownRow())
         return;
     Data_Nhap_HS.moveLast();
     ShowHideCommand(true, true, false, false);
@@ -360,6 +377,7 @@ void FrmNhap_HS::Command1_Click()
     if ((e.code == 0 || e.code != Data_Nhap_HS.integer(HS::Ma_hoc_sinh)) && refuseCode(e.code, true))
         return;
     StudentStore::changeStudent(AppState.DatabaseName, Data_Nhap_HS, [&] { StudentStore::setFields(Data_Nhap_HS, e); });
+    m_shownTexts = boxTexts();
 }
 
 void FrmNhap_HS::Cmd7_Nhap_HS_Click()

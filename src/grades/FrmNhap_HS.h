@@ -85,5 +85,12 @@ private:
     // Refuses a code no new owner may take, with its message; true when refused.
     bool refuseCode(qint32 code, bool checkStudents);
 
+    // The boxes as the shown row filled them, to tell an edit not yet written.
+    QStringList boxTexts() const;
+    // Before paging away from the shown row: true when nothing typed would be
+    // lost, or the teacher gives it up; false keeps the row and its edits.
+    bool mayLeaveShownRow();
+
     int m_recordCount = 0;
+    QStringList m_shownTexts;
 };

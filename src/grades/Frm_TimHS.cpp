@@ -171,7 +171,13 @@ void Frm_TimHS::Command1_Click()
     const StudentSearchKind kind = Option2->isChecked()   ? StudentSearchKind::ByCode
                                    : Option3->isChecked() ? StudentSearchKind::Approximate
                                                           : StudentSearchKind::ByName;
-    m_hits->setHits(FindStudents(registerCursor(), StudentSearch(kind, Text1->text())));
+    // A code is a number: letters are said so rather than finding nobody.
+    if (kind == StudentSearchKind::ByCode)
+        Numbers::BoxInt32(Text1->text(), QStringLiteral("Mã học sinh"));
+    const QList<StudentHit> hits = FindStudents(registerCursor(), StudentSearch(kind, Text1->text()));
+    m_hits->setHits(hits);
+    if (hits.isEmpty())
+        Messages::notice(QStringLiteral("Không tìm thấy học sinh nào như vậy."));
 }
 
 void Frm_TimHS::Command2_Click()

@@ -264,6 +264,31 @@ private slots:
         QCOMPARE(UnanswerableReasons(kind, v), reasons);
     }
 
+    // A picture named but not found on disk leaves an empty place for the student.
+    void missingPictureFile_data()
+    {
+        QTest::addColumn<TestKind>("kind");
+        QTest::addColumn<QStringList>("reasons");
+        QTest::newRow("choose") << TestKind::Choose << QStringList{"Không tìm thấy tệp hình C:\\H\\mat.bmp."};
+        QTest::newRow("3-4") << TestKind::Match34 << QStringList{"Không tìm thấy tệp của Hình 2 (C:\\H\\mat.bmp)."};
+    }
+
+    void missingPictureFile()
+    {
+        QFETCH(TestKind, kind);
+        QFETCH(QStringList, reasons);
+        TestValues v = TestValues::empty(kind);
+        for (QByteArray &t : v.richTexts)
+            t = "{\\rtf1 x}";
+        for (QString &p : v.pictures)
+            p = QStringLiteral("co.bmp");
+        v.pictures[kind == TestKind::Choose ? 0 : 1] = QStringLiteral("C:\\H\\mat.bmp");
+        v.numbers[0] = QStringLiteral("1");
+        const auto found = [](const QString &path) { return path == QLatin1String("co.bmp"); };
+        QCOMPARE(UnanswerableReasons(kind, v, found), reasons);
+        QCOMPARE(UnanswerableReasons(kind, v), QStringList{});
+    }
+
     void usageList_data()
     {
         QTest::addColumn<QList<qint16>>("all");

@@ -138,6 +138,11 @@ private slots:
         w->GrantSystemRights();
         QVERIFY(w->SSC_XemYC->isVisible());
         QVERIFY(w->SSC_XemYC->isEnabled());
+        // Its own picture and a hover caption that names it.
+        QCOMPARE(w->SSC_XemYC->accessibleName(), QStringLiteral("Chép dữ liệu giữa các cơ sở dữ liệu"));
+        QTest::mouseMove(w->SSC_XemYC, QPoint(5, 5));
+        QTRY_VERIFY(w->Label7->isVisible());
+        QCOMPARE(w->Label7->text(), QStringLiteral(" Chép dữ liệu giữa các cơ sở dữ liệu "));
         w->LockAuthoring();
         QVERIFY(w->SSC_XemYC->isHidden());
         w->GrantSystemRights();

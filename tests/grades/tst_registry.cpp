@@ -306,6 +306,34 @@ private slots:
         QCOMPARE(opened, QStringLiteral("FrmNhap_HS 12"));
     }
 
+    // An edit not written with "Sửa" is not lost by paging without a word.
+    void pagingAwayFromAnEditAsks_data()
+    {
+        QTest::addColumn<bool>("giveUp");
+        QTest::newRow("kept on the row") << false;
+        QTest::newRow("given up") << true;
+    }
+
+    void pagingAwayFromAnEditAsks()
+    {
+        QFETCH(bool, giveUp);
+        Window r(3);
+        MessageScript script;
+        FrmNhap_HS *w = r.open();
+        const QString shown = w->Text1_Nhap_HS->text();
+        w->Cmd2_Nhap_HS->click(); // no edit: pages without a word
+        QCOMPARE(script.count(), 0);
+        const QString before = w->Text1_Nhap_HS->text();
+        QVERIFY(before != shown);
+        w->Text1_Nhap_HS->setText(QStringLiteral("Tên đã sửa"));
+        script.answers = {giveUp ? Messages::Answer::Yes : Messages::Answer::No};
+        w->Cmd3_Nhap_HS->click();
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.last().text, QStringLiteral("Bạn đã sửa học sinh này nhưng chưa chọn \"Sửa\" để ghi lại.\n"
+                                                    "Bạn có bỏ các sửa đổi đó để sang học sinh khác không ?"));
+        QCOMPARE(w->Text1_Nhap_HS->text(), giveUp ? shown : QStringLiteral("Tên đã sửa"));
+    }
+
     void enterMovesOnLikeTab()
     {
         Window r(1);

@@ -94,7 +94,12 @@ private slots:
             s->Command3->click();
         });
         QCOMPARE(got, rows);
-        QCOMPARE(messages.count(), 0);
+        // Finding nobody is said; letters for a code name the box.
+        QCOMPARE(messages.count(), rows.isEmpty() ? 1 : 0);
+        if (rows.isEmpty())
+            QCOMPARE(messages.last().text.section(QLatin1Char('\n'), 0, 0),
+                     typed == QLatin1String("abc") ? QStringLiteral("Ô \"Mã học sinh\" cần một số")
+                                                   : QStringLiteral("Không tìm thấy học sinh nào như vậy."));
     }
 
     void designAndPrompts()
