@@ -232,21 +232,21 @@ QList<Question> frameTests(const QString &databaseName, const QString &programFo
             const TestValues v = ReadTestRow(cursor, kind);
             Question q;
             q.frame = names;
-            q.number = NumberBoxValue(v.number);
+            q.number = NumberBoxValue(v.number, NumberBoxCaption(kind, -1));
             if (kind == TestKind::Choose) {
                 q.becomes = Becomes::Choose;
                 q.question = v.richTexts.value(0);
                 q.answer = v.richTexts.value(1);
                 q.picture = pictureFile(programFolder, v.pictures.value(0), missing);
-                q.right = NumberBoxValue(v.numbers.value(0));
-                q.points = NumberBoxValue(v.numbers.value(1));
+                q.right = NumberBoxValue(v.numbers.value(0), NumberBoxCaption(kind, 0));
+                q.points = NumberBoxValue(v.numbers.value(1), NumberBoxCaption(kind, 1));
             } else {
                 q.becomes = kind == TestKind::Match34 ? Becomes::Match34 : Becomes::Match45;
                 for (const QString &path : v.pictures)
                     q.pictures << pictureFile(programFolder, path, missing);
                 q.phrases = v.richTexts;
-                for (const QString &n : v.numbers)
-                    q.pairPoints << NumberBoxValue(n);
+                for (int i = 0; i < v.numbers.size(); ++i)
+                    q.pairPoints << NumberBoxValue(v.numbers.at(i), NumberBoxCaption(kind, i));
             }
             tests << q;
         }
