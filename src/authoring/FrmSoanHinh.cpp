@@ -1,5 +1,7 @@
 #include "FrmSoanHinh.h"
 
+#include "ChildClosing.h"
+
 #include "AppState.h"
 #include "ErrorTrap.h"
 #include "FolderBrowser.h"
@@ -117,30 +119,15 @@ void FrmSoanHinh::SSC_HP_Click()
 
 void FrmSoanHinh::closeEvent(QCloseEvent *event)
 {
-    if (AppState.WorkspaceClosing == 0) {
-        const Messages::Answer answer = Messages::choose(
-            QStringLiteral(" Bạn có cất (với liều tạo mới) hoặc sửa (với liều sửa) về hình không ?"),
-            QStringLiteral("Thông báo"), Messages::Icon::Exclamation);
-        if (answer == Messages::Answer::Cancel) {
-            event->ignore();
-            return;
-        }
-        if (answer == Messages::Answer::Yes) {
-            bool written = false;
-            Trap([&] {
-                FrameWrite values;
-                values.picture = BringPictureIntoProgramFolder(AppState.FramePicturePath);
-                MDISoanBai *workspace = Windows::find<MDISoanBai>();
-                RecordCursor own;
-                WriteFrameRow(workspace ? workspace->Data : own, m_codes, values);
-                written = true;
-            });
-            if (!written) {
-                // The choice could not be stored: the window stays, so it is not lost.
-                event->ignore();
-                return;
-            }
-        }
+    if (AppState.WorkspaceClosing == 0
+        && !ChildMayClose(QStringLiteral(" Bạn có cất (với liều tạo mới) hoặc sửa (với liều sửa) về hình không ?"),
+                          m_codes, [] {
+                              FrameWrite values;
+                              values.picture = BringPictureIntoProgramFolder(AppState.FramePicturePath);
+                              return values;
+                          })) {
+        event->ignore();
+        return;
     }
     AppState.PictureEditorOpen = 0;
     event->setAccepted(AppState.ChildCloseCancel == 0);

@@ -1,5 +1,7 @@
 #include "Frm_KiemTra.h"
 
+#include "ChildClosing.h"
+
 #include "ErrorTrap.h"
 #include "FrameRow.h"
 #include "HoverCaption.h"
@@ -318,25 +320,15 @@ void Frm_KiemTra::closeEvent(QCloseEvent *event)
         return;
     }
     // The window stays for "Huỷ" and when its marks cannot be read or written.
-    bool stays = true;
-    Trap([&] {
-        if (AppState.WorkspaceClosing == 0) {
-            const Messages::Answer answer = Messages::choose(
-                QStringLiteral(" Bạn có cất (với liều tạo mới) sửa (với liều đang sửa) hệ số + điểm đạt không ?"),
-                QStringLiteral("Thông báo"), Messages::Icon::Exclamation);
-            if (answer == Messages::Answer::Cancel)
-                return;
-            if (answer == Messages::Answer::Yes) {
+    if (AppState.WorkspaceClosing == 0
+        && !ChildMayClose(
+            QStringLiteral(" Bạn có cất (với liều tạo mới) sửa (với liều đang sửa) hệ số + điểm đạt không ?"), m_codes,
+            [this] {
                 FrameWrite marks;
                 marks.passMark = PassMarkValue();
                 marks.coefficient = CoefficientValue();
-                RecordCursor cursor;
-                WriteFrameRow(cursor, m_codes, marks);
-            }
-        }
-        stays = false;
-    });
-    if (stays) {
+                return marks;
+            })) {
         event->ignore();
         return;
     }

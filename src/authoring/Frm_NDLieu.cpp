@@ -1,5 +1,7 @@
 #include "Frm_NDLieu.h"
 
+#include "ChildClosing.h"
+
 #include "AppState.h"
 #include "ErrorTrap.h"
 #include "FrameRow.h"
@@ -98,30 +100,15 @@ void Frm_NDLieu::keepRecoveryCopy()
 
 void Frm_NDLieu::closeEvent(QCloseEvent *event)
 {
-    bool written = true;
-    if (AppState.WorkspaceClosing == 0 && AppState.AuthoringMode == 1) {
-        const Messages::Answer answer =
-            Messages::choose(QStringLiteral(" Bạn có cất (với liều tạo mới) sửa (với liều đang sửa) không ?"),
-                             QStringLiteral("Thông báo"), Messages::Icon::Exclamation);
-        if (answer == Messages::Answer::Cancel) {
-            // Back to the text, every edit (and its recovery copy) kept.
-            event->ignore();
-            return;
-        }
-        if (answer == Messages::Answer::Yes) {
-            written = false;
-            Trap([&] {
-                FrameWrite values;
-                values.content = contentForStorage();
-                MDISoanBai *workspace = Windows::find<MDISoanBai>();
-                RecordCursor own;
-                WriteFrameRow(workspace ? workspace->Data : own, m_codes, values);
-                written = true;
-            });
-        }
-    }
-    if (!written) {
-        // The content could not be stored: the window stays, so nothing typed is lost.
+    // "Huỷ", or content that could not be stored: the window stays, with every
+    // edit and its recovery copy.
+    if (AppState.WorkspaceClosing == 0 && AppState.AuthoringMode == 1
+        && !ChildMayClose(QStringLiteral(" Bạn có cất (với liều tạo mới) sửa (với liều đang sửa) không ?"), m_codes,
+                          [this] {
+                              FrameWrite values;
+                              values.content = contentForStorage();
+                              return values;
+                          })) {
         event->ignore();
         return;
     }
