@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -201,6 +204,27 @@ private slots:
         QCOMPARE(browser->fileNameBox()->text(), QStringLiteral("B.BMP"));
         QFile::remove(painted);
         QTRY_COMPARE(texts(files), (QStringList{"a.bmp", "B.BMP"}));
+    }
+
+    // A file name longer than its list is shown whole under the mouse.
+    void aLongFileNameShowsWholeInAToolTip()
+    {
+        const QString longName = QStringLiteral("hinh ve so do mach dien ba pha cho lop muoi mot.bmp");
+        const QString path = m_drive.filePath(QStringLiteral("pictures/") + longName);
+        QImage(4, 4, QImage::Format_RGB32).save(path, "BMP");
+        QWidget window;
+        FolderBrowser *browser = makeBrowser(&window, m_drive.filePath(QStringLiteral("pictures")));
+        QListWidget *files = browser->fileList();
+        files->resize(120, 200);
+        window.show();
+        const auto items = files->findItems(longName, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        const QPoint at(30, files->visualItemRect(items.first()).center().y());
+        QHelpEvent help(QEvent::ToolTip, at, files->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(files->viewport(), &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), longName);
+        QToolTip::hideText();
+        QFile::remove(path);
     }
 
     void changingTheFolderMovesTheFilesAndResetsTheName()

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "ErrorTrap.h"
+#include "ItemToolTips.h"
 #include "Messages.h"
 #include "Numbers.h"
 #include "WaitPointer.h"
@@ -68,6 +69,9 @@ FolderBrowser::FolderBrowser(QWidget *parent, const Names &names, const QString 
     // No window puts a label beside the drive list: it carries its own name,
     // not the value it shows.
     m_driveList->setAccessibleName(QStringLiteral("Ổ đĩa"));
+    // Long file and folder names, cut at the list's edge, show whole under the mouse.
+    ShowLongItemsInToolTips(m_fileList);
+    ShowLongItemsInToolTips(m_folderList);
 
     // A file is chosen by the mouse or by the arrow keys alike; a click on the
     // chosen file names it again after the box was reset.
