@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "Backup.h"
 #include "Database.h"
+#include "Integrity.h"
 #include "SingleInstance.h"
 #include "ToolCommands.h"
 
@@ -48,11 +49,13 @@ int RunRestoreCommand(const QStringList &args)
         if (copies.isEmpty())
             listing = QStringLiteral("%1 has no copies in %2\n").arg(database, Backup::folderFor(database)).toUtf8();
         for (qsizetype i = 0; i < copies.size(); ++i) {
-            listing += QStringLiteral("%1  %2  %3 KB  %4\n")
+            // A copy that could not be put back says so before anyone picks it.
+            const QString fault = Integrity::faultOfCopy(copies[i].path, false);
+            listing += QStringLiteral("%1  %2  %3 KB  %4%5\n")
                            .arg(i + 1)
                            .arg(copies[i].day.toString(Qt::ISODate))
                            .arg((QFileInfo(copies[i].path).size() + 1023) / 1024)
-                           .arg(copies[i].path)
+                           .arg(copies[i].path, fault.isEmpty() ? QString() : QStringLiteral("  (not usable: %1)").arg(fault))
                            .toUtf8();
         }
         return WriteOutput(listing);

@@ -110,16 +110,32 @@ private slots:
         QVERIFY(!Windows::find(QStringLiteral("FrmMain")));
     }
 
+    // The values the importer refuses, from a converter in the program or
+    // from the tool in its child process: nothing is converted.
+    void refusedValuesLeaveTheOldFile_data()
+    {
+        QTest::addColumn<bool>("child");
+        QTest::newRow("in the program") << false;
+        QTest::newRow("from the child process") << true;
+    }
+
     void refusedValuesLeaveTheOldFile()
     {
-        OldDatabase::setConverter([](const QString &, const QString &) {
-            return QStringList{QStringLiteral("bảng Hoc_sinh, dòng 3, cột Ten_hoc_sinh"),
-                               QStringLiteral("bảng Mon, dòng 1, cột Ten_mon")};
-        });
+        QFETCH(bool, child);
+        if (child) {
+            qputenv("DAYHOC_STANDIN", "refuse");
+            OldDatabase::setConverter(ConversionProcess::converter(QStringLiteral(DAYHOC_JET_STANDIN)));
+        } else {
+            OldDatabase::setConverter([](const QString &, const QString &) {
+                return QStringList{QStringLiteral("bảng Hoc_sinh, dòng 3, cột Ten_hoc_sinh"),
+                                   QStringLiteral("bảng Mon, dòng 1, cột Ten_mon")};
+            });
+        }
         MessageScript script;
         script.answers = {Messages::Answer::Yes};
 
         QVERIFY(!StartProgram(folder().path()));
+        qunsetenv("DAYHOC_STANDIN");
 
         QCOMPARE(script.count(), 2);
         QCOMPARE(script.last().text,
@@ -208,25 +224,6 @@ private slots:
             QVERIFY(logText.contains("beyond EOF"));
         }
         QVERIFY(!Windows::find(QStringLiteral("FrmMain")));
-    }
-
-    void refusalsComeBackFromTheChild()
-    {
-        qputenv("DAYHOC_STANDIN", "refuse");
-        OldDatabase::setConverter(ConversionProcess::converter(QStringLiteral(DAYHOC_JET_STANDIN)));
-        MessageScript script;
-        script.answers = {Messages::Answer::Yes};
-
-        QVERIFY(!StartProgram(folder().path()));
-        qunsetenv("DAYHOC_STANDIN");
-
-        QCOMPARE(script.count(), 2);
-        QCOMPARE(script.last().text,
-                 QStringLiteral("Không chuyển được Database.mdb: 2 giá trị không đưa sang được, thứ nhất ở bảng "
-                                "Hoc_sinh, dòng 3, cột Ten_hoc_sinh.\n"
-                                "Tệp cũ vẫn như trước. Có thể chuyển phần còn lại bằng lệnh\n"
-                                "dayhoc-tool import-mdb Database.mdb TỆP_MỚI.mdb --accept-losses"));
-        QCOMPARE(contentsOf(folder().filePath(QStringLiteral("Database.mdb"))), contentsOf(kFixture));
     }
 
     void ourOwnDatabaseIsNotAsked()

@@ -110,6 +110,15 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// A course whose frames show hinh.bmp beside the source, and another course in the target.
+void fillWithAPicture(DatabaseFile &source, DatabaseFile &target)
+{
+    fillCourse(source, 1, QStringLiteral("Tin"));
+    source.exec(QStringLiteral("UPDATE Noi_dung SET Hinh_anh = 'hinh.bmp'"));
+    writeFile(QDir(source.folder()).filePath(QStringLiteral("hinh.bmp")), "picture");
+    fillCourse(target, 1, QStringLiteral("Toán"));
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -220,11 +229,8 @@ private slots:
     void failureHalfWayLeavesTargetUntouched()
     {
         DatabaseFile source;
-        fillCourse(source, 1, QStringLiteral("Tin"));
-        source.exec(QStringLiteral("UPDATE Noi_dung SET Hinh_anh = 'hinh.bmp'"));
-        writeFile(QDir(source.folder()).filePath(QStringLiteral("hinh.bmp")), "picture");
         DatabaseFile target;
-        fillCourse(target, 1, QStringLiteral("Toán"));
+        fillWithAPicture(source, target);
         const QList<int> before = tableCounts(target);
         SetCopyStepHook([](const QString &table) {
             if (table == QLatin1String("Chon_dung_135"))
@@ -238,11 +244,8 @@ private slots:
     void aCrashBeforeTheCommitTakesThePicturesWithIt()
     {
         DatabaseFile source;
-        fillCourse(source, 1, QStringLiteral("Tin"));
-        source.exec(QStringLiteral("UPDATE Noi_dung SET Hinh_anh = 'hinh.bmp'"));
-        writeFile(QDir(source.folder()).filePath(QStringLiteral("hinh.bmp")), "picture");
         DatabaseFile target;
-        fillCourse(target, 1, QStringLiteral("Toán"));
+        fillWithAPicture(source, target);
         const QList<int> before = tableCounts(target);
         Database::closeAll();
         const QString picture = QDir(target.folder()).filePath(QStringLiteral("hinh.bmp"));

@@ -173,6 +173,9 @@ private slots:
         QFile empty(QDir(Backup::folderFor(db.path())).filePath(QStringLiteral("Database-2026-12-19.mdb")));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
+        const Run listing = tool({QStringLiteral("restore"), QStringLiteral("--database"), db.path()});
+        QVERIFY2(listing.out.contains(QLatin1String("Database-2026-12-19.mdb  (not usable: schema version 0")),
+                 qPrintable(listing.out));
         const Run refused = tool({QStringLiteral("restore"), QStringLiteral("--database"), db.path(), QStringLiteral("1")}, "yes\n");
         QCOMPARE(refused.code, 1);
         QVERIFY2(refused.err.contains(QStringLiteral("không dùng được")), qPrintable(refused.err));
