@@ -1,12 +1,12 @@
 #include "SpellDictionary.h"
 
 #include "AppError.h"
+#include "FileWriter.h"
 #include "TonePlacement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <hunspell.hxx>
 
 namespace {
@@ -129,9 +129,7 @@ void SpellDictionary::addToSchoolList(const QString &word)
             content += '\n';
     }
     content += typed.toUtf8() + '\n';
-    // The whole list is written anew beside the old one and takes its place only when complete.
-    QSaveFile file(m_schoolListFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw AppError(ErrorNumber::DeviceUnavailable, QStringLiteral("Không ghi được %1.").arg(m_schoolListFile));
+    // The whole list is written anew and takes the old one's place only when complete.
+    FileWriter::write(m_schoolListFile, content);
     m_schoolWords.insert(listKey(typed));
 }
