@@ -3,6 +3,7 @@
 #include "Frm_NhapDe.h"
 #include "Frm_TimKT.h"
 
+#include "Helpers.h"
 #include "ImageView.h"
 #include "Messages.h"
 #include "PaintProgram.h"

@@ -60,8 +60,3 @@ QString BringPictureIntoProgramFolder(const QString &chosenPath)
         return chosenPath;
     return copyInto(chosenPath, QDir(folder).filePath(freeName));
 }
-
-QString ProgramFolder()
-{
-    return QDir(AppState.AppPath.isEmpty() ? QDir::currentPath() : AppState.AppPath).canonicalPath();
-}

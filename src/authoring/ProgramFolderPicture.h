@@ -17,9 +17,6 @@
 // is used as it is. Throws AppError when the copy fails.
 QString BringPictureIntoProgramFolder(const QString &chosenPath);
 
-// The program folder that pictures are read from: AppState.AppPath, else the current directory.
-QString ProgramFolder();
-
 // Whether a picture named by a row or a chooser can be shown: its file exists
 // where the path says, or by its file name in the program folder.
 bool PictureFileFound(const QString &path);

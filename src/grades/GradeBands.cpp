@@ -1,6 +1,7 @@
 #include "GradeBands.h"
 
 #include "AppState.h"
+#include "Helpers.h"
 
 #include <QDir>
 #include <QSettings>
@@ -49,6 +50,6 @@ GradeBands ReadGradeBands(const QString &iniPath)
 
 GradeBands InstalledGradeBands()
 {
-    const QString folder = AppState.AppPath.isEmpty() ? QDir::currentPath() : AppState.AppPath;
+    const QString folder = ProgramFolder();
     return ReadGradeBands(QDir(folder).filePath(QStringLiteral("dayhoc.ini")));
 }

@@ -7,24 +7,9 @@
 
 namespace {
 
-// The numeric value of a cell by the one number rule; the usual cell, a few
-// plain digits, is read on the spot, since a large class has millions of them.
 double cellNumber(QStringView cell)
 {
-    if (!cell.isEmpty() && cell.size() <= 9) {
-        int value = 0;
-        bool digits = true;
-        for (QChar c : cell) {
-            if (c < u'0' || c > u'9') {
-                digits = false;
-                break;
-            }
-            value = value * 10 + (c.unicode() - u'0');
-        }
-        if (digits)
-            return value;
-    }
-    return Numbers::LeadingNumber(cell.toString());
+    return Numbers::LeadingNumber(cell);
 }
 
 qint16 wholeNumber(QStringView cell)

@@ -102,6 +102,30 @@ qint32 BoxInt32(const QString &text, const QString &box)
     return roundChecked<qint32>(BoxNumber(text, box), box);
 }
 
+double LeadingNumber(QStringView text)
+{
+    if (!text.isEmpty() && text.size() <= 9) {
+        int value = 0;
+        bool digits = true;
+        for (QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return value;
+    }
+    return LeadingNumber(text.toString());
+}
+
+double RoundHalfEven(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::nearbyint(value * scale) / scale;
+}
+
 qint16 RoundToInt16(double value)
 {
     return roundChecked<qint16>(value);

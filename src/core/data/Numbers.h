@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // The number rules every window uses when it reads a box or writes a message.
 namespace Numbers {
@@ -10,6 +11,13 @@ namespace Numbers {
 // number; no number gives 0. A decimal comma reads as a decimal point ("2,5" is
 // 2.5), as Vietnamese write fractions.
 double LeadingNumber(const QString &text);
+// The same rule for a cell of a results text: the usual cell, a few plain digits,
+// is read on the spot, since a large class has millions of them.
+double LeadingNumber(QStringView text);
+
+// A value rounded to a number of decimals, halves to the even neighbour, as
+// averages are shown.
+double RoundHalfEven(double value, int decimals);
 
 // A number box as a person fills it: the whole text must be a number (blanks
 // anywhere, a sign, a decimal comma or point); an empty box is 0. Anything else

@@ -5,6 +5,7 @@
 #include "RecordCursor.h"
 #include "Twips.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -46,4 +47,12 @@ qint16 NextCode(RecordCursor &cursor, const Query &source, int position, bool bi
     if (next > 32767)
         throw AppError(ErrorNumber::Overflow, QStringLiteral("Tràn số: mã mới vượt quá 32767"));
     return qint16(next);
+}
+
+QString ProgramFolder()
+{
+    const QString folder = AppState.AppPath.isEmpty() ? QDir::currentPath() : AppState.AppPath;
+    // Canonical, so that a chosen file's folder compares equal to it.
+    const QString canonical = QDir(folder).canonicalPath();
+    return canonical.isEmpty() ? folder : canonical;
 }

@@ -11,6 +11,11 @@ class RecordCursor;
 // none or the path ends with one.
 QString FileNameOf(const QString &path);
 
+// The program's folder, where pictures and report files are read by name:
+// AppState.AppPath, else the current directory (which start-up makes it), as a
+// canonical path when it exists.
+QString ProgramFolder();
+
 // Places a window in the middle of the screen.
 void CenterForm(QWidget *window);
 

@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include "AppState.h"
+#include "Helpers.h"
 
 #include <QDir>
 #include <QSettings>
@@ -9,7 +10,7 @@ namespace Settings {
 
 QString filePath()
 {
-    const QString folder = AppState.AppPath.isEmpty() ? QDir::currentPath() : AppState.AppPath;
+    const QString folder = ProgramFolder();
     return QDir(folder).filePath(QStringLiteral("dayhoc.ini"));
 }
 
