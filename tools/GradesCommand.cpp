@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "AppState.h"
+#include "ClassFrameStatistics.h"
 #include "FrameOrder.h"
 #include "GradeBands.h"
 #include "GradeExport.h"
@@ -19,6 +20,8 @@ void usage()
 {
     std::fputs("usage: dayhoc-tool grades export --subject NAME --class NAME [--frames N] [--paper A4|A3]\n"
                "                                [--database FILE] FILE.xlsx|FILE.csv|FILE.pdf\n"
+               "       dayhoc-tool grades stats --subject NAME --class NAME [--database FILE] FILE.xlsx|FILE.csv\n"
+               "  stats      the frame statistics of the class: results, means, pass shares, attempts, stops\n"
                "  --frames   the subject's frames, final test included (default: the longest results text);\n"
                "             at most the subject's number of frames, and 32767\n"
                "  --paper    the report definition of a PDF, BangA4.rpt or BangA3.rpt beside the database\n",
@@ -29,6 +32,7 @@ void usage()
 constexpr int MostFrames = 32767;
 
 struct Options {
+    bool statistics = false;
     QString subject;
     QString className;
     QString database = QStringLiteral("Database.mdb");
@@ -41,7 +45,12 @@ struct Options {
 
 bool parse(QStringList args, Options &o)
 {
-    if (args.isEmpty() || args.takeFirst() != QLatin1String("export"))
+    if (args.isEmpty())
+        return false;
+    const QString verb = args.takeFirst();
+    if (verb == QLatin1String("stats"))
+        o.statistics = true;
+    else if (verb != QLatin1String("export"))
         return false;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
@@ -62,11 +71,11 @@ bool parse(QStringList args, Options &o)
             o.haveClass = true;
         } else if (a == QLatin1String("--database")) {
             o.database = value;
-        } else if (a == QLatin1String("--paper")) {
+        } else if (a == QLatin1String("--paper") && !o.statistics) {
             o.paper = value.toUpper();
             if (o.paper != QLatin1String("A4") && o.paper != QLatin1String("A3"))
                 return false;
-        } else if (a == QLatin1String("--frames")) {
+        } else if (a == QLatin1String("--frames") && !o.statistics) {
             bool ok = false;
             o.frames = value.toInt(&ok);
             if (!ok || !FrameCountAccepted(o.frames) || o.frames > MostFrames)
@@ -88,7 +97,8 @@ int RunGradesCommand(const QStringList &args)
         return 2;
     }
     const QString suffix = QFileInfo(o.file).suffix().toLower();
-    if (suffix != QLatin1String("xlsx") && suffix != QLatin1String("csv") && suffix != QLatin1String("pdf")) {
+    if (suffix != QLatin1String("xlsx") && suffix != QLatin1String("csv")
+        && (suffix != QLatin1String("pdf") || o.statistics)) {
         usage();
         return 2;
     }
@@ -104,6 +114,15 @@ int RunGradesCommand(const QStringList &args)
         const std::optional<qint16> subject = SubjectCode(cursor, o.subject);
         if (!subject)
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có môn học này !"));
+        if (o.statistics) {
+            const std::vector<FrameStatistic> statistics = ClassFrameStatistics(cursor, *subject, o.className);
+            const ExportTable table = FrameStatisticsTable(statistics);
+            if (suffix == QLatin1String("csv"))
+                WriteCsv(o.file, table);
+            else
+                WriteXlsx(o.file, table, o.subject, o.className);
+            return WriteOutput(QStringLiteral("wrote %1: %2 frames\n").arg(o.file).arg(statistics.size()).toUtf8());
+        }
         // The work grows with the count: no more frames than the subject has
         // (a subject without frames left keeps the 16-bit bound alone).
         const int subjectFrames = int(FrameOrder::SubjectFrames(cursor, AppState.DatabaseName, *subject).size());

@@ -4,11 +4,13 @@
 #include "AppState.h"
 #include "ErrorTrap.h"
 #include "Frm_TL.h"
+#include "Frm_ThongKeLieu.h"
 #include "GradeBands.h"
 #include "GradeChart.h"
 #include "GradeExport.h"
 #include "GradeTableModel.h"
 #include "GradeTableQueries.h"
+#include "Helpers.h"
 #include "Messages.h"
 #include "ReportPreview.h"
 #include "SaveFileName.h"
@@ -37,6 +39,7 @@ BangDiem::BangDiem(QWidget *parent)
       Command1(new QPushButton(QStringLiteral("In ra màn hình"), this)),
       Command2(new QPushButton(QStringLiteral("In đến máy in"), this)),
       Command4(new QPushButton(QStringLiteral("Xuất ra tệp..."), this)),
+      Command5(new QPushButton(QStringLiteral("Thống kê liều"), this)),
       Command3(new QPushButton(QStringLiteral("Đóng"), this)), Grid(new QTableView(this)), Chart(new GradeChart(this)),
       m_model(new GradeTableModel(this))
 {
@@ -44,7 +47,7 @@ BangDiem::BangDiem(QWidget *parent)
     setWindowTitle(QStringLiteral("Bảng điểm học sinh"));
     const std::pair<QObject *, const char *> named[] = {
         {Label1, "Label1"},     {Combo1, "Combo1"},     {Label2, "Label2"}, {Combo2, "Combo2"},
-        {Command1, "Command1"}, {Command2, "Command2"}, {Command4, "Command4"}, {Command3, "Command3"},
+        {Command1, "Command1"}, {Command2, "Command2"}, {Command4, "Command4"}, {Command5, "Command5"}, {Command3, "Command3"},
         {Grid, "Grid"},         {Chart, "Chart"}};
     for (const auto &[control, name] : named)
         control->setObjectName(QLatin1String(name));
@@ -59,9 +62,10 @@ BangDiem::BangDiem(QWidget *parent)
     Combo1->setAccessibleName(QStringLiteral("Chọn môn"));
     Combo2->setAccessibleName(QStringLiteral("Chọn lớp"));
     Command4->setToolTip(QStringLiteral("Ghi bảng điểm ra tệp Excel (.xlsx) hoặc CSV"));
-    Command2->setEnabled(false);
-    Command4->setEnabled(false);
-    for (QPushButton *b : {Command1, Command2, Command4, Command3})
+    Command5->setToolTip(QStringLiteral("Từng liều của môn: điểm trung bình, tỉ lệ đạt, số lần làm, nơi học sinh dừng"));
+    for (QPushButton *b : {Command2, Command4, Command5})
+        b->setEnabled(false);
+    for (QPushButton *b : {Command1, Command2, Command4, Command5, Command3})
         b->setAutoDefault(false);
 
     Grid->setModel(m_model);
@@ -90,7 +94,7 @@ BangDiem::BangDiem(QWidget *parent)
         choices->addLayout(column);
     }
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {Command1, Command2, Command4, Command3})
+    for (QPushButton *b : {Command1, Command2, Command4, Command5, Command3})
         buttons->addWidget(b);
     choices->addStretch(1);
     choices->addLayout(buttons);
@@ -107,6 +111,7 @@ BangDiem::BangDiem(QWidget *parent)
     connect(Command2, &QPushButton::clicked, this, [this] { Trap([this] { Command2_Click(); }); });
     connect(Command3, &QPushButton::clicked, this, [this] { Trap([this] { Command3_Click(); }); });
     connect(Command4, &QPushButton::clicked, this, [this] { Trap([this] { Command4_Click(); }); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Trap([this] { Command5_Click(); }); });
     setWindowState(Qt::WindowMaximized);
     Trap([this] { load(); });
 }
@@ -146,15 +151,18 @@ void BangDiem::Command1_Click()
     }
     std::vector<StudentResults> students = ClassResults(Data, *subject, Combo2->currentText());
     if (students.empty()) {
-        Command2->setEnabled(false);
-        Command4->setEnabled(false);
+        for (QPushButton *b : {Command2, Command4, Command5})
+            b->setEnabled(false);
         wait.reset();
         Messages::notice(QStringLiteral("Không có học sinh nào !"));
         return;
     }
     showGrid(BuildGradeGrid(std::move(students)));
-    Command2->setEnabled(true);
-    Command4->setEnabled(true);
+    m_builtSubject = *subject;
+    m_builtSubjectName = Combo1->currentText();
+    m_builtClass = Combo2->currentText();
+    for (QPushButton *b : {Command2, Command4, Command5})
+        b->setEnabled(true);
     // A student whose sums do not fit is shown unranked here; printing or
     // exporting names the student in the error box.
     const int frames = chartFrameCount();
@@ -206,7 +214,7 @@ void BangDiem::Command2_Click()
         wait.emplace();
     }
 
-    const QString folder = AppState.AppPath.isEmpty() ? QDir::currentPath() : AppState.AppPath;
+    const QString folder = ProgramFolder();
     const ReportDefinition definition =
         LoadReportDefinition(QDir(folder).filePath(ReportFileName(AppState.ReportPaper)));
     ReportData data{Combo1->currentText(), Combo2->currentText(), StageReportRows(Data1, rows), InstalledGradeBands()};
@@ -248,4 +256,11 @@ void BangDiem::Command4_Click()
     else
         WriteXlsx(path, table, Combo1->currentText(), Combo2->currentText());
     Messages::notice(QStringLiteral("Đã xuất bảng điểm ra tệp %1").arg(path));
+}
+
+void BangDiem::Command5_Click()
+{
+    auto *statistics = Windows::get<Frm_ThongKeLieu>();
+    statistics->showFor(m_builtSubject, m_builtSubjectName, m_builtClass);
+    Modal::show(statistics);
 }

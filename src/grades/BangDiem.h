@@ -29,6 +29,7 @@ public:
     QPushButton *Command1;
     QPushButton *Command2;
     QPushButton *Command4;
+    QPushButton *Command5;
     QPushButton *Command3;
     QTableView *Grid;
     GradeChart *Chart;
@@ -43,6 +44,7 @@ private:
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
+    void Command5_Click();
 
     void copySelection();
     // Shows a build (or the empty grid) with the code and name columns at their widths.
@@ -55,4 +57,8 @@ private:
     void showChart(const std::vector<ReportRow> &rows, int frameCount);
 
     GradeTableModel *m_model;
+    // The subject of the last build, for the frame statistics of the same class.
+    qint16 m_builtSubject = 0;
+    QString m_builtSubjectName;
+    QString m_builtClass;
 };

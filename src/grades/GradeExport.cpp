@@ -100,11 +100,11 @@ void fillXlsx(const QString &temporary, const QString &path, const ExportTable &
     lxw_workbook *book = workbook_new(fileName.constData());
     if (!book)
         failWriting(path, QStringLiteral("không tạo được bảng tính"));
-    QByteArray title = QStringLiteral("Bảng điểm - %1 - %2").arg(subject, className).toUtf8();
+    QByteArray title = QStringLiteral("%1 - %2 - %3").arg(table.sheet, subject, className).toUtf8();
     lxw_doc_properties properties{};
     properties.title = title.data();
     workbook_set_properties(book, &properties);
-    lxw_worksheet *sheet = workbook_add_worksheet(book, QStringLiteral("Bảng điểm").toUtf8().constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, table.sheet.toUtf8().constData());
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
 

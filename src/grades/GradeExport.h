@@ -13,6 +13,7 @@
 // Numbers travel as numbers, texts as texts; a student who does not qualify has
 // empty grade cells and the band "Chưa xếp loại".
 struct ExportTable {
+    QString sheet = QStringLiteral("Bảng điểm"); // the workbook's sheet, and its title before subject and class
     QStringList headings;
     std::vector<QVariantList> rows;
 };
@@ -25,5 +26,5 @@ ExportTable GradeExportTable(const GradeGrid &grid, const std::vector<ReportRow>
 QByteArray CsvText(const ExportTable &table);
 void WriteCsv(const QString &path, const ExportTable &table);
 
-// An XLSX workbook with one sheet "Bảng điểm", the subject and class in its title.
+// An XLSX workbook with the table's one sheet, the subject and class in its title.
 void WriteXlsx(const QString &path, const ExportTable &table, const QString &subject, const QString &className);

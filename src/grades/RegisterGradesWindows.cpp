@@ -2,6 +2,7 @@
 
 #include "BangDiem.h"
 #include "Frm_TL.h"
+#include "Frm_ThongKeLieu.h"
 #include "FrmNhap_HS.h"
 #include "Windows.h"
 
@@ -9,5 +10,6 @@ void RegisterGradesWindows()
 {
     Windows::registerFactory(QStringLiteral("BangDiem"), [] { return new BangDiem; });
     Windows::registerFactory(QStringLiteral("Frm_TL"), [] { return new Frm_TL; });
+    Windows::registerFactory(QStringLiteral("Frm_ThongKeLieu"), [] { return new Frm_ThongKeLieu; });
     Windows::registerFactory(QStringLiteral("FrmNhap_HS"), [] { return new FrmNhap_HS; });
 }

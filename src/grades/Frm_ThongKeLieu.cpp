@@ -1,0 +1,112 @@
+#include "Frm_ThongKeLieu.h"
+
+#include "AccessibleNames.h"
+#include "ClassFrameStatistics.h"
+#include "ErrorTrap.h"
+#include "GradeExport.h"
+#include "Messages.h"
+#include "PassShareChart.h"
+#include "SaveFileName.h"
+#include "WaitPointer.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+Frm_ThongKeLieu::Frm_ThongKeLieu(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
+      Label1(new QLabel(this)), Grid(new QTableWidget(this)), Chart(new PassShareChart(this)),
+      Command1(new QPushButton(QStringLiteral("Xuất ra tệp..."), this)),
+      Command2(new QPushButton(QStringLiteral("Đóng"), this))
+{
+    setObjectName(QStringLiteral("Frm_ThongKeLieu"));
+    setWindowTitle(QStringLiteral("Thống kê liều"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Chart->setObjectName(QStringLiteral("Chart"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    Grid->setAccessibleName(QStringLiteral("Thống kê từng liều"));
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->verticalHeader()->hide();
+    Grid->setColumnCount(int(FrameStatisticHeadings().size()));
+    Grid->setHorizontalHeaderLabels(FrameStatisticHeadings());
+    Grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Command1->setToolTip(QStringLiteral("Ghi bảng thống kê ra tệp Excel (.xlsx) hoặc CSV"));
+    Command1->setEnabled(false);
+    for (QPushButton *b : {Command1, Command2})
+        b->setAutoDefault(false);
+
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(Grid);
+    split->addWidget(Chart);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Label1, 1);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(split, 1);
+    NameControls(this);
+    resize(900, 600);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Trap([this] { Command1_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void Frm_ThongKeLieu::showFor(qint16 subjectCode, const QString &subjectName, const QString &className)
+{
+    WaitPointer wait;
+    m_subject = subjectName;
+    m_class = className;
+    m_statistics = ClassFrameStatistics(Data, subjectCode, className);
+    Label1->setText(QStringLiteral("Môn: %1    Lớp: %2    Số liều: %3")
+                        .arg(subjectName, className.trimmed().isEmpty() ? QStringLiteral("(không có lớp)") : className)
+                        .arg(m_statistics.size()));
+    Grid->setRowCount(int(m_statistics.size()));
+    QFont bold = Grid->font();
+    bold.setBold(true);
+    for (int r = 0; r < int(m_statistics.size()); ++r) {
+        const QStringList cells = FrameStatisticCells(m_statistics[size_t(r)]);
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            if (c > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (m_statistics[size_t(r)].hardest)
+                item->setFont(bold);
+            Grid->setItem(r, c, item);
+        }
+    }
+    Grid->resizeColumnsToContents();
+    Grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Chart->setStatistics(m_statistics);
+    Command1->setEnabled(!m_statistics.empty());
+}
+
+void Frm_ThongKeLieu::Command1_Click()
+{
+    QString path = SaveFileName::choose(
+        this, QStringLiteral("Xuất thống kê liều ra tệp"),
+        SaveFileName::FileStem(QStringLiteral("Thống kê liều %1 %2.xlsx").arg(m_subject, m_class)),
+        QStringLiteral("Bảng tính Excel (*.xlsx);;CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    if (!csv && !path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    WaitPointer wait;
+    const ExportTable table = FrameStatisticsTable(m_statistics);
+    if (csv)
+        WriteCsv(path, table);
+    else
+        WriteXlsx(path, table, m_subject, m_class);
+    Messages::notice(QStringLiteral("Đã xuất thống kê liều ra tệp %1").arg(path));
+}
