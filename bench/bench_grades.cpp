@@ -1,11 +1,15 @@
 // Speed of the grade table: building the grid of a class from the database,
-// and rendering the printed report of 499 students to PDF.
+// rendering the printed report of 499 students to PDF, the frame statistics of
+// a large class and the course check of a large subject.
 #include "AppState.h"
 #include "BangDiem.h"
 #include "BenchTiming.h"
+#include "ClassFrameStatistics.h"
+#include "CourseCheck.h"
 #include "Database.h"
 #include "Fonts.h"
 #include "GradeTableModel.h"
+#include "Helpers.h"
 #include "ReportAverages.h"
 #include "ReportDefinition.h"
 #include "ReportRenderer.h"
@@ -50,6 +54,48 @@ void fillClass(const QString &path, int students, int entries)
         result.addBindValue(s + 1);
         result.addBindValue(text.join(QLatin1Char(' ')));
         result.exec();
+    }
+    db.commit();
+}
+
+// Subject 1 made of `frames` frames, ten to a section and five sections to a
+// chapter, each with a choose-correct and a 3-4 matching test in use.
+void fillSubject(const QString &path, int frames)
+{
+    QSqlDatabase db = Database::connection(path);
+    db.transaction();
+    QSqlQuery q(db);
+    for (const char *table : {"Chuong_bai", "Muc", "Noi_dung", "Chon_dung_135", "Ghep_doi_34"})
+        q.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    QSqlQuery chapter(db), section(db), frame(db), choose(db), match(db);
+    chapter.prepare(QStringLiteral("INSERT INTO Chuong_bai VALUES (1, ?, ?, NULL, NULL)"));
+    section.prepare(QStringLiteral("INSERT INTO Muc VALUES (1, ?, ?, ?, NULL, NULL)"));
+    frame.prepare(QStringLiteral("INSERT INTO Noi_dung VALUES (1, ?, ?, ?, ?, NULL, ?, 5, 1)"));
+    choose.prepare(QStringLiteral("INSERT INTO Chon_dung_135 VALUES (1, ?, ?, ?, 1, ?, NULL, NULL, 2, 4, -1)"));
+    match.prepare(QStringLiteral("INSERT INTO Ghep_doi_34 VALUES (1, ?, ?, ?, 1, 'a.bmp', 'b.bmp', 'c.bmp', ?, ?, ?, ?, 2, 2, 2, -1)"));
+    const QByteArray rtf(2000, 'x'); // frame texts the check must not read
+    for (int f = 0; f < frames; ++f) {
+        const int c = f / 50 + 1, m = f / 10 + 1, l = f % 10 + 1;
+        if (f % 50 == 0) {
+            chapter.addBindValue(c);
+            chapter.addBindValue(QStringLiteral("Chuong %1").arg(c));
+            chapter.exec();
+        }
+        if (f % 10 == 0) {
+            section.addBindValue(c);
+            section.addBindValue(m);
+            section.addBindValue(QStringLiteral("Muc %1").arg(m));
+            section.exec();
+        }
+        for (const QVariant &v : QVariantList{c, m, l, QStringLiteral("Lieu %1").arg(f + 1), rtf})
+            frame.addBindValue(v);
+        frame.exec();
+        for (const QVariant &v : QVariantList{c, m, l, rtf})
+            choose.addBindValue(v);
+        choose.exec();
+        for (const QVariant &v : QVariantList{c, m, l, rtf, rtf, rtf, rtf})
+            match.addBindValue(v);
+        match.exec();
     }
     db.commit();
 }
@@ -105,6 +151,20 @@ int main(int argc, char *argv[])
     const double render = bestSeconds(3, [&] { WriteReportPdf(pdf, definition, data); });
     std::printf("report of 499 students to PDF: %.0f ms (goal < 1000 ms), %lld bytes\n", render * 1e3,
                 static_cast<long long>(QFileInfo(pdf).size()));
+
+    fillSubject(path, 500);
+    fillClass(path, 2000, 500);
+    RecordCursor cursor;
+    size_t frameCount = 0;
+    const double statistics = bestSeconds(5, [&] {
+        frameCount = ClassFrameStatistics(cursor, 1, QStringLiteral("10A1")).size();
+    });
+    std::printf("frame statistics, %zu frames x 2000 students: %.1f ms (goal < 200 ms)\n", frameCount, statistics * 1e3);
+    size_t problems = 0;
+    const double check = bestSeconds(5, [&] {
+        problems = CheckCourse(ReadSubjectOutline(cursor, 1), MissingFromFolder(ProgramFolder())).size();
+    });
+    std::printf("course check, 500 frames, 1000 tests: %.1f ms (goal < 100 ms), %zu problems\n", check * 1e3, problems);
     Database::closeAll();
     return 0;
 }

@@ -1,4 +1,9 @@
+#include "AppError.h"
+#include "AppState.h"
+#include "CourseCheck.h"
+#include "GradeTableQueries.h"
 #include "Integrity.h"
+#include "RecordCursor.h"
 #include "ToolCommands.h"
 
 #include <QFileInfo>
@@ -8,17 +13,68 @@
 // consistent, as a report and an exit status (0 whole, 1 problems found,
 // 2 not checked), so that a script can check every computer of a lab.
 
-int RunCheckCommand(const QStringList &args)
+namespace {
+
+// The course check of one subject: what would stop its students, one line a problem.
+int checkSubject(const QString &database, const QString &subjectName)
 {
+    const QFileInfo file(database);
+    AppState.DatabaseName = file.absoluteFilePath();
+    AppState.AppPath = file.absolutePath();
+    try {
+        RecordCursor cursor;
+        const std::optional<qint16> subject = SubjectCode(cursor, subjectName);
+        if (!subject) {
+            std::fprintf(stderr, "dayhoc-tool: Không có môn học này ! (%s)\n", qPrintable(subjectName));
+            return 2;
+        }
+        const SubjectOutline outline = ReadSubjectOutline(cursor, *subject);
+        const std::vector<CourseProblem> problems = CheckCourse(outline, MissingFromFolder(AppState.AppPath));
+        QByteArray report;
+        if (problems.empty()) {
+            report = QStringLiteral("%1: %2 frames, nothing stops a student\n").arg(subjectName).arg(outline.frames.size()).toUtf8();
+        } else {
+            report = QStringLiteral("%1: %2 problem(s) in %3 frames\n").arg(subjectName).arg(problems.size()).arg(outline.frames.size()).toUtf8();
+            for (const CourseProblem &p : problems)
+                report += "  " + ProblemLine(p).toUtf8() + '\n';
+        }
+        if (WriteOutput(report) != 0)
+            return 2;
+        return problems.empty() ? 0 : 1;
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(e.description()));
+        return 2;
+    }
+}
+
+} // namespace
+
+int RunCheckCommand(const QStringList &arguments)
+{
+    QStringList args = arguments;
+    QString subject;
+    bool haveSubject = false;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--subject")); at >= 0) {
+        if (at + 1 >= args.size()) {
+            args.clear();
+            args << QStringLiteral("--");
+        } else {
+            subject = args[at + 1];
+            haveSubject = true;
+            args.remove(at, 2);
+        }
+    }
     const QString database = DatabaseArgument(args);
     if (database.isEmpty()) {
-        std::fputs("usage: dayhoc-tool check [DATABASE | --database FILE]\n", stderr);
+        std::fputs("usage: dayhoc-tool check [--subject NAME] [DATABASE | --database FILE]\n", stderr);
         return 2;
     }
     if (!QFileInfo(database).isFile()) {
         std::fprintf(stderr, "dayhoc-tool: %s: no such file\n", qPrintable(database));
         return 2;
     }
+    if (haveSubject)
+        return checkSubject(database, subject);
     QStringList problems;
     const Integrity::Report integrity = Integrity::fullCheck(database);
     for (const QString &line : integrity.problems)

@@ -1,5 +1,6 @@
 #include "RegisterAuthoringWindows.h"
 
+#include "Frm_KiemTraMon.h"
 #include "MDISoanBai.h"
 #include "TestEditorCommands.h"
 #include "Windows.h"
@@ -7,5 +8,6 @@
 void RegisterAuthoringWindows()
 {
     Windows::registerFactory(QStringLiteral("MDISoanBai"), [] { return new MDISoanBai; });
+    Windows::registerFactory(QStringLiteral("Frm_KiemTraMon"), [] { return new Frm_KiemTraMon; });
     RegisterTestEditorCommands();
 }

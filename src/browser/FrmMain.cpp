@@ -60,6 +60,7 @@ const ButtonDesign buttonDesigns[] = {
     {&FrmMain::SSC_NhapHS, "SSC_NhapHS", Picture::Students, 7020, buttonTop, u"Nhập học sinh ", -375, 400},
     {&FrmMain::Diem, "Diem", Picture::Grades, 7470, buttonTop, u"Bảng điểm - In bảng điểm ", -1475, 400},
     {&FrmMain::SSC_Exit, "SSC_Exit", Picture::Exit, 8040, buttonTop, u" Thoát hệ thống ", 400, 0},
+    {&FrmMain::SSC_KiemTra, "SSC_KiemTra", Picture::Check, 8970, buttonTop, u"Kiểm tra môn học ", -1500, 400},
 };
 
 // The data-copy button, shown only with the system's rights.
@@ -201,6 +202,7 @@ void FrmMain::buildToolStrip()
     connect(Diem, &QToolButton::clicked, this, [this] { Trap([this] { Diem_Click(); }); });
     connect(SSC_Exit, &QToolButton::clicked, this, [this] { Trap([this] { SSC_Exit_Click(); }); });
     connect(SSC_XemYC, &QToolButton::clicked, this, [this] { Trap([this] { SSC_XemYC_Click(); }); });
+    connect(SSC_KiemTra, &QToolButton::clicked, this, [this] { Trap([this] { SSC_KiemTra_Click(); }); });
 }
 
 void FrmMain::buildLists()
@@ -283,7 +285,7 @@ void FrmMain::InitMainWindow()
             option->setEnabled(false);
         for (QListWidget *list : {List_Chuong, List_Muc, List_Lieu})
             list->setEnabled(false);
-        for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS})
+        for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS, SSC_KiemTra})
             button->setEnabled(false);
         for (QCheckBox *box : {Check, Check1, Check2})
             box->setChecked(true);
@@ -344,6 +346,16 @@ void FrmMain::SSC_XemYC_Click()
 {
     HideHoverCaption(this, QStringLiteral("Label7"));
     Modal::show(Windows::touch(QStringLiteral("Frm_CopyData")));
+}
+
+void FrmMain::SSC_KiemTra_Click()
+{
+    HideHoverCaption(this, QStringLiteral("Label7"));
+    // Beside the lists, not over them: a line of the check opens its node here.
+    QWidget *check = Windows::touch(QStringLiteral("Frm_KiemTraMon"));
+    check->show();
+    check->raise();
+    check->activateWindow();
 }
 
 void FrmMain::SSC_Exit_Click()

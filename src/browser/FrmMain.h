@@ -73,6 +73,7 @@ public:
     QToolButton *Diem = nullptr;
     QToolButton *SSC_Exit = nullptr;
     QToolButton *SSC_XemYC = nullptr;
+    QToolButton *SSC_KiemTra = nullptr;
     QRadioButton *Opt_Soanbai = nullptr;
     QRadioButton *Opt_HocTap = nullptr;
     QRadioButton *Opt_Mon = nullptr;
@@ -125,6 +126,7 @@ private:
     void Diem_Click();
     void SSC_Exit_Click();
     void SSC_XemYC_Click();
+    void SSC_KiemTra_Click();
 
     void listClick(int level);
     void listDblClick(int level);

@@ -45,7 +45,7 @@ void FrmMain::LockAuthoring()
         unselectOption(option);
         option->setEnabled(false);
     }
-    for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS})
+    for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS, SSC_KiemTra})
         button->setEnabled(false);
     SSC_XemYC->hide();
     for (int level = 2; level <= 4; ++level) {
@@ -63,6 +63,8 @@ void FrmMain::GrantSystemRights()
         button->setEnabled(true);
     // The data copy works on whole files: only the system password opens it.
     SSC_XemYC->show();
+    // The course check works on one subject: none is current now.
+    SSC_KiemTra->setEnabled(false);
     // Subject-level work shows no lower lists, whatever was open before.
     for (int level = 2; level <= 4; ++level) {
         ClearHierarchyList(level);
@@ -79,7 +81,7 @@ void FrmMain::GrantSubjectRights()
     selectOption(Opt_Chuong);
     Opt_Muc->setEnabled(false);
     Opt_Lieu->setEnabled(false);
-    for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC})
+    for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_KiemTra})
         button->setEnabled(true);
     SSC_XemYC->hide();
     List_Chuong->setEnabled(true);
@@ -99,7 +101,7 @@ void FrmMain::Opt_HocTap_Click()
         option->setEnabled(false);
         unselectOption(option);
     }
-    for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS})
+    for (QToolButton *button : {SSC_New, SSC_Sua, SSC_Delete, SSC_MatKhau, SSC_XemYC, SSC_NhapHS, SSC_KiemTra})
         button->setEnabled(false);
     SSC_XemYC->hide();
     for (int level = 2; level <= 4; ++level) {

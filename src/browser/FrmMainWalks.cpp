@@ -92,6 +92,7 @@ void FrmMain::List_Mon_Click()
         unselectOption(option);
     }
     SSC_NhapHS->setEnabled(false);
+    SSC_KiemTra->setEnabled(false);
     for (int level = 2; level <= 4; ++level)
         ClearHierarchyList(level);
     askPassword(1, QStringLiteral("Bạn hãy vào mật khẩu của môn"));

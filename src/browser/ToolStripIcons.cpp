@@ -122,6 +122,19 @@ void drawDataCopy(QPainter &p)
     p.drawLine(QPointF(18, 20), QPointF(22, 16));
 }
 
+void drawCheck(QPainter &p)
+{
+    p.setPen(QPen(Qt::darkGray, 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(5, 3, 20, 26));
+    p.setPen(QPen(Qt::gray, 1.5));
+    for (int y = 9; y < 27; y += 6)
+        p.drawLine(QPointF(9, y), QPointF(21, y));
+    p.setPen(QPen(QColor(0x00, 0x80, 0x00), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(14, 20), QPointF(19, 26));
+    p.drawLine(QPointF(19, 26), QPointF(29, 12));
+}
+
 } // namespace
 
 QIcon icon(Picture picture)
@@ -160,6 +173,9 @@ QIcon icon(Picture picture)
         break;
     case Picture::DataCopy:
         drawDataCopy(p);
+        break;
+    case Picture::Check:
+        drawCheck(p);
         break;
     }
     p.end();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "SubjectOutline.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+// What stands between a class and the end of a subject, found before the
+// students meet it: results are taken in frame order, so one frame that cannot
+// be passed stops everyone there.
+struct CourseProblem {
+    int level = 1; // of the node it names: 1 subject, 2 chapter or lesson, 3 section, 4 frame
+    FrameOrder::Frame node;
+    QString place; // the node as the lists show it
+    QString what;
+};
+
+// Every problem of the outline, node by node in stored order (the subject,
+// its chapters or lessons, sections, then the frames in frame order).
+// `pictureMissing` tells whether a stored picture path names no file of the
+// program's folder.
+std::vector<CourseProblem> CheckCourse(const SubjectOutline &outline,
+                                       const std::function<bool(const QString &path)> &pictureMissing);
+
+// The picture test against the program's folder, where pictures are looked up by file name.
+std::function<bool(const QString &path)> MissingFromFolder(const QString &folder);
+
+// One problem as one line of a report: where, then what.
+QString ProblemLine(const CourseProblem &problem);
