@@ -116,11 +116,7 @@ int RunGradesCommand(const QStringList &args)
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có môn học này !"));
         if (o.statistics) {
             const std::vector<FrameStatistic> statistics = ClassFrameStatistics(cursor, *subject, o.className);
-            const ExportTable table = FrameStatisticsTable(statistics);
-            if (suffix == QLatin1String("csv"))
-                WriteCsv(o.file, table);
-            else
-                WriteXlsx(o.file, table, o.subject, o.className);
+            WriteSpreadsheet(o.file, FrameStatisticsTable(statistics), o.subject, o.className);
             return WriteOutput(QStringLiteral("wrote %1: %2 frames\n").arg(o.file).arg(statistics.size()).toUtf8());
         }
         // The work grows with the count: no more frames than the subject has
@@ -143,11 +139,7 @@ int RunGradesCommand(const QStringList &args)
             const QString definition = QDir(AppState.AppPath).filePath(ReportFileName(o.paper == QLatin1String("A4") ? 1 : 2));
             WriteReportPdf(o.file, LoadReportDefinition(definition), ReportData{o.subject, o.className, rows, bands});
         } else {
-            const ExportTable table = GradeExportTable(grid, rows, bands);
-            if (suffix == QLatin1String("csv"))
-                WriteCsv(o.file, table);
-            else
-                WriteXlsx(o.file, table, o.subject, o.className);
+            WriteSpreadsheet(o.file, GradeExportTable(grid, rows, bands), o.subject, o.className);
         }
         return WriteOutput(QStringLiteral("wrote %1: %2 students, %3 frames\n")
                                .arg(o.file, QString::number(rows.size()), QString::number(frames))

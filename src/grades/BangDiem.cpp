@@ -13,7 +13,6 @@
 #include "Helpers.h"
 #include "Messages.h"
 #include "ReportPreview.h"
-#include "SaveFileName.h"
 #include "ScratchTable.h"
 #include "Twips.h"
 #include "WaitPointer.h"
@@ -240,21 +239,15 @@ void BangDiem::Command3_Click()
 
 void BangDiem::Command4_Click()
 {
-    QString path = SaveFileName::choose(this, QStringLiteral("Xuất bảng điểm ra tệp"),
-                                        SaveFileName::FileStem(QStringLiteral("Bảng điểm %1 %2.xlsx").arg(Combo1->currentText(), Combo2->currentText())),
-                                        QStringLiteral("Bảng tính Excel (*.xlsx);;CSV (*.csv)"));
+    const QString path =
+        ChooseSpreadsheetFile(this, QStringLiteral("Xuất bảng điểm ra tệp"),
+                              QStringLiteral("Bảng điểm %1 %2").arg(Combo1->currentText(), Combo2->currentText()));
     if (path.isEmpty())
         return;
-    const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
-    if (!csv && !path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        path += QStringLiteral(".xlsx");
     WaitPointer wait;
     const ExportTable table =
         GradeExportTable(m_model->grid(), reportRows(chartFrameCount()), InstalledGradeBands());
-    if (csv)
-        WriteCsv(path, table);
-    else
-        WriteXlsx(path, table, Combo1->currentText(), Combo2->currentText());
+    WriteSpreadsheet(path, table, Combo1->currentText(), Combo2->currentText());
     Messages::notice(QStringLiteral("Đã xuất bảng điểm ra tệp %1").arg(path));
 }
 

@@ -6,7 +6,6 @@
 #include "GradeExport.h"
 #include "Messages.h"
 #include "PassShareChart.h"
-#include "SaveFileName.h"
 #include "WaitPointer.h"
 
 #include <QHBoxLayout>
@@ -93,20 +92,11 @@ void Frm_ThongKeLieu::showFor(qint16 subjectCode, const QString &subjectName, co
 
 void Frm_ThongKeLieu::Command1_Click()
 {
-    QString path = SaveFileName::choose(
-        this, QStringLiteral("Xuất thống kê liều ra tệp"),
-        SaveFileName::FileStem(QStringLiteral("Thống kê liều %1 %2.xlsx").arg(m_subject, m_class)),
-        QStringLiteral("Bảng tính Excel (*.xlsx);;CSV (*.csv)"));
+    const QString path = ChooseSpreadsheetFile(this, QStringLiteral("Xuất thống kê liều ra tệp"),
+                                               QStringLiteral("Thống kê liều %1 %2").arg(m_subject, m_class));
     if (path.isEmpty())
         return;
-    const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
-    if (!csv && !path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        path += QStringLiteral(".xlsx");
     WaitPointer wait;
-    const ExportTable table = FrameStatisticsTable(m_statistics);
-    if (csv)
-        WriteCsv(path, table);
-    else
-        WriteXlsx(path, table, m_subject, m_class);
+    WriteSpreadsheet(path, FrameStatisticsTable(m_statistics), m_subject, m_class);
     Messages::notice(QStringLiteral("Đã xuất thống kê liều ra tệp %1").arg(path));
 }

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "FileWriter.h"
+#include "SaveFileName.h"
 
 #include <QFile>
 #include <cmath>
@@ -137,4 +138,22 @@ void WriteXlsx(const QString &path, const ExportTable &table, const QString &sub
 {
     // libxlsxwriter writes the whole workbook into the new file when it closes it.
     FileWriter::writeNamed(path, [&](const QString &temporary) { fillXlsx(temporary, path, table, subject, className); });
+}
+
+void WriteSpreadsheet(const QString &path, const ExportTable &table, const QString &subject, const QString &className)
+{
+    if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        WriteCsv(path, table);
+    else
+        WriteXlsx(path, table, subject, className);
+}
+
+QString ChooseSpreadsheetFile(QWidget *parent, const QString &title, const QString &suggestedName)
+{
+    QString path = SaveFileName::choose(parent, title, SaveFileName::FileStem(suggestedName + QStringLiteral(".xlsx")),
+                                        QStringLiteral("Bảng tính Excel (*.xlsx);;CSV (*.csv)"));
+    if (!path.isEmpty() && !path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)
+        && !path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    return path;
 }

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <vector>
 
+class QWidget;
+
 // The grade table as a teacher takes it to a spreadsheet: the grid's headings
 // and cells, then the average, the final test, the final grade and its band.
 // Numbers travel as numbers, texts as texts; a student who does not qualify has
@@ -28,3 +30,11 @@ void WriteCsv(const QString &path, const ExportTable &table);
 
 // An XLSX workbook with the table's one sheet, the subject and class in its title.
 void WriteXlsx(const QString &path, const ExportTable &table, const QString &subject, const QString &className);
+
+// A .csv file as CSV, any other as a workbook.
+void WriteSpreadsheet(const QString &path, const ExportTable &table, const QString &subject, const QString &className);
+
+// Where a table goes, asked through the save-name seam with a suggested name
+// (without ending): "" when the teacher cancels; a name that is neither .csv nor
+// .xlsx becomes a workbook.
+QString ChooseSpreadsheetFile(QWidget *parent, const QString &title, const QString &suggestedName);
