@@ -77,6 +77,10 @@ int RunCheckCommand(const QStringList &arguments)
         return checkSubject(database, subject);
     QStringList problems;
     const Integrity::Report integrity = Integrity::fullCheck(database);
+    if (integrity.state == Integrity::State::Locked) {
+        WriteOutput(QStringLiteral("%1: %2\n").arg(database, integrity.problems.value(0)).toUtf8());
+        return 2;
+    }
     for (const QString &line : integrity.problems)
         problems << QStringLiteral("damaged: %1").arg(line);
     if (integrity.state == Integrity::State::Whole)

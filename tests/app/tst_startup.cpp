@@ -225,6 +225,26 @@ private slots:
         QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
+    // A file another program holds in a write is busy, not damaged: it stays
+    // writable, and the teacher is told to try again, not to restore a backup.
+    void busyFileIsNotCalledDamaged()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
+        Database::closeAll();
+        MessageScript script;
+        {
+            OtherProgramLock other(db.path(), QStringLiteral("BEGIN EXCLUSIVE"));
+            StartProgram(db.folder());
+        }
+        QVERIFY(script.count() >= 1);
+        QCOMPARE(script.shown.first().text,
+                 QStringLiteral("Tệp cơ sở dữ liệu Database.mdb đang bị chương trình khác khoá.\n"
+                                "Hãy đợi chương trình đó ghi xong (hoặc đóng nó) rồi thử lại."));
+        QVERIFY(!Database::isReadOnly(db.path()));
+        QVERIFY(Backup::list(db.path()).isEmpty());
+    }
+
     void closeBoxIsRefusedAndExitEndsTheProgram()
     {
         TempDatabase db;

@@ -120,6 +120,43 @@ private slots:
         QCOMPARE(names(b, 1), QStringList{"Sử"});
     }
 
+    // A value the program cannot decode (written by another tool) is carried
+    // through as it is stored: the row stays writable and deletable.
+    void undecodableCellsKeepTheRowWritable_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("blob") << QVariant(QByteArray("\x00\x01\xff binary", 10));
+        QTest::newRow("text beyond Latin-1") << QVariant(QStringLiteral("Tiếng Việt ✓"));
+        QTest::newRow("Latin-1 text") << QVariant(QStringLiteral("caf\u00e9"));
+    }
+
+    void undecodableCellsKeepTheRowWritable()
+    {
+        QFETCH(QVariant, stored);
+        DatabaseFile db;
+        db.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (7, 1, ?, '2_7_1')"), {stored});
+        db.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (8, 1, ?, '2_7_1')"), {stored});
+        const QString type = db.scalar(QStringLiteral("SELECT typeof(Du_phong) FROM Diem_mon_hoc")).toString();
+        RecordCursor c;
+        c.bind(db.path(), Query::wholeTable(QStringLiteral("Diem_mon_hoc")));
+        c.edit();
+        c.setField(3, QStringLiteral("2_7_1 1_9_1"));
+        c.update();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 7")).toString(),
+                 QStringLiteral("2_7_1 1_9_1"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT typeof(Du_phong) FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 7")).toString(), type);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Du_phong = ? FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 7"), {stored}).toInt(), 1);
+        c.moveNext();
+        c.deleteRow();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Diem_mon_hoc")).toInt(), 1);
+        // Still the same-row check: a cell changed elsewhere stops the write.
+        c.moveFirst();
+        db.exec(QStringLiteral("UPDATE Diem_mon_hoc SET Du_phong = 'x'"));
+        c.edit();
+        c.setField(3, QStringLiteral("1_1_1"));
+        QCOMPARE(errorNumberOf([&] { c.update(); }), ErrorNumber::RecordDeleted);
+    }
+
     void moveCancelsAPendingEdit()
     {
         DatabaseFile db;
@@ -279,13 +316,14 @@ private slots:
         DatabaseFile db;
         db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Dạy học")});
         QCOMPARE(db.scalar(QStringLiteral("SELECT Ten_mon FROM Mon")).toString(), QString::fromLatin1("D\xB9y h\xE4" "c"));
-        // A text another program wrote beyond the Latin-1 readings still reads.
+        // A text another program wrote beyond the Latin-1 readings still reads,
+        // its other characters as they are.
         db.exec(QStringLiteral("INSERT INTO Mon (Ma_mon, Ten_mon) VALUES (2, ?)"), {QStringLiteral("Gi\u00B8 \u20AC5")});
         RecordCursor c;
         c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
         QCOMPARE(c.text(1), QStringLiteral("Dạy học"));
         c.moveNext();
-        QCOMPARE(c.text(1), QStringLiteral("Giá ?5"));
+        QCOMPARE(c.text(1), QStringLiteral("Giá €5"));
     }
 
     void criteriaAreValues_data()

@@ -10,6 +10,10 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 DatabaseFile::DatabaseFile()
 {
     m_previousDir = QDir::currentPath();
@@ -93,4 +97,39 @@ QString CopyHotJournalDatabase(const QString &folder)
         QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
     }
     return QDir(folder).filePath(QStringLiteral("Database.mdb"));
+}
+
+struct LateWriter::Thread {
+    std::thread worker;
+};
+
+LateWriter::LateWriter(const QString &path, const QStringList &statements, int holdMs) : m_thread(new Thread)
+{
+    std::promise<void> locked;
+    std::future<void> ready = locked.get_future();
+    m_thread->worker = std::thread([path, statements, holdMs, &locked] {
+        const QString name = QStringLiteral("late writer");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(path);
+            other.open();
+            QSqlQuery q(other);
+            q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            for (const QString &sql : statements)
+                q.exec(sql);
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            q.exec(QStringLiteral("COMMIT"));
+            q.finish();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    ready.wait();
+}
+
+LateWriter::~LateWriter()
+{
+    m_thread->worker.join();
+    delete m_thread;
 }

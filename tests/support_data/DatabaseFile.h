@@ -44,3 +44,19 @@ public:
 // The database a crash left with its hot journal (tests/core_data/hot-journal),
 // both files copied into the folder, writable; gives the database's path.
 QString CopyHotJournalDatabase(const QString &folder);
+
+// Another program that takes the file's write lock now, writes the statements
+// and commits them after `holdMs`: a write that lands while the program waits
+// for the lock, between the moment it starts an action and the moment it may
+// write. The destructor waits for the commit.
+class LateWriter {
+public:
+    LateWriter(const QString &path, const QStringList &statements, int holdMs);
+    ~LateWriter();
+    LateWriter(const LateWriter &) = delete;
+    LateWriter &operator=(const LateWriter &) = delete;
+
+private:
+    struct Thread;
+    Thread *m_thread;
+};

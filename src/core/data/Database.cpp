@@ -60,6 +60,11 @@ void setBusyTimeoutMs(int ms)
     closeAll();
 }
 
+int busyTimeoutMs()
+{
+    return g_busyTimeoutMs;
+}
+
 void raise(const QSqlError &error, const QString &)
 {
     raise(error.nativeErrorCode().toInt(), error.databaseText().isEmpty() ? error.text() : error.databaseText());

@@ -28,6 +28,7 @@ bool isReadOnly(const QString &fileName);
 
 // How long a write waits for a lock held by another program before it fails.
 void setBusyTimeoutMs(int ms);
+int busyTimeoutMs();
 
 // The program's error for an engine failure (the second form takes SQLite's own
 // result code and message).

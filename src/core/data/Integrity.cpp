@@ -24,6 +24,21 @@ int stopWhenSpent(void *data)
     return budget->limitMs > 0 && budget->clock.elapsed() > budget->limitMs ? 1 : 0;
 }
 
+// A file another program holds in a write is busy, not damaged: saying
+// "damaged" would send the teacher to a backup and lose the day's results.
+bool busy(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+Integrity::Report lockedReport()
+{
+    Integrity::Report report;
+    report.state = Integrity::State::Locked;
+    report.problems << QStringLiteral("locked by another program, try again");
+    return report;
+}
+
 Integrity::Report run(const QString &databasePath, const char *pragma, int budgetMs)
 {
     Integrity::settleJournal(databasePath);
@@ -32,11 +47,14 @@ Integrity::Report run(const QString &databasePath, const char *pragma, int budge
     const QByteArray name = QFile::encodeName(databasePath);
     int rc = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
+    if (busy(rc))
+        return lockedReport();
     if (rc != SQLITE_OK) {
         report.state = Integrity::State::Damaged;
         report.problems << QString::fromUtf8(sqlite3_errstr(rc));
         return report;
     }
+    sqlite3_busy_timeout(raw, Database::busyTimeoutMs());
     Budget budget;
     budget.limitMs = budgetMs;
     budget.clock.start();
@@ -51,6 +69,8 @@ Integrity::Report run(const QString &databasePath, const char *pragma, int budge
         }
     }
     sqlite3_finalize(stmt);
+    if (busy(rc))
+        return lockedReport();
     if (rc == SQLITE_INTERRUPT) {
         report.state = report.problems.isEmpty() ? Integrity::State::Unfinished : Integrity::State::Damaged;
     } else if (rc != SQLITE_DONE) {
@@ -69,6 +89,7 @@ Handle openReadOnly(const QString &databasePath)
     sqlite3 *raw = nullptr;
     const QByteArray name = QFile::encodeName(databasePath);
     sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_busy_timeout(raw, Database::busyTimeoutMs());
     return Handle(raw, sqlite3_close);
 }
 

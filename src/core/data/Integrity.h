@@ -10,7 +10,8 @@ namespace Integrity {
 enum class State {
     Whole,      // the check found nothing wrong
     Damaged,    // the engine found damage; `problems` says where
-    Unfinished  // the time allowed ran out before the end: nothing found so far
+    Unfinished, // the time allowed ran out before the end: nothing found so far
+    Locked      // another program held the file in a write past the busy timeout: not checked
 };
 
 struct Report {

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Database.h"
+#include "Store.h"
 #include "Tcvn3.h"
 
 #include <QSqlDriver>
@@ -10,6 +11,19 @@
 
 #include <memory>
 #include <sqlite3.h>
+
+namespace {
+
+// A BLOB as the engine holds it. Nothing of the program writes one, but an outside
+// tool or an old file may have: it is carried through unchanged and compared as
+// the bytes it is.
+struct StoredBlob {
+    QByteArray bytes;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(StoredBlob)
 
 namespace {
 
@@ -31,17 +45,34 @@ QVariant toStoredValue(const QVariant &value)
     }
 }
 
+bool isBlob(const QVariant &v)
+{
+    return v.typeId() == qMetaTypeId<StoredBlob>();
+}
+
 QVariant fromStoredValue(const QVariant &raw)
 {
     if (raw.isNull())
         return QVariant();
     if (raw.typeId() == QMetaType::QByteArray)
         return Tcvn3::decode(raw.toByteArray());
+    if (isBlob(raw))
+        return Tcvn3::decode(raw.value<StoredBlob>().bytes);
+    if (raw.typeId() == QMetaType::QString) {
+        // Each character with a byte reads as that byte's letter; the others as themselves.
+        QString text = raw.toString();
+        for (QChar &ch : text)
+            if (ch.unicode() < 0x100)
+                ch = QChar(Tcvn3::decodeByte(uchar(ch.unicode())));
+        return text;
+    }
     return raw;
 }
 
-// SQLite holds a stored text as the UTF-8 of its bytes' Latin-1 reading.
-QByteArray storedBytes(const unsigned char *utf8, int size)
+// SQLite holds a stored text as the UTF-8 of its bytes' Latin-1 reading. A text
+// beyond Latin-1 (written by another tool) has no TCVN3 bytes: it stays the
+// text it is, so that it is shown as stored and the row stays writable.
+QVariant storedText(const unsigned char *utf8, int size)
 {
     QByteArray out(size, Qt::Uninitialized);
     char *dst = out.data();
@@ -55,22 +86,21 @@ QByteArray storedBytes(const unsigned char *utf8, int size)
             dst[n++] = char(((c & 0x03) << 6) | (utf8[i + 1] & 0x3F));
             i += 2;
         } else {
-            // A character beyond Latin-1 has no TCVN3 byte, as the codec writes it.
-            dst[n++] = '?';
-            ++i;
-            while (i < size && (utf8[i] & 0xC0) == 0x80)
-                ++i;
+            return QString::fromUtf8(reinterpret_cast<const char *>(utf8), size);
         }
     }
     out.truncate(n);
     return out;
 }
 
-// What the engine is given for a stored value: texts as their Latin-1 reading.
+// What the engine is given for a stored value: texts as their Latin-1 reading,
+// a BLOB as a BLOB.
 QVariant engineValue(const QVariant &stored)
 {
     if (stored.typeId() == QMetaType::QByteArray)
         return QString::fromLatin1(stored.toByteArray());
+    if (isBlob(stored))
+        return stored.value<StoredBlob>().bytes;
     return stored;
 }
 
@@ -211,9 +241,15 @@ void RecordCursor::refresh()
             case SQLITE_FLOAT:
                 m_rows.cells.emplace_back(sqlite3_column_double(raw, i));
                 break;
+            case SQLITE_BLOB: {
+                const char *blob = static_cast<const char *>(sqlite3_column_blob(raw, i));
+                m_rows.cells.emplace_back(
+                    QVariant::fromValue(StoredBlob{QByteArray(blob, sqlite3_column_bytes(raw, i))}));
+                break;
+            }
             default: {
                 const unsigned char *text = sqlite3_column_text(raw, i);
-                m_rows.cells.emplace_back(storedBytes(text, sqlite3_column_bytes(raw, i)));
+                m_rows.cells.emplace_back(storedText(text, sqlite3_column_bytes(raw, i)));
                 break;
             }
             }
@@ -374,7 +410,13 @@ QByteArray RecordCursor::bytes(int position) const
 {
     const int pos = checkedPosition(position);
     const QVariant &raw = m_editMode != EditMode::None ? m_buffer.at(pos) : m_rows.cell(currentRow(), pos);
-    return raw.isNull() ? QByteArray() : raw.toByteArray();
+    if (raw.isNull())
+        return QByteArray();
+    if (isBlob(raw))
+        return raw.value<StoredBlob>().bytes;
+    if (raw.typeId() == QMetaType::QString)
+        return raw.toString().toUtf8();
+    return raw.toByteArray();
 }
 
 QList<QPair<int, QVariant>> RecordCursor::prepare(const Criteria &criteria) const
@@ -513,6 +555,7 @@ void RecordCursor::update()
         q.addBindValue(engineValue(v));
     if (!q.exec())
         Database::raise(q.lastError(), sql);
+    Store::noteWrite(m_databaseName, m_source.table);
     if (m_editMode == EditMode::Adding) {
         m_rows.append(q.lastInsertId().toLongLong(), m_buffer);
     } else {
@@ -557,6 +600,7 @@ void RecordCursor::deleteRow()
         Database::raise(q.lastError(), sql);
     if (q.numRowsAffected() != 1)
         throw rowGone();
+    Store::noteWrite(m_databaseName, m_source.table);
     m_rows.erase(row);
     // The next MoveNext lands on the row that followed the deleted one.
     --m_position;

@@ -52,6 +52,13 @@ bool writable(const QString &databaseName)
 
 } // namespace
 
+QString LockedDatabaseText(const QString &databaseName)
+{
+    return QStringLiteral("Tệp cơ sở dữ liệu %1 đang bị chương trình khác khoá.\n"
+                          "Hãy đợi chương trình đó ghi xong (hoặc đóng nó) rồi thử lại.")
+        .arg(databaseName);
+}
+
 void CheckDatabaseAtStart(const QString &databaseName, const QDate &today)
 {
     if (!QFileInfo(databaseName).isFile())
@@ -64,6 +71,11 @@ void CheckDatabaseAtStart(const QString &databaseName, const QDate &today)
     }
     // The check undoes a write a crash cut short (its journal) before it judges the file.
     const Integrity::Report report = Integrity::quickCheck(databaseName, StartCheckBudgetMs);
+    if (report.state == Integrity::State::Locked) {
+        // Busy is not damage: the file stays writable, and no copy is taken of a file mid-write.
+        Messages::notice(LockedDatabaseText(databaseName));
+        return;
+    }
     if (report.state == Integrity::State::Damaged || !Integrity::tableProblems(databaseName).isEmpty()) {
         Database::setReadOnly(databaseName, true);
         Messages::notice(DamagedDatabaseText(databaseName));

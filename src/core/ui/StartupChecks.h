@@ -17,6 +17,9 @@ QString DamagedDatabaseText(const QString &databaseName);
 // short, cannot be read either until it can be written).
 QString ReadOnlyDatabaseText(const QString &databaseName, bool unfinishedWrite);
 
+// The words for a file another program holds in a write: try again, nothing is wrong with it.
+QString LockedDatabaseText(const QString &databaseName);
+
 // How long the start may spend on the check before it goes on (milliseconds).
 constexpr int StartCheckBudgetMs = 300;
 

@@ -1,0 +1,208 @@
+#include "Store.h"
+
+#include "AppError.h"
+#include "Database.h"
+#include "Query.h"
+#include "RecordCursor.h"
+#include "Tcvn3.h"
+#include "Transaction.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <memory>
+
+namespace {
+
+QHash<QString, Store *> &stores()
+{
+    static QHash<QString, Store *> byPath; // absolute path -> its Store, kept for the whole run
+    return byPath;
+}
+
+QString absolutePath(const QString &file)
+{
+    return QFileInfo(file).absoluteFilePath();
+}
+
+} // namespace
+
+void Changes::merge(const Changes &other)
+{
+    tables.unite(other.tables);
+    for (const ChangedNode &n : other.nodes)
+        if (!nodes.contains(n))
+            nodes.append(n);
+    students.unite(other.students);
+    subjects.unite(other.subjects);
+}
+
+QString StoreRows::text(int column) const
+{
+    const QVariant v = m_query.value(column);
+    return v.isNull() ? QString() : Tcvn3::fromStored(v.toString());
+}
+
+QByteArray StoreRows::bytes(int column) const
+{
+    const QVariant v = m_query.value(column);
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return v.toString().toLatin1();
+}
+
+Writes::Writes(Store &store, const QString &operation) : m_store(store)
+{
+    m_changes.operation = operation;
+}
+
+Writes::~Writes() = default;
+
+const QString &Writes::file() const
+{
+    return m_store.file();
+}
+
+RecordCursor &Writes::cursor(const Query &source)
+{
+    RecordCursor &c = m_cursors.emplace_back();
+    c.bind(file(), source);
+    return c;
+}
+
+QVariant Writes::storedValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString s = value.toString();
+        return s.isEmpty() ? QVariant() : QVariant(Tcvn3::toStored(s));
+    }
+    case QMetaType::Bool:
+        return QVariant(value.toBool() ? -1 : 0);
+    default:
+        return value;
+    }
+}
+
+StoreRows Writes::select(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(Database::connection(file()));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        Database::raise(q.lastError(), sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        Database::raise(q.lastError(), sql);
+    return StoreRows(std::move(q));
+}
+
+QSqlQuery Writes::prepare(const QString &table, const QString &sql)
+{
+    QSqlQuery q(Database::connection(file()));
+    if (!q.prepare(sql))
+        Database::raise(q.lastError(), sql);
+    this->table(table);
+    return q;
+}
+
+void Writes::run(QSqlQuery &statement, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        statement.bindValue(i, values[i]);
+    if (!statement.exec())
+        Database::raise(statement.lastError(), statement.lastQuery());
+}
+
+int Writes::exec(const QString &table, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = prepare(table, sql);
+    run(q, values);
+    return q.numRowsAffected();
+}
+
+qint64 Writes::insert(const QString &table, std::initializer_list<std::pair<QString, QVariant>> columns)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (const auto &[name, value] : columns) {
+        names << Query::quoted(name);
+        marks << QStringLiteral("?");
+        values << storedValue(value);
+    }
+    QSqlQuery q = prepare(table, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(Query::quoted(table), names.join(QLatin1Char(',')),
+                                          marks.join(QLatin1Char(','))));
+    run(q, values);
+    return q.lastInsertId().toLongLong();
+}
+
+void Writes::node(int level, const FrameOrder::Frame &codes)
+{
+    FrameOrder::Frame kept = codes;
+    if (level < 2)
+        kept.Ma_chuong_bai = 0;
+    if (level < 3)
+        kept.Ma_muc = 0;
+    if (level < 4)
+        kept.Ma_lieu = 0;
+    const ChangedNode n{level, kept};
+    if (!m_changes.nodes.contains(n))
+        m_changes.nodes.append(n);
+    m_changes.subjects.insert(codes.Ma_mon);
+}
+
+Store::Store(const QString &absolutePath) : m_file(absolutePath) {}
+
+Store &Store::of(const QString &databaseFile)
+{
+    const QString path = absolutePath(databaseFile);
+    Store *&store = stores()[path];
+    if (!store)
+        store = new Store(path);
+    return *store;
+}
+
+void Store::noteWrite(const QString &databaseFile, const QString &table)
+{
+    auto &all = stores();
+    if (all.isEmpty())
+        return;
+    const auto found = all.constFind(absolutePath(databaseFile));
+    if (found != all.cend() && !(*found)->m_active.isEmpty())
+        (*found)->m_active.last()->m_changes.tables.insert(table);
+}
+
+Changes Store::run(const QString &name, const std::function<void(Writes &)> &operation)
+{
+    Writes writes(*this, name);
+    {
+        // The lock comes first: what the operation reads, it reads as it will write over it.
+        Transaction transaction(m_file);
+        m_active.append(&writes);
+        try {
+            operation(writes);
+            writes.m_cursors.clear();
+            transaction.commit();
+        } catch (const AppError &) {
+            m_active.removeLast();
+            throw;
+        } catch (const std::exception &e) {
+            m_active.removeLast();
+            throw AppError(ErrorNumber::DatabaseError, QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            m_active.removeLast();
+            throw;
+        }
+        m_active.removeLast();
+    }
+    if (!m_active.isEmpty())
+        m_active.last()->m_changes.merge(writes.m_changes);
+    else
+        emit changed(writes.m_changes);
+    return writes.m_changes;
+}
