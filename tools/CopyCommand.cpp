@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "DataCopy.h"
+#include "ProgramLock.h"
 #include "ToolCommands.h"
 
 #include <QFileInfo>
@@ -30,6 +31,7 @@ int RunCopyCommand(const QStringList &args)
         return 2;
     }
     try {
+        const ToolWriteLock lock(files.target);
         const qint16 code = SubjectCodeByName(files.source, files.subject);
         if (code == 0) {
             std::fprintf(stderr, "dayhoc-tool: %s has no subject named %s\n", files.source.toUtf8().constData(),

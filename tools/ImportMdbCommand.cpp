@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "JetCodePage.h"
 #include "JetImport.h"
+#include "ProgramLock.h"
 #include "ToolCommands.h"
 
 #include <cstdio>
@@ -50,6 +51,7 @@ int RunImportMdbCommand(const QStringList &args)
     if (files.size() != 2)
         return usage();
     try {
+        const ToolWriteLock lock(files[1]);
         if (refusalsOnly) {
             const QStringList refused = JetImport::convertDatabase(files[0], files[1]);
             const int written = WriteOutput(refused.isEmpty() ? QByteArray() : (refused.join(u'\n') + u'\n').toUtf8());

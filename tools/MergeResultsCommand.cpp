@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "ResultsFile.h"
 #include "ResultsMerge.h"
+#include "ProgramLock.h"
 #include "ToolCommands.h"
 
 #include <cstdio>
@@ -25,6 +26,7 @@ int RunMergeResultsCommand(const QStringList &args)
         return 2;
     }
     try {
+        const ToolWriteLock lock(resultsFile ? args[1] : files.target);
         const MergeReport report = resultsFile ? MergeResultsFile(args[0], args[1])
                                                : MergeResults(files.source, files.target, files.subject);
         for (const QString &line : report.merged)

@@ -1,6 +1,8 @@
 #include "AppError.h"
 #include "Database.h"
 #include "Schema.h"
+#include "Store.h"
+#include "ProgramLock.h"
 #include "ToolCommands.h"
 
 #include <QSqlError>
@@ -37,6 +39,7 @@ int RunResetPasswordCommand(const QStringList &args)
         return 2;
     }
     try {
+        const ToolWriteLock lock(database);
         QSqlDatabase db = Database::connection(database);
         QSqlQuery rows(db);
         const QString table = Schema::QLHeThong::table;
@@ -51,10 +54,10 @@ int RunResetPasswordCommand(const QStringList &args)
             std::fputs("Nothing was changed.\n", stderr);
             return 1;
         }
-        QSqlQuery clear(db);
         const QString column = columnName(Schema::QLHeThong::Mat_khau_he_thong);
-        if (!clear.exec(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table, column)))
-            Database::raise(clear.lastError(), table);
+        Store::of(database).run(QStringLiteral("password.reset"), [&](Writes &w) {
+            w.exec(table, QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table, column));
+        });
         std::printf("The system password of %s is cleared. In \"Soạn bài\" give an empty system password, "
                     "then set a new one with the password button.\n",
                     qPrintable(database));

@@ -2,6 +2,7 @@
 #include "ClassListFile.h"
 #include "Csv.h"
 #include "Database.h"
+#include "ProgramLock.h"
 #include "ToolCommands.h"
 
 #include <cstdio>
@@ -59,8 +60,10 @@ int RunStudentsCommand(const QStringList &arguments)
     if (!encoding || (!encodingName.isEmpty() && args[0] != QLatin1String("import")))
         return usage();
     try {
-        if (args[0] == QLatin1String("import"))
+        if (args[0] == QLatin1String("import")) {
+            const ToolWriteLock lock(database);
             return importList(database, args[1], *encoding);
+        }
         if (args[0] == QLatin1String("export")) {
             const int written = ClassListFile::write(database, args[1]);
             return WriteOutput(QStringLiteral("wrote %1 students\n").arg(written).toUtf8());

@@ -1,10 +1,10 @@
 #include "ChildClosing.h"
 
+#include "AppState.h"
 #include "ErrorTrap.h"
 #include "FrameRow.h"
-#include "MDISoanBai.h"
 #include "Messages.h"
-#include "Windows.h"
+#include "Store.h"
 
 bool ChildMayClose(const QString &question, const FrameCodes &codes, const std::function<FrameWrite()> &values)
 {
@@ -16,10 +16,7 @@ bool ChildMayClose(const QString &question, const FrameCodes &codes, const std::
         return true;
     bool written = false;
     Trap([&] {
-        const FrameWrite row = values();
-        MDISoanBai *workspace = Windows::find<MDISoanBai>();
-        RecordCursor own;
-        WriteFrameRow(workspace ? workspace->Data : own, codes, row);
+        WriteFrameRow(Store::of(AppState.DatabaseName), codes, values());
         written = true;
     });
     return written;

@@ -13,7 +13,7 @@
 #include "Messages.h"
 #include "ProgramFolderPicture.h"
 #include "RecoveryCopy.h"
-#include "Transaction.h"
+#include "Store.h"
 #include "Windows.h"
 
 #include <QListWidget>
@@ -121,7 +121,7 @@ void MDISoanBai::SSCommand10_Click()
 {
     HideHoverCaption(Picture1, QStringLiteral("Label7"));
     const FrameWrite values = openWindowValues();
-    WriteFrameRow(Data, FrameCodes::current(), values);
+    WriteFrameRow(Store::of(AppState.DatabaseName), FrameCodes::current(), values);
     written(values);
 }
 
@@ -147,9 +147,7 @@ void MDISoanBai::SSC_ExitST_Click()
     // leaves the frame as it was before, and the workspace stays open.
     if (answer == Messages::Answer::Yes) {
         const FrameWrite values = openWindowValues();
-        Transaction transaction(AppState.DatabaseName);
-        WriteFrameRow(Data, codes, values, newFrame ? MissingRow::Add : MissingRow::Fail);
-        transaction.commit();
+        WriteFrameRow(Store::of(AppState.DatabaseName), codes, values, newFrame ? MissingRow::Add : MissingRow::Fail);
         written(values);
         if (main && newFrame)
             main->AddListItem(4, AppState.FrameName);
@@ -157,9 +155,7 @@ void MDISoanBai::SSC_ExitST_Click()
             replaceSelectedFrame(main->List_Lieu, AppState.FrameName);
     } else {
         if (newFrame) {
-            Transaction transaction(AppState.DatabaseName);
-            DiscardFrame(Data, codes);
-            transaction.commit();
+            DiscardFrame(Store::of(AppState.DatabaseName), codes);
         }
         RecoveryCopy::remove(codes);
     }

@@ -4,21 +4,18 @@
 #include "AppState.h"
 #include "RecordCursor.h"
 #include "Schema.h"
+#include "Store.h"
 
 namespace {
 
 using namespace Schema::Noi_dung;
 
-void deleteAll(RecordCursor &data, const Query &rows)
+void deleteAll(RecordCursor &data)
 {
-    if (rows.isEmpty())
-        return;
-    BindRecordSource(data, rows);
     while (!data.atEOF()) {
         data.deleteRow();
         data.moveNext();
     }
-    data.close();
 }
 
 } // namespace
@@ -37,42 +34,45 @@ Query FrameRowQuery(const FrameCodes &codes)
     return RowsOfFrame(QString(table), codes);
 }
 
-void WriteFrameRow(RecordCursor &data, const FrameCodes &codes, const FrameWrite &values, MissingRow missing)
+void WriteFrameRow(Store &store, const FrameCodes &codes, const FrameWrite &values, MissingRow missing)
 {
-    BindRecordSource(data, FrameRowQuery(codes));
-    if (data.atEOF()) {
-        if (missing == MissingRow::Fail) {
-            data.close();
-            throw AppError(ErrorNumber::NoCurrentRecord, QStringLiteral("Không tìm thấy liều này trong cơ sở dữ liệu"));
+    store.run(QStringLiteral("frame.save"), [&](Writes &w) {
+        RecordCursor &data = w.cursor(FrameRowQuery(codes));
+        if (data.atEOF()) {
+            if (missing == MissingRow::Fail)
+                throw AppError(ErrorNumber::NoCurrentRecord,
+                               QStringLiteral("Không tìm thấy liều này trong cơ sở dữ liệu"));
+            data.addNew();
+            data.setField(Ma_mon, codes.Ma_mon);
+            data.setField(Ma_chuong_bai, codes.Ma_chuong_bai);
+            data.setField(Ma_muc, codes.Ma_muc);
+            data.setField(Ma_lieu, codes.Ma_lieu);
+        } else {
+            data.edit();
         }
-        data.addNew();
-        data.setField(Ma_mon, codes.Ma_mon);
-        data.setField(Ma_chuong_bai, codes.Ma_chuong_bai);
-        data.setField(Ma_muc, codes.Ma_muc);
-        data.setField(Ma_lieu, codes.Ma_lieu);
-    } else {
-        data.edit();
-    }
-    if (values.name)
-        data.setField(Ten_lieu, *values.name);
-    if (values.picture)
-        data.setField(Hinh_anh, *values.picture);
-    if (values.content)
-        data.setBytes(Van_ban, *values.content);
-    if (values.passMark)
-        data.setField(Diem_dat, *values.passMark);
-    if (values.coefficient)
-        data.setField(He_so, *values.coefficient);
-    data.update();
-    data.close();
+        if (values.name)
+            data.setField(Ten_lieu, *values.name);
+        if (values.picture)
+            data.setField(Hinh_anh, *values.picture);
+        if (values.content)
+            data.setBytes(Van_ban, *values.content);
+        if (values.passMark)
+            data.setField(Diem_dat, *values.passMark);
+        if (values.coefficient)
+            data.setField(He_so, *values.coefficient);
+        data.update();
+        w.node(4, {codes.Ma_mon, codes.Ma_chuong_bai, codes.Ma_muc, codes.Ma_lieu});
+    });
 }
 
-void DiscardFrame(RecordCursor &data, const FrameCodes &codes)
+void DiscardFrame(Store &store, const FrameCodes &codes)
 {
-    deleteAll(data, AppState.ChooseTestQuery);
-    deleteAll(data, AppState.Match34TestQuery);
-    deleteAll(data, AppState.Match45TestQuery);
-    deleteAll(data, FrameRowQuery(codes));
+    store.run(QStringLiteral("frame.discard"), [&](Writes &w) {
+        for (const TestKind kind : {TestKind::Choose, TestKind::Match34, TestKind::Match45})
+            deleteAll(w.cursor(FrameTestsQuery(kind, codes)));
+        deleteAll(w.cursor(FrameRowQuery(codes)));
+        w.node(4, {codes.Ma_mon, codes.Ma_chuong_bai, codes.Ma_muc, codes.Ma_lieu});
+    });
 }
 
 std::optional<StoredFrame> ReadFrameRow(RecordCursor &data, const FrameCodes &codes)

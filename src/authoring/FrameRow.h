@@ -9,6 +9,7 @@
 #include <optional>
 
 class RecordCursor;
+class Store;
 
 // The rows of a table that belong to one frame: every column, in stored order,
 // where the four codes are the frame's.
@@ -30,15 +31,15 @@ struct FrameWrite {
 // a frame that exists already and must only ever be updated.
 enum class MissingRow { Add, Fail };
 
-// Writes the values into the frame's row through the cursor, which is left
-// closed. Throws AppError (no current record) when the row is missing and may
-// not be added.
-void WriteFrameRow(RecordCursor &data, const FrameCodes &codes, const FrameWrite &values,
+// The frame save: writes the values into the frame's row, as one operation.
+// Throws AppError (no current record) when the row is missing and may not be
+// added.
+void WriteFrameRow(Store &store, const FrameCodes &codes, const FrameWrite &values,
                    MissingRow missing = MissingRow::Add);
 
-// A new frame given up: its rows in the three test tables (the queries that
-// AppState holds), then its Noi_dung row if one was written.
-void DiscardFrame(RecordCursor &data, const FrameCodes &codes);
+// A new frame given up: its rows in the three test tables, then its Noi_dung
+// row if one was written, as one operation.
+void DiscardFrame(Store &store, const FrameCodes &codes);
 
 // The frame's stored content (Van_ban), picture (Hinh_anh), pass mark (Diem_dat)
 // and coefficient (He_so); nullopt when the frame has no row. Null reads as

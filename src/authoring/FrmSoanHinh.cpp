@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "PaintProgram.h"
 #include "ProgramFolderPicture.h"
+#include "Store.h"
 #include "Twips.h"
 #include "Windows.h"
 

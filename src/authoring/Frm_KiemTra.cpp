@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "Numbers.h"
 #include "RichTextBox.h"
+#include "Store.h"
 #include "TestPanel.h"
 #include "Twips.h"
 #include "Windows.h"

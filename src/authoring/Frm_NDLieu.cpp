@@ -11,6 +11,7 @@
 #include "RichTextBox.h"
 #include "RichTextEdit.h"
 #include "Spelling.h"
+#include "Store.h"
 #include "Twips.h"
 #include "Windows.h"
 

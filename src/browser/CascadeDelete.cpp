@@ -10,7 +10,7 @@
 #include "Query.h"
 #include "RecordCursor.h"
 #include "Schema.h"
-#include "Transaction.h"
+#include "Store.h"
 
 #include <QListWidget>
 
@@ -22,20 +22,18 @@ CascadeStepHook &stepHook()
     return hook;
 }
 
-// The rows of a table that carry the node's codes, down to its level. Rows are
-// deleted by their place, so one short column is all the cursor reads of them.
-Query NodeRows(const QString &table, const NodeCodes &node)
+// Deletes the rows of a table that carry the node's codes, down to its level.
+void DeleteNodeRowsOf(Writes &w, const QString &table, const NodeCodes &node)
 {
-    Query rows = Query::wholeTable(table);
-    rows.columns = QStringLiteral("Ma_mon");
-    rows.addTerm(QStringLiteral("Ma_mon"), node.Ma_mon);
-    if (node.level >= 2)
-        rows.addTerm(QStringLiteral("Ma_chuong_bai"), node.Ma_chuong_bai);
-    if (node.level >= 3)
-        rows.addTerm(QStringLiteral("Ma_muc"), node.Ma_muc);
-    if (node.level >= 4)
-        rows.addTerm(QStringLiteral("Ma_lieu"), node.Ma_lieu);
-    return rows;
+    static const QStringList codeColumns{QStringLiteral("Ma_mon"), QStringLiteral("Ma_chuong_bai"),
+                                         QStringLiteral("Ma_muc"), QStringLiteral("Ma_lieu")};
+    const QVariantList codes{int(node.Ma_mon), int(node.Ma_chuong_bai), int(node.Ma_muc), int(node.Ma_lieu)};
+    QStringList terms;
+    for (int i = 0; i < node.level; ++i)
+        terms << Query::quoted(codeColumns[i]) + QStringLiteral(" = ?");
+    w.exec(table,
+           QStringLiteral("DELETE FROM %1 WHERE %2").arg(Query::quoted(table), terms.join(QStringLiteral(" AND "))),
+           codes.mid(0, node.level));
 }
 
 } // namespace
@@ -46,7 +44,7 @@ QStringList DeleteTables(int level)
     switch (level) {
     case 1:
         return {Mon::table, Muc::table, Noi_dung::table, Diem_mon_hoc::table, Chon_dung_135::table,
-                Chuong_bai::table, Ghep_doi_34::table, Ghep_doi_45::table};
+                Chuong_bai::table, Ghep_doi_34::table, Ghep_doi_45::table, TT_Nguoc::table};
     case 2:
         return {Muc::table, Noi_dung::table, Chon_dung_135::table, Chuong_bai::table, Ghep_doi_34::table,
                 Ghep_doi_45::table};
@@ -75,40 +73,27 @@ QString DeleteQuestion(int level)
     }
 }
 
-void DeleteAll(RecordCursor &DataDel)
-{
-    BindRecordSource(DataDel, AppState.Sql);
-    while (!DataDel.atEOF()) {
-        DataDel.deleteRow();
-        DataDel.moveNext();
-    }
-    DataDel.close();
-}
-
-void DeleteNodeRows(RecordCursor &DataDel, const NodeCodes &node)
+void DeleteNodeRows(Store &store, const NodeCodes &node)
 {
     const QStringList tables = DeleteTables(node.level);
     if (tables.isEmpty())
         return;
-    // Joins a transaction the caller may already hold (a copy or an import).
-    Transaction transaction(AppState.DatabaseName);
-    try {
+    // Joins an operation the caller may already run (a copy or an import).
+    store.run(QStringLiteral("node.delete"), [&](Writes &w) {
         // The frames' places go with them: their entries leave every results
         // text of the subject, so that later entries stand for their frames.
-        if (node.level >= 2)
-            RemoveFrameResults(DataDel, AppState.DatabaseName, node.level,
+        if (node.level >= 2) {
+            RecordCursor results;
+            RemoveFrameResults(results, w.file(), node.level,
                                {node.Ma_mon, node.Ma_chuong_bai, node.Ma_muc, node.Ma_lieu});
+        }
         for (const QString &table : tables) {
-            AppState.Sql = NodeRows(table, node);
-            DeleteAll(DataDel);
+            DeleteNodeRowsOf(w, table, node);
             if (stepHook())
                 stepHook()(table);
         }
-        transaction.commit();
-    } catch (...) {
-        DataDel.close();
-        throw;
-    }
+        w.node(node.level, {node.Ma_mon, node.Ma_chuong_bai, node.Ma_muc, node.Ma_lieu});
+    });
 }
 
 void SetCascadeStepHook(CascadeStepHook hook)
@@ -142,7 +127,7 @@ void DeleteSelectedNode(FrmMain &main)
         if (!Messages::ask(question, QStringLiteral("Delete"), Messages::Icon::Exclamation))
             return;
 
-        DeleteNodeRows(main.DataDel, node);
+        DeleteNodeRows(Store::of(AppState.DatabaseName), node);
 
         switch (node.level) {
         case 1:

@@ -5,7 +5,7 @@
 #include <functional>
 
 class FrmMain;
-class RecordCursor;
+class Store;
 
 // The node to delete: its level (1 subject, 2 chapter, 3 section, 4 frame) and
 // the codes from its subject down to it.
@@ -23,13 +23,11 @@ QStringList DeleteTables(int level);
 // The question asked before deleting a node of a level; "" for any other level.
 QString DeleteQuestion(int level);
 
-// Deletes every row of the record source in AppState.Sql through the cursor.
-void DeleteAll(RecordCursor &DataDel);
-
 // Deletes a node's rows from every table of its level, all or nothing: the whole
-// cascade is one transaction, so a failure half-way leaves every table as it was
-// (rows of a subject's frames and tests never outlive their subject).
-void DeleteNodeRows(RecordCursor &DataDel, const NodeCodes &node);
+// cascade is one operation, so a failure half-way leaves every table as it was
+// (rows of a subject's frames, tests, results and requests never outlive their
+// subject).
+void DeleteNodeRows(Store &store, const NodeCodes &node);
 
 // Called after each table of a cascade has been cleared (tests make it fail there).
 using CascadeStepHook = std::function<void(const QString &table)>;

@@ -7,8 +7,8 @@
 #include "PictureJournal.h"
 #include "Schema.h"
 #include "Tcvn3.h"
+#include "Store.h"
 #include "TonePlacement.h"
-#include "Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +113,14 @@ struct CodeBook {
             last = q.value(0).toInt();
             used.insert(last);
         }
+    }
+
+    // Codes that other rows still carry: never given out, but not the last row's.
+    void reserve(QSqlDatabase db, const QString &sql, const QString &what)
+    {
+        QSqlQuery q = BoundQuery(db, sql, {}, what);
+        while (q.next())
+            used.insert(q.value(0).toInt());
     }
 
     qint16 take(int wanted)
@@ -251,32 +259,26 @@ void checkTarget(QSqlDatabase source, const NodeCodes &node, QSqlDatabase target
 
 using Chain = QList<int>;
 
-} // namespace
+// Where the copied rows go in the target: the new codes of the copied node and
+// of everything under it, read from the target as it stands.
+struct Placement {
+    std::vector<std::vector<Row>> written; // by table, with the target's codes
+    NodeCodes placed;
+};
 
-CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QString &targetFile,
-                    const NodeCodes &under, const PictureClashQuestion &ask)
+Placement place(const std::vector<std::vector<Row>> &rows, const NodeCodes &node, QSqlDatabase target,
+                const NodeCodes &under)
 {
-    if (node.level < 1 || node.level > 4)
-        refuse(QStringLiteral("Hãy chọn môn, chương, mục hay liều cần chép."));
-    QSqlDatabase source = Database::connection(sourceFile);
-    QSqlDatabase target = Database::connection(targetFile);
     const auto &tables = copyTables();
-
-    // Everything is read before anything is written: source and target may be one file.
-    std::vector<std::vector<Row>> rows(tables.size());
-    for (size_t t = 0; t < tables.size(); ++t)
-        if (node.level <= tables[t].deepest)
-            rows[t] = nodeRows(source, tables[t], node);
-    const size_t own = size_t(node.level - 1); // the table holding the node's own row
-    if (rows[own].empty())
-        refuse(QStringLiteral("Tệp nguồn không có nút cần chép."));
-    checkTarget(source, node, target, under);
-
     // The new codes: the copied node's own code and those of everything under it.
     CodeBook subjects, chapters, sections;
     QHash<Chain, CodeBook> frames; // by the target's section chain
-    if (node.level == 1)
+    if (node.level == 1) {
         subjects.load(target, QStringLiteral("SELECT Ma_mon FROM Mon ORDER BY rowid"), {}, QStringLiteral("Mon"));
+        // Results and requests left by a deleted subject would show under the copy.
+        subjects.reserve(target, QStringLiteral("SELECT Ma_mon FROM Diem_mon_hoc UNION SELECT Ma_mon FROM TT_Nguoc"),
+                         QStringLiteral("Diem_mon_hoc"));
+    }
     if (node.level <= 2)
         chapters.load(target, QStringLiteral("SELECT Ma_chuong_bai FROM Chuong_bai ORDER BY rowid"), {},
                       QStringLiteral("Chuong_bai"));
@@ -304,7 +306,9 @@ CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QStr
         sectionMap.insert({node.Ma_chuong_bai, node.Ma_muc}, under.level == 3 ? under.Ma_muc : 0);
 
     // Rows whose parent is not among the copied ones (left over in the source) stay behind.
-    std::vector<std::vector<Row>> written(tables.size());
+    Placement placement;
+    std::vector<std::vector<Row>> &written = placement.written;
+    written.resize(tables.size());
     for (size_t t = 0; t < tables.size(); ++t) {
         const int codes = tables[t].codes;
         for (const Row &source : rows[t]) {
@@ -354,49 +358,79 @@ CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QStr
         }
     }
 
-    CopyReport report;
-    report.placed.level = node.level;
-    report.placed.Ma_mon = newSubject;
-    report.placed.Ma_chuong_bai = qint16(node.level == 2 ? chapterMap.value(node.Ma_chuong_bai)
+    NodeCodes &placed = placement.placed;
+    placed.level = node.level;
+    placed.Ma_mon = newSubject;
+    placed.Ma_chuong_bai = qint16(node.level == 2 ? chapterMap.value(node.Ma_chuong_bai)
                                                          : node.level > 2 ? under.Ma_chuong_bai : 0);
     if (node.level >= 3)
-        report.placed.Ma_muc = qint16(sectionMap.value({node.Ma_chuong_bai, node.Ma_muc}));
+        placed.Ma_muc = qint16(sectionMap.value({node.Ma_chuong_bai, node.Ma_muc}));
     if (node.level == 4)
-        report.placed.Ma_lieu =
+        placed.Ma_lieu =
             qint16(frameMap.value({node.Ma_mon, node.Ma_chuong_bai, node.Ma_muc, node.Ma_lieu}));
 
+    return placement;
+}
+
+} // namespace
+
+CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QString &targetFile,
+                    const NodeCodes &under, const PictureClashQuestion &ask)
+{
+    if (node.level < 1 || node.level > 4)
+        refuse(QStringLiteral("Hãy chọn môn, chương, mục hay liều cần chép."));
+    QSqlDatabase source = Database::connection(sourceFile);
+    QSqlDatabase target = Database::connection(targetFile);
+    const auto &tables = copyTables();
+
+    std::vector<std::vector<Row>> rows(tables.size());
+    for (size_t t = 0; t < tables.size(); ++t)
+        if (node.level <= tables[t].deepest)
+            rows[t] = nodeRows(source, tables[t], node);
+    const size_t own = size_t(node.level - 1); // the table holding the node's own row
+    if (rows[own].empty())
+        refuse(QStringLiteral("Tệp nguồn không có nút cần chép."));
+
+    CopyReport report;
     PicturePlan pictures(targetFile);
     try {
-        pictures.bring(written, QFileInfo(sourceFile).absolutePath(), QFileInfo(targetFile).absolutePath(), ask,
-                       report);
-        Transaction transaction(targetFile);
-        for (size_t t = 0; t < tables.size(); ++t) {
-            const Schema::TableColumns &columns = tables[t].columns;
-            if (!written[t].empty()) {
-                QStringList marks;
-                for (size_t i = 0; i < columns.count; ++i)
-                    marks << QStringLiteral("?");
-                QSqlQuery insert(target);
-                if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                        .arg(QString(columns.table), columnList(columns), marks.join(QLatin1Char(',')))))
-                    Database::raise(insert.lastError(), QString(columns.table));
-                for (Row &row : written[t]) {
-                    for (int column : tables[t].pictures) {
-                        const auto renamed = pictures.renamed.constFind(row[column].toString());
-                        if (renamed != pictures.renamed.constEnd())
-                            row[column] = *renamed;
+        // The pictures are settled first, asking where names clash, so that no
+        // question stands open while the target is locked.
+        checkTarget(source, node, target, under);
+        pictures.bring(place(rows, node, target, under).written, QFileInfo(sourceFile).absolutePath(),
+                       QFileInfo(targetFile).absolutePath(), ask, report);
+        Store::of(targetFile).run(QStringLiteral("node.copy"), [&](Writes &w) {
+            // The codes are taken under the target's write lock: a node made
+            // meanwhile by another program keeps its code to itself.
+            checkTarget(source, node, target, under);
+            Placement placement = place(rows, node, target, under);
+            report.placed = placement.placed;
+            for (size_t t = 0; t < tables.size(); ++t) {
+                const Schema::TableColumns &columns = tables[t].columns;
+                if (!placement.written[t].empty()) {
+                    QStringList marks;
+                    for (size_t i = 0; i < columns.count; ++i)
+                        marks << QStringLiteral("?");
+                    QSqlQuery insert = w.prepare(QString(columns.table),
+                                                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                     .arg(QString(columns.table), columnList(columns),
+                                                          marks.join(QLatin1Char(','))));
+                    for (Row &row : placement.written[t]) {
+                        for (int column : tables[t].pictures) {
+                            const auto renamed = pictures.renamed.constFind(row[column].toString());
+                            if (renamed != pictures.renamed.constEnd())
+                                row[column] = *renamed;
+                        }
+                        w.run(insert, row);
+                        ++report.rows;
                     }
-                    for (int i = 0; i < row.size(); ++i)
-                        insert.bindValue(i, row[i]);
-                    if (!insert.exec())
-                        Database::raise(insert.lastError(), QString(columns.table));
-                    ++report.rows;
                 }
+                if (stepHook())
+                    stepHook()(QString(columns.table));
             }
-            if (stepHook())
-                stepHook()(QString(columns.table));
-        }
-        transaction.commit();
+            w.node(report.placed.level, {report.placed.Ma_mon, report.placed.Ma_chuong_bai, report.placed.Ma_muc,
+                                         report.placed.Ma_lieu});
+        });
         pictures.journal.committed();
     } catch (...) {
         pictures.journal.abandon();

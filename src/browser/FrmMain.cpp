@@ -13,6 +13,7 @@
 #include "ItemToolTips.h"
 #include "NodeEditor.h"
 #include "ReadableText.h"
+#include "Store.h"
 #include "Startup.h"
 #include "ToolStripIcons.h"
 #include "Twips.h"
@@ -274,7 +275,23 @@ void FrmMain::load()
     AppState.TableHocSinh = QStringLiteral("Hoc_sinh");
     AppState.TableDiemMonHoc = QStringLiteral("Diem_mon_hoc");
     AppState.TableMatKhau = QStringLiteral("Mat_khau");
+    // The copy window writes into any file, this one included: what it copied
+    // in or deleted shows here at once.
+    connect(&Store::of(AppState.DatabaseName), &Store::changed, this, [this](const Changes &changes) {
+        if (changes.operation == QLatin1String("node.copy") || changes.operation == QLatin1String("copy.delete"))
+            RefillLists();
+    });
     InitMainWindow();
+}
+
+void FrmMain::RefillLists()
+{
+    Trap([this] {
+        for (int level = 1; level <= 4; ++level)
+            ClearHierarchyList(level);
+        HideDel();
+        FillHierarchyList(1);
+    });
 }
 
 void FrmMain::InitMainWindow()

@@ -53,6 +53,9 @@ public:
     void GrantSystemRights();
     void GrantSubjectRights();
     void InitMainWindow();
+    // Fills the lists again from the file, after another window copied a node
+    // into it or deleted one from it.
+    void RefillLists();
 
     // The status path shown along the bottom.
     QString statusText() const;

@@ -18,7 +18,7 @@
 #include "PaintProgram.h"
 #include "PlainTextBox.h"
 #include "ReadableText.h"
-#include "Transaction.h"
+#include "Store.h"
 #include "Twips.h"
 #include "Windows.h"
 
@@ -316,15 +316,8 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
         }
         if (!confirmStorable())
             return;
-        // The new code and the row that takes it are one write: no other
-        // writer can take the same code in between.
-        Transaction transaction(AppState.DatabaseName);
-        BindRecordSource(Data_CSDL, NewSubjectSource());
-        const qint16 code = NextCode(Data_CSDL, {}, 0, false);
-        WriteNewSubject(Data_CSDL, code, values());
-        transaction.commit();
+        CreateSubject(Store::of(AppState.DatabaseName), values());
         main.AddListItem(1, name);
-        Data_CSDL.close();
         close();
         break;
     }
@@ -336,13 +329,8 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
         AppState.DiagramPath = Browser->chosenPath();
         if (!confirmStorable())
             return;
-        Transaction transaction(AppState.DatabaseName);
-        BindRecordSource(Data_CSDL, NewChapterSource());
-        const qint16 code = NextCode(Data_CSDL, {}, 1, false);
-        WriteNewChapter(Data_CSDL, AppState.Ma_mon, code, values());
-        transaction.commit();
+        CreateChapter(Store::of(AppState.DatabaseName), AppState.Ma_mon, values());
         main.AddListItem(2, name);
-        Data_CSDL.close();
         close();
         break;
     }
@@ -354,13 +342,8 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
         AppState.DiagramPath = Browser->chosenPath();
         if (!confirmStorable())
             return;
-        Transaction transaction(AppState.DatabaseName);
-        BindRecordSource(Data_CSDL, NewSectionSource());
-        const qint16 code = NextCode(Data_CSDL, {}, 2, false);
-        WriteNewSection(Data_CSDL, AppState.Ma_mon, AppState.Ma_chuong_bai, code, values());
-        transaction.commit();
+        CreateSection(Store::of(AppState.DatabaseName), AppState.Ma_mon, AppState.Ma_chuong_bai, values());
         main.AddListItem(3, name);
-        Data_CSDL.close();
         close();
         break;
     }

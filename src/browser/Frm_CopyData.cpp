@@ -7,9 +7,9 @@
 #include "ErrorTrap.h"
 #include "FrmMain.h"
 #include "Messages.h"
-#include "RecordCursor.h"
 #include "ResultsFile.h"
 #include "ResultsMerge.h"
+#include "Store.h"
 #include "Tcvn3.h"
 
 #include <QFileDialog>
@@ -65,17 +65,6 @@ QTreeWidgetItem *placeholderItem(int level)
     item->setFlags(Qt::ItemIsEnabled);
     return item;
 }
-
-// Deleting goes through the cascade, which works on AppState.DatabaseName: the
-// target file stands in for it while the delete runs.
-class DatabaseNameFor {
-public:
-    explicit DatabaseNameFor(const QString &file) : m_saved(AppState.DatabaseName) { AppState.DatabaseName = file; }
-    ~DatabaseNameFor() { AppState.DatabaseName = m_saved; }
-
-private:
-    QString m_saved;
-};
 
 } // namespace
 
@@ -333,11 +322,10 @@ void Frm_CopyData::deleteSelected()
     if (!Messages::ask(DeleteQuestion(node.level), QStringLiteral("Delete"), Messages::Icon::Exclamation))
         return;
     const QString name = item->text(0);
-    {
-        DatabaseNameFor target(m_target);
-        RecordCursor cursor;
-        DeleteNodeRows(cursor, node);
-    }
+    // Under its own name, so that the main window refills its lists when the
+    // target is its own file.
+    Store &target = Store::of(m_target);
+    target.run(QStringLiteral("copy.delete"), [&](Writes &) { DeleteNodeRows(target, node); });
     List_KetQua->addItem(QStringLiteral("Đã xoá %1.").arg(name));
     openTarget(m_target);
     if (m_source == m_target)

@@ -1,8 +1,13 @@
 #include "NodeWrites.h"
 
+#include "AppError.h"
+#include "Helpers.h"
 #include "Password.h"
 #include "RecordCursor.h"
 #include "Schema.h"
+#include "Store.h"
+
+#include <QSet>
 
 #include <QVariant>
 #include <initializer_list>
@@ -116,4 +121,55 @@ void WriteSectionEdit(RecordCursor &cursor, const NodeValues &v)
 {
     using namespace Schema::Muc;
     WriteRow(cursor, false, {{Ten_muc, Text(v.name)}, {So_do, Text(v.diagramPath)}, {Muc_dich, Text(v.purpose)}});
+}
+
+qint16 NextSubjectCode(Writes &w)
+{
+    RecordCursor &subjects = w.cursor(NewSubjectSource());
+    qint16 code = NextCode(subjects, {}, Schema::Mon::Ma_mon, false);
+    QSet<int> carried;
+    for (StoreRows r = w.select(QStringLiteral("SELECT Ma_mon FROM Diem_mon_hoc UNION SELECT Ma_mon FROM TT_Nguoc"));
+         r.next();)
+        carried.insert(r.integer(0));
+    while (carried.contains(code)) {
+        if (code == 32767)
+            throw AppError(ErrorNumber::Overflow, QStringLiteral("Tràn số: mã mới vượt quá 32767"));
+        ++code;
+    }
+    return code;
+}
+
+qint16 CreateSubject(Store &store, const NodeValues &values)
+{
+    qint16 code = 0;
+    store.run(QStringLiteral("node.create"), [&](Writes &w) {
+        code = NextSubjectCode(w);
+        WriteNewSubject(w.cursor(NewSubjectSource()), code, values);
+        w.node(1, {code, 0, 0, 0});
+    });
+    return code;
+}
+
+qint16 CreateChapter(Store &store, qint16 Ma_mon, const NodeValues &values)
+{
+    qint16 code = 0;
+    store.run(QStringLiteral("node.create"), [&](Writes &w) {
+        RecordCursor &chapters = w.cursor(NewChapterSource());
+        code = NextCode(chapters, {}, Schema::Chuong_bai::Ma_chuong_bai, false);
+        WriteNewChapter(chapters, Ma_mon, code, values);
+        w.node(2, {Ma_mon, code, 0, 0});
+    });
+    return code;
+}
+
+qint16 CreateSection(Store &store, qint16 Ma_mon, qint16 Ma_chuong_bai, const NodeValues &values)
+{
+    qint16 code = 0;
+    store.run(QStringLiteral("node.create"), [&](Writes &w) {
+        RecordCursor &sections = w.cursor(NewSectionSource());
+        code = NextCode(sections, {}, Schema::Muc::Ma_muc, false);
+        WriteNewSection(sections, Ma_mon, Ma_chuong_bai, code, values);
+        w.node(3, {Ma_mon, Ma_chuong_bai, code, 0});
+    });
+    return code;
 }

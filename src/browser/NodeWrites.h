@@ -5,6 +5,8 @@
 #include <QString>
 
 class RecordCursor;
+class Store;
+class Writes;
 
 // What the node editor holds for the node when it is confirmed. Empty texts are
 // written as Null; the name is written as typed.
@@ -37,3 +39,15 @@ void WriteNewSection(RecordCursor &cursor, qint16 Ma_mon, qint16 Ma_chuong_bai, 
 void WriteSubjectEdit(RecordCursor &cursor, const NodeValues &values);
 void WriteChapterEdit(RecordCursor &cursor, const NodeValues &values);
 void WriteSectionEdit(RecordCursor &cursor, const NodeValues &values);
+
+// The operations that make a new subject, chapter or section: the new code is
+// taken and the row written under one write lock, so that no other writer can
+// take the same code in between. A subject never gets a code that results or
+// requests of a deleted subject still carry. Return the new code.
+qint16 CreateSubject(Store &store, const NodeValues &values);
+qint16 CreateChapter(Store &store, qint16 Ma_mon, const NodeValues &values);
+qint16 CreateSection(Store &store, qint16 Ma_mon, qint16 Ma_chuong_bai, const NodeValues &values);
+
+// The next free subject code: one more than the last subject's, skipping codes
+// still carried by results or requests. Inside an operation only.
+qint16 NextSubjectCode(Writes &w);

@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "RecordCursor.h"
 #include "ResultWrite.h"
+#include "Store.h"
 
 namespace {
 
@@ -31,13 +32,13 @@ int FrameOrdinal(RecordCursor &Data1)
     }
 }
 
-void RecordResult(RecordCursor &Data1, RecordCursor &Data2)
+void RecordResult()
 {
     try {
         // What the student is told comes after the write has been committed, so
         // that no box stands open inside the transaction and nothing is
         // announced that was not written.
-        switch (WriteFrameResult(Data1, Data2, AppState.DatabaseName, AppState.Ma_hoc_sinh, CurrentFrame(),
+        switch (WriteFrameResult(Store::of(AppState.DatabaseName), AppState.Ma_hoc_sinh, CurrentFrame(),
                                  AppState.TestCoefficient, AppState.RunScore)) {
         case ResultsText::Verdict::Retake:
             Messages::notice(QStringLiteral("Bạn đang thi lại\nKết quả trước bị huỷ bỏ, kết quả mới được ghi lại\n"
@@ -55,7 +56,6 @@ void RecordResult(RecordCursor &Data1, RecordCursor &Data2)
             break;
         }
     } catch (...) {
-        Data2.close();
         ReportError();
     }
 }

@@ -10,5 +10,5 @@ int FrameOrdinal(RecordCursor &Data1);
 // Records the finished run (AppState.RunScore, AppState.TestCoefficient) for
 // the signed-in student in Diem_mon_hoc: first result, next frame, or retake;
 // a result out of order is refused with its message. Reading the stored text,
-// changing it and writing it back are one transaction. Errors show the error box.
-void RecordResult(RecordCursor &Data1, RecordCursor &Data2);
+// changing it and writing it back are one operation on the Store. Errors show the error box.
+void RecordResult();

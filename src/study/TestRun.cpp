@@ -244,6 +244,6 @@ void TestRun::finish()
     Messages::show({Messages::Icon::Exclamation, QStringLiteral("Kết quả tự kiểm tra"),
                     QStringLiteral("Điểm thi của bạn là:  ") + Numbers::SignedNumber(AppState.RunScore),
                     Messages::Buttons::Ok});
-    RecordResult(m_data1, m_data2);
+    RecordResult();
     CloseTestWindows();
 }

@@ -67,7 +67,5 @@ private:
 
     QPointer<MDISoanBai> m_workspace;
     RecordCursor m_cursor;
-    RecordCursor m_data1;
-    RecordCursor m_data2;
     TestKind m_kind = TestKind::Choose;
 };

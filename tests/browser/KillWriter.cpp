@@ -8,6 +8,7 @@
 //   browser_kill_writer PROGRAM_FOLDER LOG_FILE PREFIX SEED
 #include "AppState.h"
 #include "CascadeDelete.h"
+#include "Store.h"
 #include "Helpers.h"
 #include "NodeWrites.h"
 #include "RecordCursor.h"
@@ -177,8 +178,7 @@ private:
         // A delete committed just before the kill, but not yet logged, is not a lost
         // write: the line before it says that the node may be gone.
         logLine(QStringLiteral("~%1 %2").arg(table, node.name));
-        RecordCursor cursor;
-        DeleteNodeRows(cursor, codes);
+        DeleteNodeRows(Store::of(AppState.DatabaseName), codes);
         logLine(QStringLiteral("-%1 %2").arg(table, node.name));
     }
 

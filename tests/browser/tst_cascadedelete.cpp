@@ -2,6 +2,8 @@
 
 #include "AppError.h"
 #include "CascadeDelete.h"
+#include "NodeWrites.h"
+#include "Store.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -83,7 +85,7 @@ private slots:
         QTest::addColumn<QStringList>("tables");
         QTest::newRow("subject") << 1
                                  << QStringList{"Mon", "Muc", "Noi_dung", "Diem_mon_hoc", "Chon_dung_135",
-                                                "Chuong_bai", "Ghep_doi_34", "Ghep_doi_45"};
+                                                "Chuong_bai", "Ghep_doi_34", "Ghep_doi_45", "TT_Nguoc"};
         QTest::newRow("chapter") << 2
                                  << QStringList{"Muc", "Noi_dung", "Chon_dung_135", "Chuong_bai", "Ghep_doi_34",
                                                 "Ghep_doi_45"};
@@ -94,6 +96,27 @@ private slots:
         QTest::newRow("beyond") << 5 << QStringList{};
     }
 
+    // A deleted subject takes its requests with it, and its code is not given
+    // to the next subject while rows of another program's making still carry it.
+    void subjectCodesOfLeftoverRowsAreNotReused()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Một"), QVariant(), true});
+        db.insert(QStringLiteral("Mon"), {2, QStringLiteral("Hai"), QVariant(), true});
+        db.exec(QStringLiteral("INSERT INTO TT_Nguoc VALUES (2, 11, 'x')"));
+        db.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (11, 2, NULL, '1_1_1')"));
+        db.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (11, 3, NULL, '1_1_1')")); // left by an older program
+        Store &store = Store::of(db.path());
+        DeleteNodeRows(store, {1, 2, 0, 0, 0});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TT_Nguoc")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Diem_mon_hoc WHERE Ma_mon = 2")).toInt(), 0);
+        NodeValues values;
+        values.name = QStringLiteral("Mới");
+        QCOMPARE(CreateSubject(store, values), qint16(2));
+        values.name = QStringLiteral("Mới nữa");
+        QCOMPARE(CreateSubject(store, values), qint16(4));
+    }
+
     void tablesInOrder()
     {
         QFETCH(int, level);
@@ -102,8 +125,7 @@ private slots:
         QStringList cleared;
         SetCascadeStepHook([&](const QString &table) { cleared << table; });
         TempDatabase db;
-        RecordCursor DataDel;
-        DeleteNodeRows(DataDel, {level, 1, 1, 1, 1});
+        DeleteNodeRows(Store::of(db.path()), {level, 1, 1, 1, 1});
         QCOMPARE(cleared, tables);
     }
 

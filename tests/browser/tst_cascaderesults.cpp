@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "CascadeDelete.h"
+#include "Store.h"
 #include "RecordCursor.h"
 #include "TestSupport.h"
 
@@ -63,8 +64,7 @@ void TestCascadeResults::realigned()
     QFETCH(QString, second);
     TempDatabase db;
     fill(db);
-    RecordCursor DataDel;
-    DeleteNodeRows(DataDel, {level, qint16(codes[0]), qint16(codes[1]), qint16(codes[2]), qint16(codes[3])});
+    DeleteNodeRows(Store::of(db.path()), {level, qint16(codes[0]), qint16(codes[1]), qint16(codes[2]), qint16(codes[3])});
     QCOMPARE(results(db, 100, 1), first);
     QCOMPARE(results(db, 101, 1), second);
     QCOMPARE(results(db, 100, 2), QStringLiteral("2_9_1"));
@@ -79,8 +79,7 @@ void TestCascadeResults::failedDeleteKeepsResults()
         if (table == QLatin1String("Ghep_doi_45"))
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("disk full"));
     });
-    RecordCursor DataDel;
-    QVERIFY_THROWS_EXCEPTION(AppError, DeleteNodeRows(DataDel, {4, 1, 1, 1, 2}));
+    QVERIFY_THROWS_EXCEPTION(AppError, DeleteNodeRows(Store::of(db.path()), {4, 1, 1, 1, 2}));
     QCOMPARE(results(db, 100, 1), QStringLiteral("1_1_1 1_2_1 1_3_1 1_4_1 1_5_1"));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Noi_dung")).toInt(), 6);
 }

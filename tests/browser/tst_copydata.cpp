@@ -128,6 +128,33 @@ private slots:
         QCOMPARE(lines(w.List_KetQua).last(), QStringLiteral("Đã xoá Mục 1."));
     }
 
+    // The main window's lists show at once what the copy window copies into
+    // the program's own file, or deletes from it.
+    void copyIntoTheOwnFileRefillsTheMainWindow()
+    {
+        RegisterBrowserWindows();
+        MessageScript script;
+        Fixture::MainWindow main;
+        DatabaseFile source;
+        fillCourse(source, QStringLiteral("Tin học"));
+        QDir::setCurrent(main.db.folder());
+        QStringList answers{source.path(), main.db.path()};
+        Frm_CopyData::setFileChooser([&](QWidget *, const QString &) { return answers.takeFirst(); });
+        Frm_CopyData w;
+        QTest::mouseClick(w.Cmd_Nguon, Qt::LeftButton);
+        QTest::mouseClick(w.Cmd_Dich, Qt::LeftButton);
+        const QStringList before = lines(main.w->List_Mon);
+        w.Tree_Nguon->setCurrentItem(w.Tree_Nguon->topLevelItem(0));
+        QTest::mouseClick(w.Cmd_Chep, Qt::LeftButton);
+        QCOMPARE(lines(main.w->List_Mon), before + QStringList{QStringLiteral("Tin học")});
+
+        const int last = w.Tree_Dich->topLevelItemCount() - 1;
+        w.Tree_Dich->setCurrentItem(w.Tree_Dich->topLevelItem(last));
+        script.answers << Messages::Answer::Yes;
+        QTest::mouseClick(w.Cmd_Xoa, Qt::LeftButton);
+        QCOMPARE(lines(main.w->List_Mon), before);
+    }
+
     void hiddenButtonShowsOnlyWithTheSystemPassword()
     {
         RegisterBrowserWindows();

@@ -405,18 +405,99 @@ private slots:
         QCOMPARE(again.unchanged, 2);
     }
 
-    void refusesASubjectWhoseFramesDiffer()
+    // Entries follow their frames, found by their codes in each file's own
+    // order: one frame deleted and one added at the end (the same count).
+    void mergeFollowsFrameIdentity()
     {
         DatabaseFile source;
         fillCourse(source, 1, QStringLiteral("Tin"));
-        source.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (11, 1, NULL, '2_7_1')"));
+        source.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (11, 1, NULL, '2_7_1 1_4_1 1_9_1')"));
+        source.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (12, 1, NULL, '2_5_1 1_6_3 1_2_4')"));
         DatabaseFile target;
         fillCourse(target, 1, QStringLiteral("Tin"));
-        target.exec(QStringLiteral("DELETE FROM Noi_dung WHERE Ma_lieu = 2"));
-        target.insert(QStringLiteral("Hoc_sinh"), {11, QStringLiteral("HS"), QStringLiteral("6A"), QVariant(), QVariant(), QVariant()});
+        target.exec(QStringLiteral("DELETE FROM Noi_dung WHERE Ma_chuong_bai = 1 AND Ma_muc = 1 AND Ma_lieu = 2"));
+        target.insert(QStringLiteral("Noi_dung"), {1, 1, 2, 2, QStringLiteral("Liều mới"), QVariant(), rtf, 5, 1});
+        for (int student : {11, 12})
+            target.insert(QStringLiteral("Hoc_sinh"), {student, QStringLiteral("HS"), QStringLiteral("6A"), QVariant(),
+                                                       QVariant(), QVariant()});
+        target.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (12, 1, NULL, '2_8_2 1_3_1')"));
+
         const MergeReport report = MergeResults(source.path(), target.path(), QStringLiteral("Tin"));
-        QCOMPARE(report.refused, QStringList{QStringLiteral("Môn Tin: số liều khác nhau (3 và 2), không chép kết quả.")});
-        QCOMPARE(target.scalar(QStringLiteral("SELECT COUNT(*) FROM Diem_mon_hoc")).toInt(), 0);
+
+        const QString lacking = QStringLiteral("Học sinh %1: 1 kết quả của liều không có trong tệp đích, bỏ qua "
+                                               "(liều thứ 2 của tệp nguồn).");
+        QCOMPARE(report.refused, (QStringList{lacking.arg(11), lacking.arg(12)}));
+        QCOMPARE(report.merged, (QStringList{QStringLiteral("Học sinh 11: thêm kết quả."),
+                                             QStringLiteral("Học sinh 12: gộp kết quả.")}));
+        auto results = [&](int student) {
+            return target.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = ?"), {student})
+                .toString();
+        };
+        QCOMPARE(results(11), QStringLiteral("2_7_1 1_9_1"));
+        QCOMPARE(results(12), QStringLiteral("2_8_2 1_2_4"));
+    }
+
+    // What the merge writes over is read under its lock: a retake another
+    // program records while the merge waits is merged, not overwritten.
+    void mergeReadsTheTargetAfterTheLock()
+    {
+        DatabaseFile source;
+        fillCourse(source, 1, QStringLiteral("Tin"));
+        source.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (11, 1, NULL, '2_7_1 1_4_1 1_9_1')"));
+        DatabaseFile target;
+        fillCourse(target, 1, QStringLiteral("Tin"));
+        target.insert(QStringLiteral("Hoc_sinh"), {11, QStringLiteral("HS"), QStringLiteral("6A"), QVariant(), QVariant(), QVariant()});
+        target.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (11, 1, NULL, '2_7_1 1_4_1 1_9_1')"));
+        MergeReport report;
+        {
+            LateWriter retake(target.path(), {QStringLiteral("UPDATE Diem_mon_hoc SET Ket_qua = '2_7_1 1_4_1 1_9_5'")}, 300);
+            report = MergeResults(source.path(), target.path(), QStringLiteral("Tin"));
+        }
+        QCOMPARE(report.unchanged, 1);
+        QCOMPARE(target.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc")).toString(),
+                 QStringLiteral("2_7_1 1_4_1 1_9_5"));
+    }
+
+    // The copy takes its codes under the target's write lock: a chapter another
+    // program makes while the copy waits keeps its code to itself.
+    void copyTakesCodesAfterTheLock()
+    {
+        DatabaseFile source;
+        fillCourse(source, 1, QStringLiteral("Tin"));
+        DatabaseFile target;
+        fillCourse(target, 1, QStringLiteral("Tin"));
+        {
+            LateWriter other(target.path(), {QStringLiteral("INSERT INTO Chuong_bai (Ma_mon, Ma_chuong_bai) VALUES (1, 2)")},
+                             300);
+            const CopyReport report = CopyNode(source.path(), codes(2, 1, 1), target.path(), codes(1, 1));
+            QCOMPARE(report.placed.Ma_chuong_bai, qint16(3));
+        }
+        QCOMPARE(target.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT Ma_chuong_bai FROM Chuong_bai "
+                                              "GROUP BY Ma_chuong_bai HAVING COUNT(*) > 1)"))
+                     .toInt(),
+                 0);
+        QCOMPARE(target.scalar(QStringLiteral("SELECT COUNT(*) FROM Noi_dung WHERE Ma_chuong_bai = 3")).toInt(), 3);
+    }
+
+    // A subject code that results or requests of a deleted subject still carry
+    // is never given to a copied subject.
+    void copiedSubjectSkipsCodesStillCarried_data()
+    {
+        QTest::addColumn<QString>("orphan");
+        QTest::newRow("results") << "INSERT INTO Diem_mon_hoc VALUES (11, 2, NULL, '2_7_1')";
+        QTest::newRow("requests") << "INSERT INTO TT_Nguoc VALUES (2, 11, NULL)";
+    }
+
+    void copiedSubjectSkipsCodesStillCarried()
+    {
+        QFETCH(QString, orphan);
+        DatabaseFile source;
+        fillCourse(source, 1, QStringLiteral("Tin"));
+        DatabaseFile target;
+        fillCourse(target, 1, QStringLiteral("Toán"));
+        target.exec(orphan);
+        const CopyReport report = CopyNode(source.path(), codes(1, 1), target.path(), codes(0));
+        QCOMPARE(report.placed.Ma_mon, qint16(3));
     }
 
     void toolCopiesASubject()

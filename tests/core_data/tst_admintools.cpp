@@ -4,6 +4,8 @@
 #include "Database.h"
 #include "DatabaseFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QDir>
 #include <QProcess>
@@ -98,6 +100,62 @@ private slots:
         const Run missing = tool({QStringLiteral("check"), db.folder() + QStringLiteral("/none.mdb")});
         QCOMPARE(missing.code, 2);
         QVERIFY(missing.err.contains(QLatin1String("no such file")));
+    }
+
+    // A file another program holds in a write is busy: not checked, not damaged.
+    void checkSaysLockedNotDamaged()
+    {
+        DatabaseFile db;
+        Run run;
+        {
+            OtherProgramLock other(db.path(), QStringLiteral("BEGIN EXCLUSIVE"));
+            run = tool({QStringLiteral("check"), db.path()});
+        }
+        QCOMPARE(run.code, 2);
+        QCOMPARE(run.out, db.path() + QStringLiteral(": locked by another program, try again\n"));
+    }
+
+    // While the program runs on a folder, the tools that write refuse to touch
+    // its file: nothing is written.
+    void writingToolsRespectTheProgramsLock_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("copy") << QStringList{"copy", "@", "@", "--subject", "Tin"};
+        QTest::newRow("merge-results") << QStringList{"merge-results", "@", "@", "--subject", "Tin"};
+        QTest::newRow("students import") << QStringList{"students", "--database", "@", "import", "lop.csv"};
+        QTest::newRow("reset-password") << QStringList{"reset-password", "@"};
+        QTest::newRow("import-mdb") << QStringList{"import-mdb", "old.mdb", "#"};
+    }
+
+    void writingToolsRespectTheProgramsLock()
+    {
+        QFETCH(QStringList, args);
+        DatabaseFile db;
+        db.exec(QStringLiteral("INSERT INTO Mon VALUES (1, 'Tin', NULL, -1, NULL, NULL, NULL)"));
+        Database::closeAll();
+        for (QString &a : args) {
+            if (a == QLatin1String("@"))
+                a = db.path();
+            else if (a == QLatin1String("#"))
+                a = db.folder() + QStringLiteral("/New.mdb");
+        }
+        QFile file(db.path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QLockFile running(db.folder() + QStringLiteral("/dayhoc.lock"));
+        QVERIFY(running.tryLock(0));
+        const Run run = tool(args, "yes\n");
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(QDir::toNativeSeparators(db.folder())), qPrintable(run.err));
+        QVERIFY(run.err.contains(QStringLiteral("đang chạy")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QVERIFY(!QFileInfo::exists(db.folder() + QStringLiteral("/New.mdb")));
+        running.unlock();
+        // Once the program has ended, the same command goes through.
+        if (args.first() == QLatin1String("reset-password"))
+            QCOMPARE(tool(args, "yes\n").code, 0);
     }
 
     void restoreListsAndPutsBackAfterYes()

@@ -73,8 +73,7 @@ void TestRecording::finishRun(int frame, int score, float coefficient)
     AppState.Ma_lieu = qint16(frames[frame - 1][2]);
     AppState.RunScore = qint16(score);
     AppState.TestCoefficient = coefficient;
-    RecordCursor Data1, Data2;
-    RecordResult(Data1, Data2);
+    RecordResult();
 }
 
 void TestRecording::record_data()
@@ -156,11 +155,11 @@ void TestRecording::frameNotFound()
     AppState.Ma_chuong_bai = 9;
     AppState.Ma_muc = 9;
     AppState.Ma_lieu = 9;
-    RecordCursor Data1, Data2;
+    RecordCursor Data1;
     QCOMPARE(FrameOrdinal(Data1), 0);
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
-    RecordResult(Data1, Data2);
+    RecordResult();
     QCOMPARE(messages.count(), 2);
     QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
     QCOMPARE(stored().toString(), QStringLiteral("2_7_1"));

@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "ProgramLock.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
@@ -20,7 +22,7 @@ QString serverNameFor(const QString &folder)
 SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
     : QObject(parent),
       m_serverName(serverNameFor(programFolder)),
-      m_lock(std::make_unique<QLockFile>(QDir(programFolder).filePath(QStringLiteral("dayhoc.lock"))))
+      m_lock(std::make_unique<QLockFile>(ProgramLock::pathIn(programFolder)))
 {
     // A running program holds its lock for days: only a dead owner makes it stale.
     m_lock->setStaleLockTime(0);
