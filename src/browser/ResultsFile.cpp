@@ -5,7 +5,7 @@
 #include "Database.h"
 #include "RecordCursor.h"
 #include "Schema.h"
-#include "Transaction.h"
+#include "Store.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -65,52 +65,56 @@ ResultsFile ReadResultsFile(const QString &path)
 MergeReport MergeResultsFile(const QString &resultsFile, const QString &targetFile)
 {
     const ResultsFile file = ReadResultsFile(resultsFile);
-    const qint16 subject = SubjectCodeByName(targetFile, file.subject);
-    if (subject == 0)
-        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Tệp %1 không có môn %2.").arg(targetFile, file.subject));
     MergeReport report;
-    RecordCursor cursor;
-    Transaction transaction(targetFile);
-    if (PackageChecksum(subject, file.subject, FrameOrder::SubjectFrames(cursor, targetFile, subject)) != file.package) {
-        report.refused << QStringLiteral("Môn %1: tệp kết quả thuộc một gói khác (các liều của môn đã đổi từ khi xuất gói), "
-                                         "không chép kết quả.")
-                              .arg(file.subject);
-        return report;
-    }
-    cursor.bind(targetFile, Query::matching(Schema::Hoc_sinh::table, {{columnName(Schema::Hoc_sinh::Ma_hoc_sinh), file.student}},
-                                            columnName(Schema::Hoc_sinh::Ma_hoc_sinh)));
-    const bool known = !cursor.atEOF();
-    cursor.close();
-    if (!known) {
-        report.refused << QStringLiteral("Học sinh %1: không có trong tệp đích, bỏ qua.").arg(file.student);
-        return report;
-    }
-    if (file.results.isEmpty()) {
-        ++report.unchanged;
-        return report;
-    }
-    using namespace Schema::Diem_mon_hoc;
-    cursor.bind(targetFile, Query::matching(table, {{columnName(Ma_mon), subject}, {columnName(Ma_hoc_sinh), file.student}}));
-    if (cursor.atEOF()) {
-        cursor.addNew();
-        cursor.setField(Ma_hoc_sinh, file.student);
-        cursor.setField(Ma_mon, subject);
-        cursor.setField(Ket_qua, file.results);
-        cursor.update();
-        report.merged << QStringLiteral("Học sinh %1: thêm kết quả.").arg(file.student);
-    } else {
-        const QString stored = cursor.text(Ket_qua);
-        const QString merged = MergeResultsText(file.results, stored);
-        if (merged == stored) {
+    // The subject, its frames and the stored text are read under the write
+    // lock, so a result recorded meanwhile is merged, never overwritten.
+    Store::of(targetFile).run(QStringLiteral("results.merge"), [&](Writes &w) {
+        const qint16 subject = SubjectCodeByName(w.file(), file.subject);
+        if (subject == 0)
+            throw AppError(ErrorNumber::DatabaseError,
+                           QStringLiteral("Tệp %1 không có môn %2.").arg(targetFile, file.subject));
+        RecordCursor cursor;
+        if (PackageChecksum(subject, file.subject, FrameOrder::SubjectFrames(cursor, w.file(), subject)) != file.package) {
+            report.refused << QStringLiteral("Môn %1: tệp kết quả thuộc một gói khác (các liều của môn đã đổi từ khi xuất gói), "
+                                             "không chép kết quả.")
+                                  .arg(file.subject);
+            return;
+        }
+        cursor.bind(w.file(), Query::matching(Schema::Hoc_sinh::table, {{columnName(Schema::Hoc_sinh::Ma_hoc_sinh), file.student}},
+                                              columnName(Schema::Hoc_sinh::Ma_hoc_sinh)));
+        const bool known = !cursor.atEOF();
+        cursor.close();
+        if (!known) {
+            report.refused << QStringLiteral("Học sinh %1: không có trong tệp đích, bỏ qua.").arg(file.student);
+            return;
+        }
+        if (file.results.isEmpty()) {
             ++report.unchanged;
+            return;
+        }
+        using namespace Schema::Diem_mon_hoc;
+        RecordCursor &results = w.cursor(Query::matching(table, {{columnName(Ma_mon), subject}, {columnName(Ma_hoc_sinh), file.student}}));
+        if (results.atEOF()) {
+            results.addNew();
+            results.setField(Ma_hoc_sinh, file.student);
+            results.setField(Ma_mon, subject);
+            results.setField(Ket_qua, file.results);
+            results.update();
+            report.merged << QStringLiteral("Học sinh %1: thêm kết quả.").arg(file.student);
         } else {
-            cursor.edit();
-            cursor.setField(Ket_qua, merged);
-            cursor.update();
+            const QString stored = results.text(Ket_qua);
+            const QString merged = MergeResultsText(file.results, stored);
+            if (merged == stored) {
+                ++report.unchanged;
+                return;
+            }
+            results.edit();
+            results.setField(Ket_qua, merged);
+            results.update();
             report.merged << QStringLiteral("Học sinh %1: gộp kết quả.").arg(file.student);
         }
-    }
-    cursor.close();
-    transaction.commit();
+        w.student(file.student);
+        w.subject(subject);
+    });
     return report;
 }
