@@ -1,10 +1,13 @@
 // Speed of the database boundary: the TCVN3 codec and the record cursor.
+#include "AppError.h"
 #include "AppState.h"
 #include "BenchTiming.h"
 #include "Database.h"
 #include "RecordCursor.h"
+#include "ResultWrite.h"
+#include "ResultsText.h"
+#include "Store.h"
 #include "Tcvn3.h"
-#include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +20,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <iconv.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -68,9 +73,120 @@ void addStudents(const QString &path, int first, int count, bool oneTransaction)
         add();
         return;
     }
-    Transaction t(path);
-    add();
-    t.commit();
+    Store::of(path).run(QStringLiteral("bench.students"), [&](Writes &) { add(); });
+}
+
+constexpr int recordingFrames = 50;
+
+// A subject of `recordingFrames` frames and the students who record in it.
+void makeRecordingFile(const QString &path, int students)
+{
+    Database::createFile(path);
+    Store::of(path).run(QStringLiteral("bench.course"), [&](Writes &w) {
+        w.exec(QStringLiteral("Mon"), QStringLiteral("INSERT INTO Mon (Ma_mon, Ten_mon, Ly_thuyet) VALUES (1, 'Tin', -1)"));
+        for (int f = 1; f <= recordingFrames; ++f)
+            w.exec(QStringLiteral("Noi_dung"),
+                   QStringLiteral("INSERT INTO Noi_dung (Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu, He_so) VALUES (1, 1, 1, ?, 1)"),
+                   {f});
+        for (int s = 1; s <= students; ++s)
+            w.exec(QStringLiteral("Hoc_sinh"), QStringLiteral("INSERT INTO Hoc_sinh (Ma_hoc_sinh) VALUES (?)"), {s});
+    });
+}
+
+struct Recorded {
+    int count = 0;
+    int failed = 0;
+    double slowestMs = 0;
+};
+
+// Each student records every frame in order, one result per operation.
+Recorded recordResults(const QString &path, int firstStudent, int students)
+{
+    Store &store = Store::of(path);
+    Recorded done;
+    for (int f = 1; f <= recordingFrames; ++f) {
+        for (int s = firstStudent; s < firstStudent + students; ++s) {
+            QElapsedTimer t;
+            t.start();
+            try {
+                const ResultsText::Verdict v = WriteFrameResult(store, s, {1, 1, 1, qint16(f)}, 1, qint16(f % 11));
+                if (v == ResultsText::Verdict::First || v == ResultsText::Verdict::Next)
+                    ++done.count;
+                else
+                    ++done.failed;
+            } catch (const AppError &) {
+                ++done.failed;
+            }
+            done.slowestMs = std::max(done.slowestMs, t.nsecsElapsed() / 1e6);
+        }
+    }
+    return done;
+}
+
+// Every entry of every results text in the file.
+int storedEntries(const QString &path)
+{
+    int entries = 0;
+    QSqlQuery q(Database::connection(path));
+    q.exec(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc"));
+    while (q.next())
+        entries += int(ResultsText::Entries(q.value(0).toString()).size());
+    return entries;
+}
+
+// One of the processes recording at once: its students, then "count failed slowestMs".
+int recordWorker(const QStringList &args)
+{
+    const Recorded done = recordResults(args.value(2), args.value(3).toInt(), args.value(4).toInt());
+    std::printf("%d %d %.3f\n", done.count, done.failed, done.slowestMs);
+    return 0;
+}
+
+void benchRecording()
+{
+    // 10,000 recordings one after another through the operation.
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Database.mdb"));
+    constexpr int students = 200;
+    makeRecordingFile(path, students);
+    QElapsedTimer t;
+    t.start();
+    const Recorded one = recordResults(path, 1, students);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    std::printf("%d result recordings one after another: %.0f results/s (%.1f s), slowest %.1f ms; "
+                "%d stored entries, %d failed\n",
+                one.count, one.count / seconds, seconds, one.slowestMs, storedEntries(path), one.failed);
+    Database::closeAll();
+
+    // 8 processes recording into one file at once, each for its own students.
+    QTemporaryDir shared;
+    const QString sharedPath = QDir(shared.path()).filePath(QStringLiteral("Database.mdb"));
+    constexpr int processes = 8;
+    constexpr int perProcess = 25;
+    makeRecordingFile(sharedPath, processes * perProcess);
+    Database::closeAll();
+    std::vector<std::unique_ptr<QProcess>> workers;
+    t.restart();
+    for (int p = 0; p < processes; ++p) {
+        auto worker = std::make_unique<QProcess>();
+        worker->start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--record-worker"), sharedPath, QString::number(p * perProcess + 1),
+                       QString::number(perProcess)});
+        workers.push_back(std::move(worker));
+    }
+    Recorded all;
+    for (auto &worker : workers) {
+        worker->waitForFinished(-1);
+        const QStringList parts = QString::fromLatin1(worker->readAllStandardOutput()).split(QLatin1Char(' '));
+        all.count += parts.value(0).toInt();
+        all.failed += parts.value(1).toInt();
+        all.slowestMs = std::max(all.slowestMs, parts.value(2).toDouble());
+    }
+    const double together = t.nsecsElapsed() / 1e9;
+    std::printf("%d processes recording at once: %d results, %.0f results/s (%.1f s), slowest wait for the lock "
+                "%.1f ms; %d stored entries (%d expected), %d failed\n",
+                processes, all.count, all.count / together, together, all.slowestMs, storedEntries(sharedPath),
+                processes * perProcess * recordingFrames, all.failed);
 }
 
 } // namespace
@@ -78,6 +194,8 @@ void addStudents(const QString &path, int first, int count, bool oneTransaction)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("--record-worker"))
+        return recordWorker(app.arguments());
     constexpr qsizetype size = 10 * 1024 * 1024;
     const QString text = vietnameseText(size);
     const QByteArray bytes = Tcvn3::encode(text);
@@ -185,5 +303,6 @@ int main(int argc, char *argv[])
     const double together = bestSeconds(3, [&] { addStudents(writePath, next, 499, true); next += 499; });
     std::printf("499 rows, each its own write: %.0f ms; in one transaction: %.1f ms (%.0fx)\n", autocommit * 1e3,
                 together * 1e3, autocommit / together);
+    benchRecording();
     return 0;
 }

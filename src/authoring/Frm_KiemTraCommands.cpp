@@ -3,10 +3,13 @@
 #include "Frm_NhapDe.h"
 #include "Frm_TimKT.h"
 
+#include "AppState.h"
+
 #include "Helpers.h"
 #include "ImageView.h"
 #include "Messages.h"
 #include "PaintProgram.h"
+#include "Store.h"
 #include "ProgramFolderPicture.h"
 #include "SaveFileName.h"
 #include "TestBank.h"
@@ -70,10 +73,13 @@ void Frm_KiemTra::Cmd_Dy_Click()
     QVariantList row;
     if (!confirmedRow(row))
         return;
-    BindRecordSource(Data_KT, FrameTestsQuery(m_kind, m_codes));
-    Data_KT.addNew();
-    WriteTestRow(Data_KT, m_kind, row);
-    Data_KT.update();
+    Store::of(AppState.DatabaseName).run(QStringLiteral("test.add"), [&](Writes &w) {
+        RecordCursor &tests = w.cursor(FrameTestsQuery(m_kind, m_codes));
+        tests.addNew();
+        WriteTestRow(tests, m_kind, row);
+        tests.update();
+        w.node(4, {m_codes.Ma_mon, m_codes.Ma_chuong_bai, m_codes.Ma_muc, m_codes.Ma_lieu});
+    });
     Data_KT.close();
     setIdle();
     currentPanel()->setInputsEnabled(false);
@@ -97,9 +103,13 @@ void Frm_KiemTra::Command1_Click()
     QVariantList row;
     if (!confirmedRow(row))
         return;
-    Data_KT.edit();
-    WriteTestRow(Data_KT, m_kind, row);
-    Data_KT.update();
+    // The row shown is written only while it still holds what was read.
+    Store::of(AppState.DatabaseName).run(QStringLiteral("test.change"), [&](Writes &w) {
+        Data_KT.edit();
+        WriteTestRow(Data_KT, m_kind, row);
+        Data_KT.update();
+        w.node(4, {m_codes.Ma_mon, m_codes.Ma_chuong_bai, m_codes.Ma_muc, m_codes.Ma_lieu});
+    });
 }
 
 void Frm_KiemTra::Cmd_Xoa_Click()
@@ -109,7 +119,10 @@ void Frm_KiemTra::Cmd_Xoa_Click()
     if (!Messages::ask(QStringLiteral("Bạn có chắc chắn xoá đề này không ?"), QStringLiteral("Thông báo"),
                        Messages::Icon::Exclamation))
         return;
-    Data_KT.deleteRow();
+    Store::of(AppState.DatabaseName).run(QStringLiteral("test.delete"), [&](Writes &w) {
+        Data_KT.deleteRow();
+        w.node(4, {m_codes.Ma_mon, m_codes.Ma_chuong_bai, m_codes.Ma_muc, m_codes.Ma_lieu});
+    });
     setCurrentRow(false);
     currentPanel()->setInputsEnabled(false);
     currentPanel()->empty();

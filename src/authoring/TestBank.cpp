@@ -7,7 +7,7 @@
 #include "Helpers.h"
 #include "RecordCursor.h"
 #include "Schema.h"
-#include "Transaction.h"
+#include "Store.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,29 +147,32 @@ BankImport ImportBankTests(const QString &databaseName, const QString &programFo
 {
     BankImport result;
     PictureFiles pictures(programFolder);
-    Transaction transaction(databaseName);
-    RecordCursor cursor;
-    qint16 number = LastTestNumber(cursor, databaseName, frame);
-    for (const Question &q : questions) {
-        if (q.becomes == Becomes::Nothing)
-            continue;
-        if (number == std::numeric_limits<qint16>::max())
-            throw AppError(ErrorNumber::Overflow, QStringLiteral("Liều đã có đề số 32767: không đánh số thêm được"));
-        ++number;
-        QStringList paths;
-        for (const Picture &p : picturesOf(q))
-            paths << pictures.place(p);
-        const TestKind kind = TestKindOf(q.becomes);
-        Query none = Query::wholeTable(TestTable(kind));
-        none.condition = QStringLiteral("1 = 0"); // only the columns are needed to add a row
-        cursor.bind(databaseName, none);
-        cursor.addNew();
-        WriteTestRow(cursor, kind, TestRow(kind, frame, BankTestValues(q, number, paths)));
-        cursor.update();
-        cursor.close();
-        result.numbers << number;
-    }
-    transaction.commit();
+    // The last number is read under the write lock: numbers another program
+    // gives out meanwhile are not given twice.
+    Store::of(databaseName).run(QStringLiteral("tests.import"), [&](Writes &w) {
+        RecordCursor cursor;
+        qint16 number = LastTestNumber(cursor, databaseName, frame);
+        for (const Question &q : questions) {
+            if (q.becomes == Becomes::Nothing)
+                continue;
+            if (number == std::numeric_limits<qint16>::max())
+                throw AppError(ErrorNumber::Overflow, QStringLiteral("Liều đã có đề số 32767: không đánh số thêm được"));
+            ++number;
+            QStringList paths;
+            for (const Picture &p : picturesOf(q))
+                paths << pictures.place(p);
+            const TestKind kind = TestKindOf(q.becomes);
+            Query none = Query::wholeTable(TestTable(kind));
+            none.condition = QStringLiteral("1 = 0"); // only the columns are needed to add a row
+            cursor.bind(databaseName, none);
+            cursor.addNew();
+            WriteTestRow(cursor, kind, TestRow(kind, frame, BankTestValues(q, number, paths)));
+            cursor.update();
+            cursor.close();
+            result.numbers << number;
+        }
+        w.node(4, {frame.Ma_mon, frame.Ma_chuong_bai, frame.Ma_muc, frame.Ma_lieu});
+    });
     pictures.keep();
     result.picturesWritten = pictures.made();
     return result;

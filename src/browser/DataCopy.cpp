@@ -411,7 +411,7 @@ CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QStr
                     QStringList marks;
                     for (size_t i = 0; i < columns.count; ++i)
                         marks << QStringLiteral("?");
-                    QSqlQuery insert = w.prepare(QString(columns.table),
+                    StoreStatement insert = w.prepare(QString(columns.table),
                                                  QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                      .arg(QString(columns.table), columnList(columns),
                                                           marks.join(QLatin1Char(','))));
@@ -421,7 +421,7 @@ CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QStr
                             if (renamed != pictures.renamed.constEnd())
                                 row[column] = *renamed;
                         }
-                        w.run(insert, row);
+                        insert.run(row);
                         ++report.rows;
                     }
                 }

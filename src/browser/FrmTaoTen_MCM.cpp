@@ -301,6 +301,15 @@ void FrmTaoTen_MCM::replaceSelected(QListWidget *list, const QString &name)
         item->setText(name);
 }
 
+void FrmTaoTen_MCM::editNode(int level, const std::function<void()> &write)
+{
+    // The row the main window shows is written only while it still holds what was read.
+    Store::of(AppState.DatabaseName).run(QStringLiteral("node.edit"), [&](Writes &w) {
+        write();
+        w.node(level, {AppState.Ma_mon, AppState.Ma_chuong_bai, AppState.Ma_muc, 0});
+    });
+}
+
 void FrmTaoTen_MCM::Cmd_Dy_Click()
 {
     if (!m_main)
@@ -363,7 +372,7 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
         }
         if (!confirmStorable())
             return;
-        WriteSubjectEdit(main.Data_MaMon, values());
+        editNode(1, [&] { WriteSubjectEdit(main.Data_MaMon, values()); });
         replaceSelected(main.List_Mon, name);
         main.Data_MaMon.close();
         close();
@@ -375,7 +384,7 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
         }
         if (!confirmStorable())
             return;
-        WriteChapterEdit(main.Data_Chuong, values());
+        editNode(2, [&] { WriteChapterEdit(main.Data_Chuong, values()); });
         main.Data_Chuong.close();
         replaceSelected(main.List_Chuong, name);
         close();
@@ -387,7 +396,7 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
         }
         if (!confirmStorable())
             return;
-        WriteSectionEdit(main.Data_Muc, values());
+        editNode(3, [&] { WriteSectionEdit(main.Data_Muc, values()); });
         main.Data_Muc.close();
         replaceSelected(main.List_Muc, name);
         close();

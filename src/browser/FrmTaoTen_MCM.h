@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class FolderBrowser;
 class FrmMain;
@@ -67,6 +68,8 @@ private:
     void Cmd_Sd_Click();
     void Cmd_Xsd_Click();
     void Cmd_Dy_Click();
+    // One edit of the node of a level (1 to 3), as one operation on the Store.
+    void editNode(int level, const std::function<void()> &write);
     void Cmd_Hb_Click();
 
     NodeValues values() const;

@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "Password.h"
 #include "PlainTextBox.h"
+#include "Store.h"
 #include "Twips.h"
 
 #include <QLabel>
@@ -165,9 +166,11 @@ void Frm_ChangePassWord::Command3_Click()
         throw;
     }
     WipeText(m_newPassword);
-    Data.edit();
-    Data.setField(passwordColumn, value.isEmpty() ? QVariant() : QVariant(value));
-    Data.update();
+    Store::of(AppState.DatabaseName).run(QStringLiteral("password.set"), [&](Writes &) {
+        Data.edit();
+        Data.setField(passwordColumn, value.isEmpty() ? QVariant() : QVariant(value));
+        Data.update();
+    });
     close();
 }
 

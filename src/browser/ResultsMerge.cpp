@@ -168,9 +168,9 @@ MergeReport MergeResultsInto(Store &target, const QString &subjectName, const Re
         QHash<qint64, TargetRow> targetResults = targetRows(w, results, QStringLiteral("Ket_qua"), into);
         QHash<qint64, TargetRow> targetRequests = targetRows(w, requests, QStringLiteral("Yeu_cau"), into);
 
-        QSqlQuery addResult = w.prepare(
+        StoreStatement addResult = w.prepare(
             results, QStringLiteral("INSERT INTO Diem_mon_hoc (Ma_hoc_sinh, Ma_mon, Du_phong, Ket_qua) VALUES (?, ?, NULL, ?)"));
-        QSqlQuery setResult = w.prepare(results, QStringLiteral("UPDATE Diem_mon_hoc SET Ket_qua = ? WHERE rowid = ?"));
+        StoreStatement setResult = w.prepare(results, QStringLiteral("UPDATE Diem_mon_hoc SET Ket_qua = ? WHERE rowid = ?"));
         for (const ResultsSource::Row &row : source.results) {
             if (!isKnown(row.student))
                 continue;
@@ -193,8 +193,8 @@ MergeReport MergeResultsInto(Store &target, const QString &subjectName, const Re
             if (found == targetResults.end()) {
                 if (merged.isEmpty())
                     continue;
-                w.run(addResult, {row.student, int(into), merged});
-                targetResults.insert(row.student, {addResult.lastInsertId().toLongLong(), merged});
+                addResult.run({row.student, int(into), merged});
+                targetResults.insert(row.student, {addResult.lastInsertId(), merged});
                 report.merged << QStringLiteral("Học sinh %1: thêm kết quả.").arg(row.student);
                 w.student(qint32(row.student));
                 continue;
@@ -203,24 +203,24 @@ MergeReport MergeResultsInto(Store &target, const QString &subjectName, const Re
                 ++report.unchanged;
                 continue;
             }
-            w.run(setResult, {merged, found->rowid});
+            setResult.run({merged, found->rowid});
             found->value = merged;
             report.merged << QStringLiteral("Học sinh %1: gộp kết quả.").arg(row.student);
             w.student(qint32(row.student));
         }
 
-        QSqlQuery addRequest =
+        StoreStatement addRequest =
             w.prepare(requests, QStringLiteral("INSERT INTO TT_Nguoc (Ma_mon, Ma_hoc_sinh, Yeu_cau) VALUES (?, ?, ?)"));
-        QSqlQuery setRequest = w.prepare(requests, QStringLiteral("UPDATE TT_Nguoc SET Yeu_cau = ? WHERE rowid = ?"));
+        StoreStatement setRequest = w.prepare(requests, QStringLiteral("UPDATE TT_Nguoc SET Yeu_cau = ? WHERE rowid = ?"));
         for (const ResultsSource::Row &row : source.requests) {
             if (blank(row.value) || !isKnown(row.student))
                 continue;
             const auto found = targetRequests.find(row.student);
             if (found == targetRequests.end()) {
-                w.run(addRequest, {int(into), row.student, row.value});
-                targetRequests.insert(row.student, {addRequest.lastInsertId().toLongLong(), row.value});
+                addRequest.run({int(into), row.student, row.value});
+                targetRequests.insert(row.student, {addRequest.lastInsertId(), row.value});
             } else if (blank(found->value)) {
-                w.run(setRequest, {row.value, found->rowid});
+                setRequest.run({row.value, found->rowid});
                 found->value = row.value;
             } else {
                 continue;

@@ -13,6 +13,8 @@
 #include "RequestReview.h"
 #include "RichTextBox.h"
 #include "Rtf.h"
+#include "Schema.h"
+#include "Store.h"
 #include "Twips.h"
 #include "Windows.h"
 
@@ -21,8 +23,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 Frm_XemYC::Frm_XemYC(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -74,6 +78,11 @@ Frm_XemYC::Frm_XemYC(QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, [this] { Trap([this] { Command1_Click(); }); });
     connect(Cmd_Font, &QPushButton::clicked, this, [this] { Trap([this] { ChangeFont(RichTextBox1, this); }); });
     connect(List1, &QListWidget::currentRowChanged, this, [this] { Trap([this] { List1_Click(); }); });
+    // Requests students save while the window is open show when it next paints.
+    connect(&Store::of(AppState.DatabaseName), &Store::changed, this, [this](const Changes &changes) {
+        if (changes.touches(Schema::TT_Nguoc::table))
+            QTimer::singleShot(0, this, [this] { Trap([this] { requestsChanged(); }); });
+    });
     connect(RichTextBox1, &RichTextBox::mouseDown, this, [this] { hideCaptions(); });
     NameControls(this);
     Trap([this] { Form_Load(); });
@@ -82,8 +91,15 @@ Frm_XemYC::Frm_XemYC(QWidget *parent)
 void Frm_XemYC::Form_Load()
 {
     CenterForm(this);
-    List1->clear();
     RichTextBox1->setText(QString());
+    fillList();
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+}
+
+void Frm_XemYC::fillList()
+{
+    List1->clear();
     const QList<qint32> codes = RequestRows::codes(AppState.Ma_mon);
     for (const qint32 code : codes) {
         const QByteArray request = RequestRows::read(AppState.Ma_mon, code).value_or(QByteArray());
@@ -92,8 +108,24 @@ void Frm_XemYC::Form_Load()
             List1);
         item->setData(Qt::UserRole, code);
     }
-    if (List1->count() > 0)
-        List1->setCurrentRow(0);
+}
+
+void Frm_XemYC::requestsChanged()
+{
+    const qint32 shown = selectedCode();
+    // A request being mended here stays as typed; only the list is read again.
+    const bool mending = RichTextBox1->document()->isModified();
+    {
+        const QSignalBlocker quiet(List1);
+        fillList();
+        for (int row = 0; row < List1->count(); ++row)
+            if (List1->item(row)->data(Qt::UserRole).toInt() == shown)
+                List1->setCurrentRow(row);
+    }
+    if (mending)
+        m_shownRow = List1->currentRow();
+    else
+        List1_Click();
 }
 
 qint32 Frm_XemYC::selectedCode() const
@@ -168,7 +200,7 @@ void Frm_XemYC::Command1_Click()
     }
     const QByteArray request =
         RichTextBox1->document()->isEmpty() ? QByteArray() : Rtf::write(*RichTextBox1->document());
-    RequestRows::write(AppState.Ma_mon, code, request);
+    RequestRows::write(Store::of(AppState.DatabaseName), AppState.Ma_mon, code, request);
     m_shown = request;
     SeenRequests::markSeen(AppState.Ma_mon, code, request);
 }

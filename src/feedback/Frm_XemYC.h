@@ -32,6 +32,9 @@ protected:
 
 private:
     void Form_Load();
+    // The students with requests, each with whether it changed since last seen.
+    void fillList();
+    void requestsChanged();
     void List1_Click();
     void List1_MouseMove();
     void Command1_Click();

@@ -12,6 +12,7 @@
 #include "RichTextBox.h"
 #include "Rtf.h"
 #include "Spelling.h"
+#include "Store.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +74,7 @@ void Frm_YeuCau::Command2_Click()
 {
     const QByteArray request =
         RichTextBox1->document()->isEmpty() ? QByteArray() : Rtf::write(*RichTextBox1->document());
-    RequestRows::write(AppState.Ma_mon, AppState.Ma_hoc_sinh, request);
+    RequestRows::write(Store::of(AppState.DatabaseName), AppState.Ma_mon, AppState.Ma_hoc_sinh, request);
     close();
     // The student is told the request reached the teacher.
     Messages::notice(request.isEmpty() ? QStringLiteral("Yêu cầu của bạn đã được xoá.")

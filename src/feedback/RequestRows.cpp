@@ -3,7 +3,7 @@
 #include "AppState.h"
 #include "RecordCursor.h"
 #include "Schema.h"
-#include "Transaction.h"
+#include "Store.h"
 
 namespace {
 
@@ -28,21 +28,22 @@ std::optional<QByteArray> read(qint16 Ma_mon, qint32 Ma_hoc_sinh)
     return Data1.bytes(TT_Nguoc::Yeu_cau);
 }
 
-void write(qint16 Ma_mon, qint32 Ma_hoc_sinh, const QByteArray &request)
+void write(Store &store, qint16 Ma_mon, qint32 Ma_hoc_sinh, const QByteArray &request)
 {
-    Transaction t(AppState.DatabaseName);
-    RecordCursor Data1;
-    BindRecordSource(Data1, requestOf(Ma_mon, Ma_hoc_sinh));
-    if (Data1.atEOF()) {
-        Data1.addNew();
-        Data1.setField(TT_Nguoc::Ma_mon, Ma_mon);
-        Data1.setField(TT_Nguoc::Ma_hoc_sinh, Ma_hoc_sinh);
-    } else {
-        Data1.edit();
-    }
-    Data1.setBytes(TT_Nguoc::Yeu_cau, request);
-    Data1.update();
-    t.commit();
+    store.run(QStringLiteral("request.write"), [&](Writes &w) {
+        RecordCursor &Data1 = w.cursor(requestOf(Ma_mon, Ma_hoc_sinh));
+        if (Data1.atEOF()) {
+            Data1.addNew();
+            Data1.setField(TT_Nguoc::Ma_mon, Ma_mon);
+            Data1.setField(TT_Nguoc::Ma_hoc_sinh, Ma_hoc_sinh);
+        } else {
+            Data1.edit();
+        }
+        Data1.setBytes(TT_Nguoc::Yeu_cau, request);
+        Data1.update();
+        w.student(Ma_hoc_sinh);
+        w.subject(Ma_mon);
+    });
 }
 
 QList<qint32> codes(qint16 Ma_mon)

@@ -7,6 +7,8 @@
 
 // The students' requests to the teacher: one row of TT_Nguoc per student and
 // subject, the request kept as its stored RTF bytes.
+class Store;
+
 namespace RequestRows {
 
 // The stored request of a student for a subject; nullopt when there is no row
@@ -15,7 +17,7 @@ std::optional<QByteArray> read(qint16 Ma_mon, qint32 Ma_hoc_sinh);
 
 // Adds the student's row or rewrites its request (empty bytes are stored as
 // Null), in one transaction.
-void write(qint16 Ma_mon, qint32 Ma_hoc_sinh, const QByteArray &request);
+void write(Store &store, qint16 Ma_mon, qint32 Ma_hoc_sinh, const QByteArray &request);
 
 // The codes of the students with a row for the subject, in stored order.
 QList<qint32> codes(qint16 Ma_mon);

@@ -13,7 +13,9 @@
 #include "Helpers.h"
 #include "Messages.h"
 #include "ReportPreview.h"
+#include "Schema.h"
 #include "ScratchTable.h"
+#include "Store.h"
 #include "Twips.h"
 #include "WaitPointer.h"
 #include "Windows.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -107,6 +110,12 @@ BangDiem::BangDiem(QWidget *parent)
     layout->addWidget(split, 1);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Trap([this] { Command1_Click(); }); });
+    // Results recorded or merged while the table is open show when it next paints.
+    connect(&Store::of(AppState.DatabaseName), &Store::changed, this, [this](const Changes &changes) {
+        if ((changes.touches(Schema::Diem_mon_hoc::table) || changes.touches(Schema::Hoc_sinh::table))
+            && !changes.touches(Schema::Diem_TG::table) && m_model->rowCount() > 0)
+            QTimer::singleShot(0, this, [this] { Trap([this] { Command1_Click(); }); });
+    });
     connect(Command2, &QPushButton::clicked, this, [this] { Trap([this] { Command2_Click(); }); });
     connect(Command3, &QPushButton::clicked, this, [this] { Trap([this] { Command3_Click(); }); });
     connect(Command4, &QPushButton::clicked, this, [this] { Trap([this] { Command4_Click(); }); });

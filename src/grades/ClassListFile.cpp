@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Csv.h"
 #include "FileWriter.h"
+#include "Store.h"
 #include "StudentStore.h"
 
 #include <QFile>
@@ -25,9 +26,7 @@ ListPlan plan(const QString &database, const QString &csvText)
 
 int add(const QString &database, const ListPlan &plan)
 {
-    const QList<StudentRow> rows = plan.addedRows();
-    StudentStore::addStudents(database, rows);
-    return int(rows.size());
+    return StudentStore::addStudents(Store::of(database), plan.addedRows());
 }
 
 int write(const QString &database, const QString &path)

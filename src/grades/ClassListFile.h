@@ -16,7 +16,8 @@ Csv::Decoded read(const QString &path, Csv::Encoding encoding = Csv::Encoding::A
 // What the list adds to the register of the database.
 ListPlan plan(const QString &database, const QString &csvText);
 
-// Adds the rows the plan accepts, in one transaction; gives how many.
+// Adds the rows the plan accepts, as one operation; a code another program
+// gave out since the plan was made is left out. Gives how many were added.
 int add(const QString &database, const ListPlan &plan);
 
 // Writes every student of the register to the file as UTF-8 with a byte-order

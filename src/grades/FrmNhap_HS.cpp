@@ -11,6 +11,7 @@
 #include "Numbers.h"
 #include "PlainTextBox.h"
 #include "Schema.h"
+#include "Store.h"
 #include "StudentStore.h"
 #include "Twips.h"
 #include "Windows.h"
@@ -354,9 +355,12 @@ void FrmNhap_HS::Cmd6_Nhap_HS_Click()
         return;
     Data_Nhap_HS.refresh();
     ++m_recordCount;
-    Data_Nhap_HS.addNew();
-    StudentStore::setFields(Data_Nhap_HS, e);
-    Data_Nhap_HS.update();
+    Store::of(AppState.DatabaseName).run(QStringLiteral("student.add"), [&](Writes &w) {
+        Data_Nhap_HS.addNew();
+        StudentStore::setFields(Data_Nhap_HS, e);
+        Data_Nhap_HS.update();
+        w.student(e.code);
+    });
     Data_Nhap_HS.moveLast();
     RecordDisplay(true);
     setBrowsingButtons(true);
@@ -376,7 +380,8 @@ void FrmNhap_HS::Command1_Click()
     // student's results to the wrong person.
     if ((e.code == 0 || e.code != Data_Nhap_HS.integer(HS::Ma_hoc_sinh)) && refuseCode(e.code, true))
         return;
-    StudentStore::changeStudent(AppState.DatabaseName, Data_Nhap_HS, [&] { StudentStore::setFields(Data_Nhap_HS, e); });
+    StudentStore::changeStudent(Store::of(AppState.DatabaseName), Data_Nhap_HS,
+                                [&] { StudentStore::setFields(Data_Nhap_HS, e); });
     m_shownTexts = boxTexts();
 }
 
@@ -389,7 +394,10 @@ void FrmNhap_HS::Cmd7_Nhap_HS_Click()
         Messages::notice(QStringLiteral("Không có học sinh nào để xóa !"));
         return;
     }
-    Data_Nhap_HS.deleteRow();
+    Store::of(AppState.DatabaseName).run(QStringLiteral("student.delete"), [&](Writes &w) {
+        w.student(Data_Nhap_HS.integer(HS::Ma_hoc_sinh));
+        Data_Nhap_HS.deleteRow();
+    });
     Data_Nhap_HS.moveNext();
     if (!Data_Nhap_HS.atEOF()) {
         RecordDisplay(true);

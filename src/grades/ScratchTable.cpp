@@ -3,7 +3,7 @@
 #include "AppState.h"
 #include "RecordCursor.h"
 #include "Schema.h"
-#include "Transaction.h"
+#include "Store.h"
 
 namespace {
 
@@ -33,39 +33,39 @@ QVariant listValue(const QString &scores)
 
 std::vector<ReportRow> StageReportRows(RecordCursor &cursor, const std::vector<ReportRow> &rows)
 {
-    Transaction t(AppState.DatabaseName);
-    deleteAll(cursor);
-    for (const ReportRow &r : rows) {
-        cursor.addNew();
-        cursor.setField(Ma_hoc_sinh, r.code);
-        cursor.setField(Ten_hoc_sinh, r.name);
-        cursor.setField(Diem_he_so_1, listValue(r.coefficient1Scores));
-        cursor.setField(Diem_he_so_2, listValue(r.coefficient2Scores));
-        cursor.setField(Diem_trung_binh, double(r.average));
-        cursor.setField(Diem_thi, r.finalTest);
-        cursor.setField(Diem_tong_ket, double(r.finalGrade));
-        cursor.setField(Ten_mon, r.subject);
-        cursor.setField(Lop, r.className);
-        cursor.update();
-    }
-    bindScratch(cursor);
     std::vector<ReportRow> shown;
-    shown.reserve(rows.size());
-    for (; !cursor.atEOF(); cursor.moveNext()) {
-        shown.push_back({cursor.integer(Ma_hoc_sinh), cursor.text(Ten_hoc_sinh), cursor.text(Diem_he_so_1),
-                         cursor.text(Diem_he_so_2), float(cursor.number(Diem_trung_binh)), cursor.text(Diem_thi),
-                         float(cursor.number(Diem_tong_ket)), cursor.text(Ten_mon), cursor.text(Lop)});
-    }
-    deleteAll(cursor);
-    cursor.close();
-    t.commit();
+    Store::of(AppState.DatabaseName).run(QStringLiteral("grades.stage"), [&](Writes &) {
+        deleteAll(cursor);
+        for (const ReportRow &r : rows) {
+            cursor.addNew();
+            cursor.setField(Ma_hoc_sinh, r.code);
+            cursor.setField(Ten_hoc_sinh, r.name);
+            cursor.setField(Diem_he_so_1, listValue(r.coefficient1Scores));
+            cursor.setField(Diem_he_so_2, listValue(r.coefficient2Scores));
+            cursor.setField(Diem_trung_binh, double(r.average));
+            cursor.setField(Diem_thi, r.finalTest);
+            cursor.setField(Diem_tong_ket, double(r.finalGrade));
+            cursor.setField(Ten_mon, r.subject);
+            cursor.setField(Lop, r.className);
+            cursor.update();
+        }
+        bindScratch(cursor);
+        shown.reserve(rows.size());
+        for (; !cursor.atEOF(); cursor.moveNext()) {
+            shown.push_back({cursor.integer(Ma_hoc_sinh), cursor.text(Ten_hoc_sinh), cursor.text(Diem_he_so_1),
+                             cursor.text(Diem_he_so_2), float(cursor.number(Diem_trung_binh)), cursor.text(Diem_thi),
+                             float(cursor.number(Diem_tong_ket)), cursor.text(Ten_mon), cursor.text(Lop)});
+        }
+        deleteAll(cursor);
+        cursor.close();
+    });
     return shown;
 }
 
 void EmptyScratchTable(RecordCursor &cursor)
 {
-    Transaction t(AppState.DatabaseName);
-    deleteAll(cursor);
-    cursor.close();
-    t.commit();
+    Store::of(AppState.DatabaseName).run(QStringLiteral("grades.unstage"), [&](Writes &) {
+        deleteAll(cursor);
+        cursor.close();
+    });
 }

@@ -2,7 +2,7 @@
 
 #include "RecordCursor.h"
 #include "Schema.h"
-#include "Transaction.h"
+#include "Store.h"
 
 namespace HS = Schema::Hoc_sinh;
 namespace Results = Schema::Diem_mon_hoc;
@@ -83,25 +83,28 @@ void moveRows(const QString &database, qint32 from, qint32 to)
     moveCodes(database, rowsWithCode(Requests::table, columnName(Requests::Ma_hoc_sinh), from), to);
 }
 
-void changeStudent(const QString &database, RecordCursor &cursor, const std::function<void()> &writeFields)
+void changeStudent(Store &store, RecordCursor &cursor, const std::function<void()> &writeFields)
 {
     const qint32 oldCode = cursor.integer(HS::Ma_hoc_sinh);
-    // Two students may share a code in an older file; their rows stay with the code then.
-    const bool codeShared = countRows(database, rowsWithCode(HS::table, columnName(HS::Ma_hoc_sinh), oldCode)) > 1;
-    Transaction transaction(database);
-    cursor.edit();
     try {
-        writeFields();
-        const qint32 newCode = cursor.integer(HS::Ma_hoc_sinh);
-        if (newCode != oldCode && !codeShared)
-            moveRows(database, oldCode, newCode);
-        cursor.update();
-    } catch (...) {
-        cursor.cancelUpdate();
-        throw;
-    }
-    try {
-        transaction.commit();
+        store.run(QStringLiteral("student.change"), [&](Writes &w) {
+            const QString &database = w.file();
+            // Two students may share a code in an older file; their rows stay with the code then.
+            const bool codeShared = countRows(database, rowsWithCode(HS::table, columnName(HS::Ma_hoc_sinh), oldCode)) > 1;
+            cursor.edit();
+            try {
+                writeFields();
+                const qint32 newCode = cursor.integer(HS::Ma_hoc_sinh);
+                if (newCode != oldCode && !codeShared)
+                    moveRows(database, oldCode, newCode);
+                cursor.update();
+                w.student(oldCode);
+                w.student(newCode);
+            } catch (...) {
+                cursor.cancelUpdate();
+                throw;
+            }
+        });
     } catch (...) {
         // The file keeps the row as it was: the cursor reads it back.
         cursor.refresh();
@@ -134,19 +137,27 @@ QList<StudentRow> students(const QString &database)
     return rows;
 }
 
-void addStudents(const QString &database, const QList<StudentRow> &rows)
+int addStudents(Store &store, const QList<StudentRow> &rows)
 {
-    Query q = Query::wholeTable(HS::table);
-    q.condition = QStringLiteral("0"); // only the columns are needed, not the rows
-    RecordCursor c;
-    c.bind(database, q);
-    Transaction transaction(database);
-    for (const StudentRow &r : rows) {
-        c.addNew();
-        setFields(c, r);
-        c.update();
-    }
-    transaction.commit();
+    int added = 0;
+    store.run(QStringLiteral("students.import"), [&](Writes &w) {
+        // The codes are checked again under the lock: another program may have
+        // given one out since the list was planned.
+        const TakenCodes taken = takenCodes(w.file());
+        Query q = Query::wholeTable(HS::table);
+        q.condition = QStringLiteral("0"); // only the columns are needed, not the rows
+        RecordCursor &c = w.cursor(q);
+        for (const StudentRow &r : rows) {
+            if (taken.students.contains(r.code) || taken.leftovers.contains(r.code))
+                continue;
+            c.addNew();
+            setFields(c, r);
+            c.update();
+            w.student(r.code);
+            ++added;
+        }
+    });
+    return added;
 }
 
 } // namespace StudentStore

@@ -7,6 +7,7 @@
 #include <functional>
 
 class RecordCursor;
+class Store;
 
 // The student table and the rows of other tables that carry a student's code,
 // on the database file named (relative to the program's folder or in full).
@@ -18,8 +19,8 @@ bool studentHasCode(const QString &database, qint32 code);
 // Whether results (Diem_mon_hoc) or requests (TT_Nguoc) carry the code.
 bool codeHasRows(const QString &database, qint32 code);
 
-// Gives the results and requests of one code to another. Part of a caller's
-// transaction: alone it would let a student lose half their rows.
+// Gives the results and requests of one code to another. Inside a caller's
+// operation only: alone it would let a student lose half their rows.
 void moveRows(const QString &database, qint32 from, qint32 to);
 
 // Sets the six columns of the row a cursor on the student table is adding or
@@ -29,8 +30,8 @@ void setFields(RecordCursor &cursor, const StudentRow &row);
 // Writes the changes to the register's current row: `writeFields` sets the
 // columns of the row being edited. When the code changes, the student's results
 // and requests go with it (unless another student still has the old code), all
-// in one transaction.
-void changeStudent(const QString &database, RecordCursor &cursor, const std::function<void()> &writeFields);
+// in one operation.
+void changeStudent(Store &store, RecordCursor &cursor, const std::function<void()> &writeFields);
 
 // The codes of the students and the codes that only results or requests carry.
 TakenCodes takenCodes(const QString &database);
@@ -38,8 +39,9 @@ TakenCodes takenCodes(const QString &database);
 // Every student in stored order.
 QList<StudentRow> students(const QString &database);
 
-// Adds the students after the last one, all in one transaction: either every
-// row is added or none.
-void addStudents(const QString &database, const QList<StudentRow> &rows);
+// Adds the students after the last one, all in one operation: either every
+// row is added or none. A row whose code a student, results or requests carry
+// by the time the lock is held is left out. Gives how many were added.
+int addStudents(Store &store, const QList<StudentRow> &rows);
 
 } // namespace StudentStore

@@ -33,9 +33,10 @@ void write(const QString &newPath, const std::vector<Rows> &tables)
                 if (rows.table == Schema::QLHeThong::table && !rows.values.empty())
                     w.exec(rows.table, QStringLiteral("DELETE FROM %1").arg(rows.table));
                 const QString marks = QStringList(columnCount(rows.table), QStringLiteral("?")).join(QLatin1Char(','));
-                QSqlQuery insert = w.prepare(rows.table, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(rows.table, marks));
+                StoreStatement insert =
+                    w.prepare(rows.table, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(rows.table, marks));
                 for (const QVariantList &values : rows.values)
-                    w.run(insert, values);
+                    insert.run(values);
             }
         });
     } catch (...) {

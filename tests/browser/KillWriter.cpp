@@ -13,7 +13,6 @@
 #include "NodeWrites.h"
 #include "RecordCursor.h"
 #include "Schema.h"
-#include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,56 +99,34 @@ private:
     void addSubject()
     {
         const QString name = newName();
-        {
-            Transaction t(AppState.DatabaseName);
-            RecordCursor cursor;
-            const qint16 code = NextCode(cursor, NewSubjectSource(), Schema::Mon::Ma_mon, true);
-            NodeValues values;
-            values.name = name;
-            cursor.addNew();
-            WriteNewSubject(cursor, code, values);
-            t.commit();
-        }
+        NodeValues values;
+        values.name = name;
+        CreateSubject(Store::of(AppState.DatabaseName), values);
         logLine(QStringLiteral("Mon %1").arg(name));
     }
 
     void addChapter(const Row &subject)
     {
         const QString name = newName();
-        {
-            Transaction t(AppState.DatabaseName);
-            RecordCursor cursor;
-            const qint16 code = NextCode(cursor, NewChapterSource(), Schema::Chuong_bai::Ma_chuong_bai, true);
-            NodeValues values;
-            values.name = name;
-            cursor.addNew();
-            WriteNewChapter(cursor, subject.codes[0], code, values);
-            t.commit();
-        }
+        NodeValues values;
+        values.name = name;
+        CreateChapter(Store::of(AppState.DatabaseName), subject.codes[0], values);
         logLine(QStringLiteral("Chuong_bai %1 %2").arg(name, subject.name));
     }
 
     void addSection(const Row &chapter)
     {
         const QString name = newName();
-        {
-            Transaction t(AppState.DatabaseName);
-            RecordCursor cursor;
-            const qint16 code = NextCode(cursor, NewSectionSource(), Schema::Muc::Ma_muc, true);
-            NodeValues values;
-            values.name = name;
-            cursor.addNew();
-            WriteNewSection(cursor, chapter.codes[0], chapter.codes[1], code, values);
-            t.commit();
-        }
+        NodeValues values;
+        values.name = name;
+        CreateSection(Store::of(AppState.DatabaseName), chapter.codes[0], chapter.codes[1], values);
         logLine(QStringLiteral("Muc %1 %2 %3").arg(name, chapter.name, chapter.ancestors));
     }
 
     void addFrame(const Row &section)
     {
         const QString name = newName();
-        {
-            Transaction t(AppState.DatabaseName);
+        Store::of(AppState.DatabaseName).run(QStringLiteral("frame.create"), [&](Writes &) {
             RecordCursor cursor;
             const qint16 code = NextCode(cursor, NewFrameSource(section.codes[0], section.codes[1], section.codes[2], true),
                                          0, true);
@@ -163,8 +140,7 @@ private:
             cursor.setField(Schema::Noi_dung::Ten_lieu, name);
             cursor.setBytes(Schema::Noi_dung::Van_ban, QByteArray("{\\rtf1 ") + name.toLatin1() + '}');
             cursor.update();
-            t.commit();
-        }
+        });
         logLine(QStringLiteral("Noi_dung %1 %2 %3").arg(name, section.name, section.ancestors));
     }
 

@@ -7,6 +7,7 @@
 #include "RequestReview.h"
 #include "RequestRows.h"
 #include "RichTextBox.h"
+#include "Store.h"
 #include "Rtf.h"
 #include "Settings.h"
 #include "TestSupport.h"
@@ -187,6 +188,28 @@ private slots:
         QCOMPARE(items(w->List1), QStringList{QStringLiteral("9999")});
         // The list has more than its design width for codes, names and marks.
         QVERIFY(w->List1->width() > Twips::toPixels(1755));
+    }
+
+    // A request a student saves while the review window is open shows at once;
+    // what the teacher is typing stays as typed.
+    void reviewShowsRequestsSavedWhileOpen()
+    {
+        TempDatabase db;
+        AppState.Ma_mon = 3;
+        storeRequest(db, 3, 1001, QStringLiteral("Một"));
+        MessageScript script;
+        auto *w = open<Frm_XemYC>();
+        QCOMPARE(items(w->List1), QStringList{QStringLiteral("1001")});
+        RequestRows::write(Store::of(AppState.DatabaseName), 3, 1002, rtfOf(QStringLiteral("Hai")));
+        QTRY_COMPARE(items(w->List1), (QStringList{QStringLiteral("1001"), QStringLiteral("1002 (mới)")}));
+        QCOMPARE(w->List1->currentRow(), 0);
+
+        w->RichTextBox1->editor()->insertPlainText(QStringLiteral("Thầy trả lời: "));
+        const QString typed = w->RichTextBox1->text();
+        RequestRows::write(Store::of(AppState.DatabaseName), 3, 1001, rtfOf(QStringLiteral("Một, sửa")));
+        QTRY_COMPARE(items(w->List1).first(), QStringLiteral("1001 (mới)"));
+        QCOMPARE(w->RichTextBox1->text(), typed);
+        QCOMPARE(script.count(), 0);
     }
 
     void teacherChangesTheSelectedRequest()

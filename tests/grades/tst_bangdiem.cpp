@@ -1,4 +1,5 @@
 #include "GradesFixture.h"
+#include "Store.h"
 
 #include "FrmMain.h"
 #include "Frm_TL.h"
@@ -138,6 +139,22 @@ private slots:
         // The chart counts both students with four frames: 7.625 and 6.83 are Khá.
         QCOMPARE(t.w->Chart->spread().counts[1], 2);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // A result recorded while the table is open shows when it next paints.
+    void resultsRecordedMeanwhileShow()
+    {
+        GradeTable t;
+        MessageScript messages;
+        t.build(subject, QStringLiteral("10A1"));
+        QCOMPARE(t.grid().rowCount(), 2);
+        Store::of(t.db.path()).run(QStringLiteral("results.record"), [](Writes &w) {
+            w.exec(QStringLiteral("Diem_mon_hoc"),
+                   QStringLiteral("INSERT INTO Diem_mon_hoc (Ma_hoc_sinh, Ma_mon, Ket_qua) VALUES (1003, 1, '1_9_1')"));
+        });
+        QTRY_COMPARE(t.grid().rowCount(), 3);
+        QCOMPARE(t.cell(2, 1), QStringLiteral("Lê Hoàng Cường"));
+        QCOMPARE(messages.count(), 0);
     }
 
     void buildWithoutClass()

@@ -21,6 +21,45 @@ namespace {
 
 int g_busyTimeoutMs = 5000;
 
+QList<QPair<int, Database::UpgradeStep>> &upgradeSteps()
+{
+    static QList<QPair<int, Database::UpgradeStep>> steps; // in version order
+    return steps;
+}
+
+int userVersion(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        Database::raise(q.lastError(), QStringLiteral("PRAGMA user_version"));
+    return q.value(0).toInt();
+}
+
+// Runs the steps the file lacks and sets its new version, all in one transaction.
+void upgrade(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        Database::raise(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        // Read again under the lock: another program may have upgraded the file meanwhile.
+        const int version = userVersion(db);
+        for (const auto &[toVersion, step] : std::as_const(upgradeSteps())) {
+            if (toVersion <= version)
+                continue;
+            step(db);
+            QSqlQuery set(db);
+            if (!set.exec(QStringLiteral("PRAGMA user_version = %1").arg(toVersion)))
+                Database::raise(set.lastError(), QStringLiteral("PRAGMA user_version"));
+        }
+        if (!q.exec(QStringLiteral("COMMIT")))
+            Database::raise(q.lastError(), QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
 QSet<QString> &readOnlyFiles()
 {
     static QSet<QString> paths; // absolute paths
@@ -53,6 +92,19 @@ QString schemaText()
 } // namespace
 
 namespace Database {
+
+void addUpgradeStep(int toVersion, const UpgradeStep &step)
+{
+    if (toVersion <= currentVersion())
+        throw AppError(ErrorNumber::DatabaseError,
+                       QStringLiteral("Bước nâng cấp %1 không theo thứ tự").arg(toVersion));
+    upgradeSteps().append({toVersion, step});
+}
+
+int currentVersion()
+{
+    return upgradeSteps().isEmpty() ? SchemaVersion : upgradeSteps().last().first;
+}
 
 void setBusyTimeoutMs(int ms)
 {
@@ -132,7 +184,7 @@ QSqlDatabase connection(const QString &fileName)
     }
     const int version = q.value(0).toInt();
     q.finish();
-    if (version > SchemaVersion) {
+    if (version > currentVersion()) {
         db.close();
         throw AppError(ErrorNumber::NewerDatabase,
                        QStringLiteral("Tệp '%1' được tạo bởi phiên bản mới hơn của chương trình").arg(path));
@@ -150,6 +202,14 @@ QSqlDatabase connection(const QString &fileName)
     // data copy made for that write go with it.
     if (!readOnly)
         PictureJournal::settle(path);
+    if (version < currentVersion() && !readOnly) {
+        try {
+            upgrade(db);
+        } catch (...) {
+            db.close();
+            throw;
+        }
+    }
     names.insert(path, name);
     return db;
 }

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 class QSqlError;
 
@@ -9,7 +10,18 @@ class QSqlError;
 // gets one shared connection, opened on first use.
 namespace Database {
 
+// The version data/schema.sql makes; numbered upgrade steps bring a file on
+// from there.
 constexpr int SchemaVersion = 1;
+
+// One numbered schema upgrade: brings a file of version toVersion - 1 to
+// toVersion. Steps are added in order at start-up; a file older than the last
+// one is brought up to date when it is opened, every pending step and the new
+// version in one transaction, so a failed step leaves the file as it was.
+using UpgradeStep = std::function<void(QSqlDatabase &db)>;
+void addUpgradeStep(int toVersion, const UpgradeStep &step);
+// The version this program writes: the last step's, else SchemaVersion.
+int currentVersion();
 
 // The connection for a database file named relative to the current directory
 // (the program's folder) or by full path. Throws AppError when the file is

@@ -198,8 +198,8 @@ QStringList schemaProblems(const QString &databasePath)
     if (!error.isEmpty())
         return {QStringLiteral("cannot read the file: %1").arg(error)};
     const int found = version.value(0).value(0).toInt();
-    if (found != Database::SchemaVersion)
-        problems << QStringLiteral("schema version %1, this program writes version %2").arg(found).arg(Database::SchemaVersion);
+    if (found != Database::currentVersion())
+        problems << QStringLiteral("schema version %1, this program writes version %2").arg(found).arg(Database::currentVersion());
     return problems + tableProblems(databasePath);
 }
 

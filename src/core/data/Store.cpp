@@ -101,27 +101,40 @@ StoreRows Writes::select(const QString &sql, const QVariantList &values)
     return StoreRows(std::move(q));
 }
 
-QSqlQuery Writes::prepare(const QString &table, const QString &sql)
+void StoreStatement::run(const QVariantList &values)
 {
-    QSqlQuery q(Database::connection(file()));
+    for (int i = 0; i < values.size(); ++i)
+        m_query.bindValue(i, values[i]);
+    if (!m_query.exec())
+        Database::raise(m_query.lastError(), m_query.lastQuery());
+}
+
+namespace {
+
+QSqlQuery preparedOn(const QString &file, const QString &sql)
+{
+    QSqlQuery q(Database::connection(file));
     if (!q.prepare(sql))
         Database::raise(q.lastError(), sql);
-    this->table(table);
     return q;
 }
 
-void Writes::run(QSqlQuery &statement, const QVariantList &values)
+} // namespace
+
+StoreStatement Writes::prepare(const QString &table, const QString &sql)
 {
-    for (int i = 0; i < values.size(); ++i)
-        statement.bindValue(i, values[i]);
-    if (!statement.exec())
-        Database::raise(statement.lastError(), statement.lastQuery());
+    this->table(table);
+    return StoreStatement(preparedOn(file(), sql));
 }
 
 int Writes::exec(const QString &table, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q = prepare(table, sql);
-    run(q, values);
+    QSqlQuery q = preparedOn(file(), sql);
+    this->table(table);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        Database::raise(q.lastError(), sql);
     return q.numRowsAffected();
 }
 
@@ -134,11 +147,11 @@ qint64 Writes::insert(const QString &table, std::initializer_list<std::pair<QStr
         marks << QStringLiteral("?");
         values << storedValue(value);
     }
-    QSqlQuery q = prepare(table, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(Query::quoted(table), names.join(QLatin1Char(',')),
-                                          marks.join(QLatin1Char(','))));
-    run(q, values);
-    return q.lastInsertId().toLongLong();
+    StoreStatement q = prepare(table, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(Query::quoted(table), names.join(QLatin1Char(',')),
+                                               marks.join(QLatin1Char(','))));
+    q.run(values);
+    return q.lastInsertId();
 }
 
 void Writes::node(int level, const FrameOrder::Frame &codes)

@@ -60,6 +60,17 @@ private:
 
 class Store;
 
+// A prepared write on one table, run once per row with its bound values.
+class StoreStatement {
+public:
+    explicit StoreStatement(QSqlQuery query) : m_query(std::move(query)) {}
+    void run(const QVariantList &values);
+    qint64 lastInsertId() const { return m_query.lastInsertId().toLongLong(); }
+
+private:
+    QSqlQuery m_query;
+};
+
 // The typed access an operation gets to the rows it reads and writes. Every read
 // made through it (or through a cursor bound to file()) sees the file as the
 // operation's write lock holds it.
@@ -77,10 +88,8 @@ public:
     int exec(const QString &table, const QString &sql, const QVariantList &values = {});
     // Adds one row: texts encoded as stored (empty is Null), a bool as -1 or 0.
     qint64 insert(const QString &table, std::initializer_list<std::pair<QString, QVariant>> columns);
-    // A prepared statement for writing many rows of one table; bind and execute
-    // it through run().
-    QSqlQuery prepare(const QString &table, const QString &sql);
-    void run(QSqlQuery &statement, const QVariantList &values);
+    // A prepared statement for writing many rows of one table.
+    StoreStatement prepare(const QString &table, const QString &sql);
 
     // What the operation touched, reported to the windows after the commit.
     void table(const QString &name) { m_changes.tables.insert(name); }
