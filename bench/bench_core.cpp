@@ -95,29 +95,39 @@ void makeRecordingFile(const QString &path, int students)
 
 struct Recorded {
     int count = 0;
-    int failed = 0;
+    int failed = 0;  // refused by the recording (out of order) or failed otherwise
+    int retried = 0; // told "locked by another program, try again", and tried again
     double slowestMs = 0;
 };
 
-// Each student records every frame in order, one result per operation.
+// Each student records every frame in order, one result per operation. A
+// recording the lock turned away is tried again, as the student is told to.
 Recorded recordResults(const QString &path, int firstStudent, int students)
 {
     Store &store = Store::of(path);
     Recorded done;
     for (int f = 1; f <= recordingFrames; ++f) {
         for (int s = firstStudent; s < firstStudent + students; ++s) {
-            QElapsedTimer t;
-            t.start();
-            try {
-                const ResultsText::Verdict v = WriteFrameResult(store, s, {1, 1, 1, qint16(f)}, 1, qint16(f % 11));
-                if (v == ResultsText::Verdict::First || v == ResultsText::Verdict::Next)
-                    ++done.count;
-                else
+            for (;;) {
+                QElapsedTimer t;
+                t.start();
+                try {
+                    const ResultsText::Verdict v = WriteFrameResult(store, s, {1, 1, 1, qint16(f)}, 1, qint16(f % 11));
+                    if (v == ResultsText::Verdict::First || v == ResultsText::Verdict::Next)
+                        ++done.count;
+                    else
+                        ++done.failed;
+                } catch (const AppError &e) {
+                    done.slowestMs = std::max(done.slowestMs, t.nsecsElapsed() / 1e6);
+                    if (e.number() == ErrorNumber::DatabaseLocked) {
+                        ++done.retried;
+                        continue;
+                    }
                     ++done.failed;
-            } catch (const AppError &) {
-                ++done.failed;
+                }
+                done.slowestMs = std::max(done.slowestMs, t.nsecsElapsed() / 1e6);
+                break;
             }
-            done.slowestMs = std::max(done.slowestMs, t.nsecsElapsed() / 1e6);
         }
     }
     return done;
@@ -138,7 +148,7 @@ int storedEntries(const QString &path)
 int recordWorker(const QStringList &args)
 {
     const Recorded done = recordResults(args.value(2), args.value(3).toInt(), args.value(4).toInt());
-    std::printf("%d %d %.3f\n", done.count, done.failed, done.slowestMs);
+    std::printf("%d %d %d %.3f\n", done.count, done.failed, done.retried, done.slowestMs);
     return 0;
 }
 
@@ -180,13 +190,14 @@ void benchRecording()
         const QStringList parts = QString::fromLatin1(worker->readAllStandardOutput()).split(QLatin1Char(' '));
         all.count += parts.value(0).toInt();
         all.failed += parts.value(1).toInt();
-        all.slowestMs = std::max(all.slowestMs, parts.value(2).toDouble());
+        all.retried += parts.value(2).toInt();
+        all.slowestMs = std::max(all.slowestMs, parts.value(3).toDouble());
     }
     const double together = t.nsecsElapsed() / 1e9;
     std::printf("%d processes recording at once: %d results, %.0f results/s (%.1f s), slowest wait for the lock "
-                "%.1f ms; %d stored entries (%d expected), %d failed\n",
+                "%.1f ms; %d stored entries (%d expected), %d failed, %d tried again after \"locked\"\n",
                 processes, all.count, all.count / together, together, all.slowestMs, storedEntries(sharedPath),
-                processes * perProcess * recordingFrames, all.failed);
+                processes * perProcess * recordingFrames, all.failed, all.retried);
 }
 
 } // namespace
