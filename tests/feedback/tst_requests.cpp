@@ -199,7 +199,7 @@ private slots:
         storeRequest(db, 3, 1001, QStringLiteral("Một"));
         MessageScript script;
         auto *w = open<Frm_XemYC>();
-        QCOMPARE(items(w->List1), QStringList{QStringLiteral("1001")});
+        QCOMPARE(items(w->List1), QStringList{QStringLiteral("1001 (mới)")});
         RequestRows::write(Store::of(AppState.DatabaseName), 3, 1002, rtfOf(QStringLiteral("Hai")));
         QTRY_COMPARE(items(w->List1), (QStringList{QStringLiteral("1001"), QStringLiteral("1002 (mới)")}));
         QCOMPARE(w->List1->currentRow(), 0);
