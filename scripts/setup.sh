@@ -18,7 +18,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-s
           qt6-l10n-tools
           # The picture windows' paint button: mtpaint is small (GTK 2 only, no
           # desktop suite behind it) and reads and writes .bmp files.
-          mtpaint)
+          mtpaint
+          libqt6sql6-psql libpq-dev postgresql)
 # The web package's tests drive chromium from Node.js; a machine that has its
 # own Node.js keeps it.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
@@ -30,6 +31,12 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  # The tests start PostgreSQL servers of their own on Unix sockets; the package's
+  # default cluster would listen on a network port, so none is made here.
+  if ! dpkg-query -W -f='${Status}' postgresql-common 2>/dev/null | grep -q 'install ok installed'; then
+    $sudo mkdir -p /etc/postgresql-common/createcluster.d
+    echo 'create_main_cluster = false' | $sudo tee /etc/postgresql-common/createcluster.d/dayhoc.conf >/dev/null
+  fi
   # Another set-up on the same machine may be installing at the same time.
   $sudo flock /var/lock/dayhoc-setup.lock env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   $sudo flock /var/lock/dayhoc-setup.lock env DEBIAN_FRONTEND=noninteractive \

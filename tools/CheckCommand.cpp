@@ -4,8 +4,10 @@
 #include "GradeTableQueries.h"
 #include "Integrity.h"
 #include "RecordCursor.h"
+#include "Server.h"
 #include "ToolCommands.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -18,9 +20,15 @@ namespace {
 // The course check of one subject: what would stop its students, one line a problem.
 int checkSubject(const QString &database, const QString &subjectName)
 {
-    const QFileInfo file(database);
-    AppState.DatabaseName = file.absoluteFilePath();
-    AppState.AppPath = file.absolutePath();
+    if (Server::isServer(database)) {
+        // The pictures a frame names are looked for in the folder the tool runs in.
+        AppState.DatabaseName = database;
+        AppState.AppPath = QDir::currentPath();
+    } else {
+        const QFileInfo file(database);
+        AppState.DatabaseName = file.absoluteFilePath();
+        AppState.AppPath = file.absolutePath();
+    }
     try {
         RecordCursor cursor;
         const std::optional<qint16> subject = SubjectCode(cursor, subjectName);
@@ -68,6 +76,25 @@ int RunCheckCommand(const QStringList &arguments)
     if (database.isEmpty()) {
         std::fputs("usage: dayhoc-tool check [--subject NAME] [DATABASE | --database FILE]\n", stderr);
         return 2;
+    }
+    if (Server::isServer(database) && haveSubject)
+        return checkSubject(database, subject);
+    if (Server::isServer(database)) {
+        // A server keeps its own pages whole; what it holds is checked as for a file.
+        const QStringList problems = Integrity::consistencyProblems(database);
+        QByteArray report;
+        if (problems.isEmpty()) {
+            report = QStringLiteral("%1: schema, columns and codes consistent, no orphan rows\n")
+                         .arg(Server::displayName(database))
+                         .toUtf8();
+        } else {
+            report = QStringLiteral("%1: %2 problem(s)\n").arg(Server::displayName(database)).arg(problems.size()).toUtf8();
+            for (const QString &line : problems)
+                report += "  " + line.toUtf8() + '\n';
+        }
+        if (WriteOutput(report) != 0)
+            return 2;
+        return problems.isEmpty() ? 0 : 1;
     }
     if (!QFileInfo(database).isFile()) {
         std::fprintf(stderr, "dayhoc-tool: %s: no such file\n", qPrintable(database));

@@ -20,13 +20,18 @@ int RunMergeResultsCommand(const QStringList &args);
 int RunImportMdbCommand(const QStringList &args);
 int RunExportWebCommand(const QStringList &args);
 int RunTestsCommand(const QStringList &args);
+int RunServerCommand(const QStringList &args);
+
+// The server named by the MayChu= line of dayhoc.ini in a folder; "" for none.
+QString ServerSetting(const QString &folder);
 
 // Writes a command's output to standard output; on a failed write (a full disk,
 // a closed pipe) says so on standard error and returns exit code 1, else 0.
 int WriteOutput(const QByteArray &output);
 
-// The database a command works on: DATABASE or --database FILE, Database.mdb in
-// the current folder when neither is given; "" when the arguments are not understood.
+// The database a command works on: DATABASE or --database FILE (or a server's
+// connection text); when neither is given, the server of dayhoc.ini's MayChu= in
+// the current folder, else Database.mdb there; "" when the arguments are not understood.
 QString DatabaseArgument(const QStringList &args);
 
 // SOURCE TARGET --subject NAME, as the copy and merge-results commands take them;

@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 
+#include <QDir>
 #include <QGuiApplication>
 
 #include <cerrno>
@@ -21,8 +22,11 @@ int WriteOutput(const QByteArray &output)
 
 QString DatabaseArgument(const QStringList &args)
 {
-    if (args.isEmpty())
-        return QStringLiteral("Database.mdb");
+    if (args.isEmpty()) {
+        // In a program folder whose computers share a server, the tools work on it too.
+        const QString server = ServerSetting(QDir::currentPath());
+        return server.isEmpty() ? QStringLiteral("Database.mdb") : server;
+    }
     if (args.size() == 1 && !args[0].startsWith(QLatin1String("--")))
         return args[0];
     if (args.size() == 2 && args[0] == QLatin1String("--database"))

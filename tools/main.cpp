@@ -28,7 +28,9 @@ void usage()
                "       dayhoc-tool tests import --subject NAME --frame NAME [--database FILE] BANK.txt|.gift|.xml"
                "   (a question bank into a frame's tests; exit 3 when questions were left out)\n"
                "       dayhoc-tool tests export --subject NAME [--frame NAME] [--database FILE] FILE.xml|.gift"
-               "   (a frame's or a subject's tests as Moodle XML or GIFT; exit 3 when tests were left out)\n",
+               "   (a frame's or a subject's tests as Moodle XML or GIFT; exit 3 when tests were left out)\n"
+               "       dayhoc-tool server init|push FILE.mdb|pull FILE.mdb [--database SERVER] [--replace]"
+               "   (a school's database onto a PostgreSQL server and back)\n",
                stderr);
 }
 
@@ -77,6 +79,10 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("merge-results")) {
         QCoreApplication app(argc, argv);
         return RunMergeResultsCommand(args);
+    }
+    if (command == QLatin1String("server")) {
+        QCoreApplication app(argc, argv);
+        return RunServerCommand(args);
     }
     if (command == QLatin1String("import-mdb")) {
         QCoreApplication app(argc, argv);

@@ -13,6 +13,7 @@
 #include "ItemToolTips.h"
 #include "NodeEditor.h"
 #include "ReadableText.h"
+#include "Settings.h"
 #include "Store.h"
 #include "Startup.h"
 #include "ToolStripIcons.h"
@@ -264,7 +265,7 @@ void FrmMain::buildLists()
 void FrmMain::load()
 {
     CenterForm(this);
-    AppState.DatabaseName = QStringLiteral("Database.mdb");
+    AppState.DatabaseName = Settings::databaseName();
     AppState.TableNoiDung = QStringLiteral("Noi_dung");
     AppState.TableMon = QStringLiteral("Mon");
     AppState.TableChuongBai = QStringLiteral("Chuong_bai");

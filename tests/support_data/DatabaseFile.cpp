@@ -2,6 +2,8 @@
 
 #include "Database.h"
 #include "RecordCursor.h"
+#include "Server.h"
+#include "TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,16 +16,29 @@
 #include <future>
 #include <thread>
 
+namespace {
+
+int g_liveDatabases = 0;
+
+} // namespace
+
 DatabaseFile::DatabaseFile()
 {
     m_previousDir = QDir::currentPath();
-    m_path = QDir(m_dir.path()).filePath(QStringLiteral("Database.mdb"));
-    Database::createFile(m_path);
+    if (TestOnServer()) {
+        // The server's run of a test: the same fresh database, on the tests' server.
+        m_path = TestServer::shared().freshDatabase(g_liveDatabases);
+    } else {
+        m_path = QDir(m_dir.path()).filePath(QStringLiteral("Database.mdb"));
+        Database::createFile(m_path);
+    }
+    ++g_liveDatabases;
     QDir::setCurrent(m_dir.path());
 }
 
 DatabaseFile::~DatabaseFile()
 {
+    --g_liveDatabases;
     Database::closeAll();
     QDir::setCurrent(m_previousDir);
 }
@@ -56,7 +71,7 @@ void DatabaseFile::insert(const QString &table, const QVariantList &values)
 {
     RecordCursor c;
     Query q = Query::wholeTable(table);
-    q.condition = QStringLiteral("0");
+    q.condition = QStringLiteral("1 = 0");
     c.bind(m_path, q);
     c.addNew();
     for (int i = 0; i < values.size(); ++i)
@@ -67,6 +82,12 @@ void DatabaseFile::insert(const QString &table, const QVariantList &values)
 OtherProgramLock::OtherProgramLock(const QString &path, const QString &begin)
 {
     Database::setBusyTimeoutMs(100);
+    if (Server::isServer(path)) {
+        // Another computer of the room in the middle of a write.
+        QSqlDatabase other = Server::open(path, QStringLiteral("other program"));
+        Server::beginWrite(other, 5000);
+        return;
+    }
     QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
     other.setDatabaseName(path);
     if (!other.open())

@@ -6,7 +6,9 @@
 #include <QVariantList>
 
 // A fresh database file "Database.mdb" with the full schema in a temporary
-// program folder, which is the current folder while it lives.
+// program folder, which is the current folder while it lives. In the server's
+// run of a test (TestOnServer) it is a fresh database on the tests' PostgreSQL
+// server instead, and path() is its connection text.
 class DatabaseFile {
 public:
     DatabaseFile();

@@ -3,6 +3,8 @@
 #include "AppError.h"
 #include "FileWriter.h"
 #include "Integrity.h"
+#include "Server.h"
+#include "ServerTransfer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -29,20 +31,32 @@ Handle open(const QString &path, int flags)
     return handle;
 }
 
+// A server's daily copies are kept in the program's folder, named as its own
+// database file's would be.
+QString asFile(const QString &databasePath)
+{
+    return Server::isServer(databasePath) ? QDir::current().filePath(QStringLiteral("Database.mdb")) : databasePath;
+}
+
 QString baseName(const QString &databasePath)
 {
-    return QFileInfo(databasePath).completeBaseName();
+    return QFileInfo(asFile(databasePath)).completeBaseName();
 }
 
 QString suffixOf(const QString &databasePath)
 {
-    const QString suffix = QFileInfo(databasePath).suffix();
+    const QString suffix = QFileInfo(asFile(databasePath)).suffix();
     return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
 }
 
-// SQLite's online backup of `from` into the (empty) file `to`.
+// SQLite's online backup of `from` into the (empty) file `to`; a server's
+// consistent snapshot when `from` names one.
 void backUpInto(const QString &from, const QString &to)
 {
+    if (Server::isServer(from)) {
+        ServerTransfer::fillNew(from, to);
+        return;
+    }
     Handle source = open(from, SQLITE_OPEN_READONLY);
     Handle target = open(to, SQLITE_OPEN_READWRITE);
     sqlite3_backup *backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
@@ -80,7 +94,7 @@ namespace Backup {
 
 QString folderFor(const QString &databasePath)
 {
-    return QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("backup"));
+    return QFileInfo(asFile(databasePath)).absoluteDir().filePath(QStringLiteral("backup"));
 }
 
 QList<Generation> list(const QString &databasePath)

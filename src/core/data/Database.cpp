@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "PictureJournal.h"
+#include "Server.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,8 @@ int busyTimeoutMs()
 
 void raise(const QSqlError &error, const QString &)
 {
+    if (Server::isServerError(error))
+        Server::raise(error, {});
     raise(error.nativeErrorCode().toInt(), error.databaseText().isEmpty() ? error.text() : error.databaseText());
 }
 
@@ -148,8 +151,40 @@ void raise(int code, const QString &text)
     throw AppError(number, description);
 }
 
+static QSqlDatabase serverConnection(const QString &databaseName)
+{
+    auto &names = openConnections();
+    if (auto it = names.constFind(databaseName); it != names.cend()) {
+        QSqlDatabase db = QSqlDatabase::database(*it, false);
+        // A connection the server dropped (it restarted, the network was cut)
+        // is opened anew: the program works again once the server is back.
+        if (db.isOpen() && !Server::isBroken(db))
+            return db;
+        db.close();
+    }
+    const QString name = QStringLiteral("dayhoc:%1").arg(databaseName);
+    QSqlDatabase db = Server::open(databaseName, name);
+    const int version = Server::schemaVersion(db);
+    if (version > SchemaVersion) {
+        db.close();
+        throw AppError(ErrorNumber::NewerDatabase,
+                       QStringLiteral("Cơ sở dữ liệu trên máy chủ %1 được tạo bởi phiên bản mới hơn của chương trình")
+                           .arg(Server::displayName(databaseName)));
+    }
+    if (version == 0) {
+        db.close();
+        throw AppError(ErrorNumber::TableNotFound,
+                       QStringLiteral("Máy chủ %1 chưa có các bảng của chương trình (dayhoc-tool server init)")
+                           .arg(Server::displayName(databaseName)));
+    }
+    names.insert(databaseName, name);
+    return db;
+}
+
 QSqlDatabase connection(const QString &fileName)
 {
+    if (Server::isServer(fileName))
+        return serverConnection(fileName);
     const QFileInfo info(fileName);
     const QString path = info.absoluteFilePath();
     if (!info.isFile())
@@ -214,6 +249,11 @@ QSqlDatabase connection(const QString &fileName)
     return db;
 }
 
+QString key(const QString &name)
+{
+    return Server::isServer(name) ? name : QFileInfo(name).absoluteFilePath();
+}
+
 void setReadOnly(const QString &fileName, bool readOnly)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
@@ -243,7 +283,7 @@ void closeAll()
 
 void close(const QString &fileName)
 {
-    const QString name = openConnections().take(QFileInfo(fileName).absoluteFilePath());
+    const QString name = openConnections().take(key(fileName));
     if (name.isEmpty())
         return;
     {
@@ -251,6 +291,11 @@ void close(const QString &fileName)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+void createOnServer(const QString &databaseName)
+{
+    Server::createSchema(databaseName, schemaText(), SchemaVersion);
 }
 
 void createFile(const QString &path)

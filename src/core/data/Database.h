@@ -24,9 +24,14 @@ void addUpgradeStep(int toVersion, const UpgradeStep &step);
 int currentVersion();
 
 // The connection for a database file named relative to the current directory
-// (the program's folder) or by full path. Throws AppError when the file is
+// (the program's folder) or by full path, or for a database on a server (a libpq
+// connection text, see Server.h). Throws AppError when the file is
 // missing, cannot be opened, or was written by a newer program.
 QSqlDatabase connection(const QString &fileName);
+
+// What names one database for as long as the program runs: a file's absolute
+// path, a server's connection text as it is.
+QString key(const QString &name);
 
 // Closes every open connection (tests, and before a file is replaced).
 void closeAll();
@@ -46,6 +51,9 @@ int busyTimeoutMs();
 // result code and message).
 [[noreturn]] void raise(const QSqlError &error, const QString &what);
 [[noreturn]] void raise(int sqliteCode, const QString &message);
+
+// Creates the full schema on an empty database of a server, in one transaction.
+void createOnServer(const QString &databaseName);
 
 // Creates a new database file with the full schema in one transaction.
 // Refuses to touch an existing file.

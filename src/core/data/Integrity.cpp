@@ -1,11 +1,16 @@
 #include "Integrity.h"
 
+#include "AppError.h"
 #include "Database.h"
+#include "Server.h"
 #include "Schema.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <sqlite3.h>
 
 #include <memory>
@@ -121,6 +126,48 @@ QString journalOf(const QString &databasePath)
     return databasePath + QStringLiteral("-journal");
 }
 
+// The rows of a fixed query on a server's database, as texts.
+QList<QStringList> serverRowsOf(const QString &server, const QString &sql, QString *error)
+{
+    QList<QStringList> rows;
+    try {
+        QSqlQuery q(Database::connection(server));
+        if (!q.exec(sql)) {
+            *error = q.lastError().databaseText().trimmed();
+            return rows;
+        }
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i).toString();
+            rows << row;
+        }
+    } catch (const AppError &e) {
+        *error = e.description();
+    }
+    return rows;
+}
+
+// Fixed queries on a database, a file's (read-only) or a server's.
+class Reader {
+public:
+    explicit Reader(const QString &databasePath)
+        : m_path(databasePath), m_server(Server::isServer(databasePath)),
+          m_db(m_server ? Handle(nullptr, sqlite3_close) : openReadOnly(databasePath))
+    {
+    }
+    bool server() const { return m_server; }
+    QList<QStringList> rows(const QString &sql, QString *error) const
+    {
+        return m_server ? serverRowsOf(m_path, sql, error) : rowsOf(m_db.get(), sql, error);
+    }
+
+private:
+    QString m_path;
+    bool m_server;
+    Handle m_db;
+};
+
 struct RowCheck {
     const char *what;
     const char *sql; // counts the rows at fault
@@ -158,16 +205,16 @@ constexpr RowCheck orphanChecks[] = {
 // Codes that must name one node: subjects, chapters and sections in their whole
 // table, frames within their section, students.
 constexpr RowCheck duplicateChecks[] = {
-    {"subject codes used twice", "SELECT COUNT(*) FROM (SELECT Ma_mon FROM Mon GROUP BY Ma_mon HAVING COUNT(*) > 1)"},
+    {"subject codes used twice", "SELECT COUNT(*) FROM (SELECT Ma_mon FROM Mon GROUP BY Ma_mon HAVING COUNT(*) > 1) AS d"},
     {"chapter or lesson codes used twice",
-     "SELECT COUNT(*) FROM (SELECT Ma_chuong_bai FROM Chuong_bai GROUP BY Ma_chuong_bai HAVING COUNT(*) > 1)"},
+     "SELECT COUNT(*) FROM (SELECT Ma_chuong_bai FROM Chuong_bai GROUP BY Ma_chuong_bai HAVING COUNT(*) > 1) AS d"},
     {"section codes used twice",
-     "SELECT COUNT(*) FROM (SELECT Ma_muc FROM Muc GROUP BY Ma_muc HAVING COUNT(*) > 1)"},
+     "SELECT COUNT(*) FROM (SELECT Ma_muc FROM Muc GROUP BY Ma_muc HAVING COUNT(*) > 1) AS d"},
     {"frame codes used twice in one section or lesson",
      "SELECT COUNT(*) FROM (SELECT 1 FROM Noi_dung GROUP BY Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu "
-     "HAVING COUNT(*) > 1)"},
+     "HAVING COUNT(*) > 1) AS d"},
     {"student codes used twice",
-     "SELECT COUNT(*) FROM (SELECT Ma_hoc_sinh FROM Hoc_sinh GROUP BY Ma_hoc_sinh HAVING COUNT(*) > 1)"},
+     "SELECT COUNT(*) FROM (SELECT Ma_hoc_sinh FROM Hoc_sinh GROUP BY Ma_hoc_sinh HAVING COUNT(*) > 1) AS d"},
 };
 
 } // namespace
@@ -192,9 +239,11 @@ bool settleJournal(const QString &databasePath)
 QStringList schemaProblems(const QString &databasePath)
 {
     QStringList problems;
-    const Handle db = openReadOnly(databasePath);
+    const Reader db(databasePath);
     QString error;
-    const QList<QStringList> version = rowsOf(db.get(), QStringLiteral("PRAGMA user_version"), &error);
+    const QList<QStringList> version =
+        db.rows(db.server() ? QStringLiteral("SELECT version FROM dayhoc_schema") : QStringLiteral("PRAGMA user_version"),
+                &error);
     if (!error.isEmpty())
         return {QStringLiteral("cannot read the file: %1").arg(error)};
     const int found = version.value(0).value(0).toInt();
@@ -206,18 +255,25 @@ QStringList schemaProblems(const QString &databasePath)
 QStringList tableProblems(const QString &databasePath)
 {
     QStringList problems;
-    const Handle db = openReadOnly(databasePath);
+    const Reader db(databasePath);
     QString error;
 
     for (const Schema::TableColumns &table : Schema::tables) {
         error.clear();
-        const QList<QStringList> info = rowsOf(db.get(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(table.table)), &error);
+        // A server folds names to lower case, and ends each table in its row identity.
+        const QList<QStringList> info =
+            db.rows(db.server() ? QStringLiteral("SELECT ordinal_position, column_name FROM information_schema.columns "
+                                                 "WHERE table_schema = current_schema() AND table_name = lower('%1') "
+                                                 "AND column_name <> 'rowid' ORDER BY ordinal_position")
+                                      .arg(QString(table.table))
+                                : QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(table.table)),
+                    &error);
         QStringList names;
         for (const QStringList &row : info)
             names << row.value(1);
         QStringList expected;
         for (size_t i = 0; i < table.count; ++i)
-            expected << QString(table.columns[i]);
+            expected << (db.server() ? QString(table.columns[i]).toLower() : QString(table.columns[i]));
         if (names.isEmpty()) {
             problems << QStringLiteral("table %1 is missing").arg(QString(table.table));
         } else if (names != expected) {
@@ -241,13 +297,13 @@ QStringList consistencyProblems(const QString &databasePath)
     QStringList problems = schemaProblems(databasePath);
     if (!problems.isEmpty())
         return problems; // the row checks below name those tables and columns
-    const Handle db = openReadOnly(databasePath);
+    const Reader db(databasePath);
     QString error;
 
     for (const auto &checks : {std::span<const RowCheck>(orphanChecks), std::span<const RowCheck>(duplicateChecks)}) {
         for (const RowCheck &check : checks) {
             error.clear();
-            const int count = rowsOf(db.get(), QString::fromLatin1(check.sql), &error).value(0).value(0).toInt();
+            const int count = db.rows(QString::fromLatin1(check.sql), &error).value(0).value(0).toInt();
             if (!error.isEmpty())
                 problems << QStringLiteral("%1: %2").arg(QString::fromLatin1(check.what), error);
             else if (count > 0)

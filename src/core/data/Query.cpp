@@ -57,6 +57,10 @@ QString Query::selectText() const
 
 QString Query::quoted(const QString &name)
 {
+    // A plain name stays unquoted: a server folds it to its own spelling, as
+    // it does in every other statement that names the table or column.
+    if (isPlainName(name))
+        return name;
     QString inner = name;
     return QLatin1Char('"') + inner.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }

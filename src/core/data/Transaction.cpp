@@ -1,6 +1,7 @@
 #include "Transaction.h"
 
 #include "Database.h"
+#include "Server.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -18,6 +19,8 @@ sqlite3 *handleOf(const QSqlDatabase &db)
 // True while the connection is inside a transaction, whoever began it.
 bool inTransaction(const QSqlDatabase &db)
 {
+    if (db.driverName() == QLatin1String("QPSQL"))
+        return Server::inTransaction(db);
     sqlite3 *handle = handleOf(db);
     return handle && !sqlite3_get_autocommit(handle);
 }
@@ -31,6 +34,8 @@ Transaction::Transaction(const QString &databaseName) : m_db(Database::connectio
     if (inTransaction(m_db)) {
         m_savepoint = QStringLiteral("dayhoc_%1").arg(++g_savepoints);
         run(QStringLiteral("SAVEPOINT %1").arg(m_savepoint));
+    } else if (m_db.driverName() == QLatin1String("QPSQL")) {
+        Server::beginWrite(m_db, Database::busyTimeoutMs());
     } else {
         run(QStringLiteral("BEGIN IMMEDIATE"));
     }

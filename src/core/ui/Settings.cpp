@@ -28,4 +28,11 @@ bool spellingChecked()
     return s.value(QStringLiteral("ChinhTa/KiemTra"), true).toBool();
 }
 
+QString databaseName()
+{
+    QSettings s(filePath(), QSettings::IniFormat);
+    const QString server = s.value(QStringLiteral("CoSoDuLieu/MayChu")).toString().trimmed();
+    return server.isEmpty() ? QStringLiteral("Database.mdb") : server;
+}
+
 } // namespace Settings

@@ -15,4 +15,9 @@ QString contactLine();
 // Whether rich texts are checked for spelling; on unless [ChinhTa] KiemTra=0.
 bool spellingChecked();
 
+// The database the program works on: the server named by the MayChu= line of
+// the [CoSoDuLieu] section (a libpq connection text, no password), else the
+// folder's own file Database.mdb.
+QString databaseName();
+
 } // namespace Settings

@@ -6,6 +6,8 @@
 #include "FrmLogo.h"
 #include "OldDatabase.h"
 #include "ProgramIcon.h"
+#include "Server.h"
+#include "Settings.h"
 #include "StartupChecks.h"
 #include "WaitPointer.h"
 #include "Windows.h"
@@ -23,12 +25,13 @@ bool StartProgram(const QString &programFolder)
         QDir::setCurrent(programFolder);
         AppState.AppPath = QDir::toNativeSeparators(programFolder);
         // A school's old database is converted, with its consent, before anything opens it.
-        if (!OldDatabase::offerConversion(QStringLiteral("Database.mdb")))
+        const QString database = Settings::databaseName();
+        if (!Server::isServer(database) && !OldDatabase::offerConversion(database))
             return;
         UseProgramIcon();
         const WaitPointer hourglass;
         Windows::get<FrmLogo>()->show();
-        CheckDatabaseAtStart(QStringLiteral("Database.mdb"), QDate::currentDate());
+        CheckDatabaseAtStart(database, QDate::currentDate());
         QWidget *main = Windows::touch(QStringLiteral("FrmMain"));
         main->showMaximized();
         started = true;

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "Integrity.h"
 #include "Messages.h"
+#include "Server.h"
 #include "SingleInstance.h"
 #include "Windows.h"
 
@@ -50,6 +51,22 @@ bool writable(const QString &databaseName)
         && ::access(folder.constData(), W_OK) == 0;
 }
 
+// A server checks its own pages; the start sees that it answers, and the day's
+// first start keeps a copy of its database in the folder's backup/.
+void CheckServerAtStart(const QString &server, const QDate &today)
+{
+    try {
+        Database::connection(server);
+    } catch (const AppError &) {
+        return; // the main window's load says that the server cannot be reached
+    }
+    try {
+        Backup::dailyCopy(server, today);
+    } catch (const AppError &e) {
+        Messages::notice(QStringLiteral("Không sao lưu được cơ sở dữ liệu hôm nay:\n%1").arg(e.description()));
+    }
+}
+
 } // namespace
 
 QString LockedDatabaseText(const QString &databaseName)
@@ -61,6 +78,10 @@ QString LockedDatabaseText(const QString &databaseName)
 
 void CheckDatabaseAtStart(const QString &databaseName, const QDate &today)
 {
+    if (Server::isServer(databaseName)) {
+        CheckServerAtStart(databaseName, today);
+        return;
+    }
     if (!QFileInfo(databaseName).isFile())
         return; // the main window's load says that the file is missing
     if (!writable(databaseName)) {

@@ -1,0 +1,277 @@
+#include "Server.h"
+
+#include "AppError.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <libpq-fe.h>
+#include <memory>
+
+namespace {
+
+// One key for the write lock of every dayhoc database on a server ("dayh").
+constexpr qint64 writeLockKey = 0x64617968;
+
+QString g_lastServer;
+
+PGconn *handleOf(const QSqlDatabase &db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "PGconn*") == 0)
+        return *static_cast<PGconn *const *>(v.constData());
+    return nullptr;
+}
+
+// A value of a key=value connection text, quoted as libpq reads it.
+QString quotedValue(const QString &value)
+{
+    QString inner = value;
+    inner.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+struct Options {
+    QString host, dbname, user;
+    int port = -1;
+    QStringList others; // key='value' pairs
+};
+
+Options parsed(const QString &databaseName)
+{
+    char *error = nullptr;
+    const QByteArray text = databaseName.toUtf8();
+    const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(PQconninfoParse(text.constData(), &error),
+                                                                            PQconninfoFree);
+    if (!options) {
+        const QString why = error ? QString::fromUtf8(error).trimmed() : QString();
+        PQfreemem(error);
+        throw AppError(ErrorNumber::DatabaseNotFound,
+                       QStringLiteral("Không hiểu chuỗi kết nối máy chủ cơ sở dữ liệu '%1': %2").arg(databaseName, why));
+    }
+    Options out;
+    bool timeoutGiven = false;
+    for (const PQconninfoOption *o = options.get(); o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        const QString key = QString::fromUtf8(o->keyword);
+        const QString value = QString::fromUtf8(o->val);
+        if (key == QLatin1String("password"))
+            throw AppError(ErrorNumber::DatabaseNotFound,
+                           QStringLiteral("Chuỗi kết nối máy chủ cơ sở dữ liệu không được chứa mật khẩu: hãy ghi mật "
+                                          "khẩu vào tệp .pgpass (hoặc tệp dịch vụ pg_service.conf) của người dùng."));
+        if (key == QLatin1String("host"))
+            out.host = value;
+        else if (key == QLatin1String("dbname"))
+            out.dbname = value;
+        else if (key == QLatin1String("user"))
+            out.user = value;
+        else if (key == QLatin1String("port") && value.toInt() > 0)
+            out.port = value.toInt();
+        else
+            out.others << key + QLatin1Char('=') + quotedValue(value);
+        timeoutGiven = timeoutGiven || key == QLatin1String("connect_timeout");
+    }
+    // An unreachable server is reported within seconds rather than after the
+    // operating system's own connection timeout.
+    if (!timeoutGiven)
+        out.others << QStringLiteral("connect_timeout=5");
+    return out;
+}
+
+bool isLostConnection(const QSqlError &error)
+{
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    return text.contains(QLatin1String("server closed the connection")) ||
+           text.contains(QLatin1String("no connection to the server")) ||
+           text.contains(QLatin1String("could not connect")) || text.contains(QLatin1String("connection to server")) ||
+           text.contains(QLatin1String("terminating connection")) || text.contains(QLatin1String("could not send data")) ||
+           text.contains(QLatin1String("could not receive data"));
+}
+
+void exec(QSqlDatabase &db, const QString &sql, const QString &databaseName)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        Server::raise(q.lastError(), databaseName);
+}
+
+} // namespace
+
+namespace Server {
+
+bool isServer(const QString &databaseName)
+{
+    static const QRegularExpression keyValue(QStringLiteral("^\\s*[A-Za-z_]+\\s*="));
+    return databaseName.startsWith(QLatin1String("postgresql://")) ||
+           databaseName.startsWith(QLatin1String("postgres://")) || keyValue.match(databaseName).hasMatch();
+}
+
+QString displayName(const QString &databaseName)
+{
+    return databaseName.trimmed();
+}
+
+QSqlDatabase open(const QString &databaseName, const QString &connectionName)
+{
+    const Options options = parsed(databaseName);
+    g_lastServer = databaseName;
+    QSqlDatabase db = QSqlDatabase::contains(connectionName) ? QSqlDatabase::database(connectionName, false)
+                                                             : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    if (!db.isValid())
+        throw AppError(ErrorNumber::DatabaseNotFound,
+                       QStringLiteral("Thiếu trình điều khiển PostgreSQL của Qt (gói libqt6sql6-psql)"));
+    db.setHostName(options.host);
+    db.setDatabaseName(options.dbname);
+    db.setUserName(options.user);
+    db.setPort(options.port);
+    db.setConnectOptions(options.others.join(QLatin1Char(';')));
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        throw AppError(ErrorNumber::ServerUnreachable,
+                       QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1: %2")
+                           .arg(displayName(databaseName), e.databaseText().trimmed()));
+    }
+    return db;
+}
+
+bool isBroken(const QSqlDatabase &db)
+{
+    PGconn *conn = handleOf(db);
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
+}
+
+bool inTransaction(const QSqlDatabase &db)
+{
+    PGconn *conn = handleOf(db);
+    return conn && PQtransactionStatus(conn) != PQTRANS_IDLE && PQtransactionStatus(conn) != PQTRANS_UNKNOWN;
+}
+
+void beginWrite(QSqlDatabase &db, int lockTimeoutMs)
+{
+    const QString name = g_lastServer;
+    exec(db, QStringLiteral("BEGIN"), name);
+    exec(db, QStringLiteral("SET LOCAL lock_timeout = %1").arg(lockTimeoutMs), name);
+    exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(writeLockKey), name);
+}
+
+bool isServerError(const QSqlError &error)
+{
+    return error.nativeErrorCode().size() == 5 || isLostConnection(error);
+}
+
+void raise(const QSqlError &error, const QString &databaseName)
+{
+    const QString state = error.nativeErrorCode();
+    const QString server = displayName(databaseName.isEmpty() ? g_lastServer : databaseName);
+    const QString text = (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed();
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) ||
+        state.startsWith(QLatin1String("28")) || state == QLatin1String("53300") || (state.isEmpty() && isLostConnection(error)))
+        throw AppError(ErrorNumber::ServerUnreachable,
+                       QStringLiteral("Mất kết nối với máy chủ cơ sở dữ liệu %1; việc đang làm chưa được ghi. Hãy kiểm "
+                                      "tra mạng và máy chủ rồi thử lại. (%2)")
+                           .arg(server, text));
+    if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
+        throw AppError(ErrorNumber::DatabaseLocked,
+                       QStringLiteral("Cơ sở dữ liệu đang bị chương trình khác khoá; hãy thử lại sau"));
+    if (state == QLatin1String("42P01"))
+        throw AppError(ErrorNumber::TableNotFound, QStringLiteral("Không tìm thấy bảng: %1").arg(text));
+    if (state == QLatin1String("42703"))
+        throw AppError(ErrorNumber::FieldNotFound, QStringLiteral("Không tìm thấy cột: %1").arg(text));
+    if (state == QLatin1String("25006") || state == QLatin1String("42501"))
+        throw AppError(ErrorNumber::ReadOnlyDatabase,
+                       QStringLiteral("Không ghi được: máy chủ %1 chỉ cho phép đọc (%2)").arg(server, text));
+    if (state == QLatin1String("53100"))
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không ghi được: đĩa của máy chủ %1 đã đầy").arg(server));
+    if (state == QLatin1String("3D000"))
+        throw AppError(ErrorNumber::DatabaseNotFound,
+                       QStringLiteral("Không có cơ sở dữ liệu trên máy chủ %1: %2").arg(server, text));
+    throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Lỗi cơ sở dữ liệu trên máy chủ %1: %2").arg(server, text));
+}
+
+int schemaVersion(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT to_regclass('dayhoc_schema') IS NOT NULL")) || !q.next())
+        raise(q.lastError(), {});
+    if (!q.value(0).toBool())
+        return 0;
+    if (!q.exec(QStringLiteral("SELECT version FROM dayhoc_schema")) || !q.next())
+        raise(q.lastError(), {});
+    return q.value(0).toInt();
+}
+
+QString schemaFromFileSchema(const QString &fileSchemaSql)
+{
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE (\\w+) \\($"));
+    static const QRegularExpression column(QStringLiteral("^\\s+(\\w+)\\s*(\\w*)\\s*,?\\s*$"));
+    QStringList out;
+    QStringList columns;
+    bool inTable = false;
+    for (const QString &line : fileSchemaSql.split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        if (table.match(line).hasMatch()) {
+            inTable = true;
+            columns.clear();
+            out << line;
+            continue;
+        }
+        if (inTable && line.trimmed() == QLatin1String(");")) {
+            // Stored order and row identity: what the file keeps as its rowid.
+            columns << QStringLiteral("    rowid bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+            out << columns.join(QStringLiteral(",\n")) << line;
+            inTable = false;
+            continue;
+        }
+        if (inTable) {
+            const QRegularExpressionMatch m = column.match(line);
+            if (!m.hasMatch())
+                continue;
+            const QString kind = m.captured(2).toUpper();
+            // The file's INTEGER holds 64 bits and its REAL is a double. A column
+            // of no kind takes any value in the file; on the server it keeps the
+            // stored bytes as they are.
+            const QString type = kind == QLatin1String("INTEGER") ? QStringLiteral("bigint")
+                                 : kind == QLatin1String("REAL")  ? QStringLiteral("double precision")
+                                 : kind == QLatin1String("TEXT")  ? QStringLiteral("text")
+                                                                  : QStringLiteral("bytea");
+            columns << QStringLiteral("    %1 %2").arg(m.captured(1), type);
+            continue;
+        }
+        out << line;
+    }
+    out << QStringLiteral("CREATE TABLE dayhoc_schema (version integer NOT NULL);");
+    return out.join(QLatin1Char('\n'));
+}
+
+void createSchema(const QString &databaseName, const QString &fileSchemaSql, int version)
+{
+    const QString connectionName = QStringLiteral("dayhoc-create:%1").arg(databaseName);
+    struct Forget {
+        QString name;
+        ~Forget() { QSqlDatabase::removeDatabase(name); }
+    } forget{connectionName};
+    QSqlDatabase db = open(databaseName, connectionName);
+    if (schemaVersion(db) != 0)
+        throw AppError(ErrorNumber::DatabaseError,
+                       QStringLiteral("Máy chủ %1 đã có các bảng của chương trình; không tạo lại").arg(displayName(databaseName)));
+    // Closing the connection on a failure undoes the unfinished transaction.
+    struct Close {
+        QSqlDatabase &db;
+        ~Close() { db.close(); }
+    } close{db};
+    exec(db, QStringLiteral("BEGIN"), databaseName);
+    for (const QString &statement : schemaFromFileSchema(fileSchemaSql).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!statement.trimmed().isEmpty())
+            exec(db, statement, databaseName);
+    }
+    exec(db, QStringLiteral("INSERT INTO dayhoc_schema (version) VALUES (%1)").arg(version), databaseName);
+    exec(db, QStringLiteral("COMMIT"), databaseName);
+}
+
+} // namespace Server

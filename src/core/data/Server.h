@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlError;
+
+// A PostgreSQL server holding the database that every computer of a room uses at
+// once, reached through Qt's QPSQL driver. A database name names a server instead
+// of a file when it is a libpq connection text: a URI (postgresql://host/dbname)
+// or key=value pairs (service=dayhoc, host=... dbname=... user=...). Passwords
+// never travel in that text: libpq's .pgpass, service file or environment give
+// them, as PostgreSQL users expect.
+namespace Server {
+
+bool isServer(const QString &databaseName);
+
+// The server as the messages name it: the text given, which holds no password.
+QString displayName(const QString &databaseName);
+
+// Opens a new connection under a connection name. Throws AppError when the text
+// is not understood, holds a password, or the server cannot be reached.
+QSqlDatabase open(const QString &databaseName, const QString &connectionName);
+
+// True once the connection to the server is lost (it went away, or a network
+// cut): the connection is then opened anew on next use.
+bool isBroken(const QSqlDatabase &db);
+// True while the connection is inside a transaction, whoever began it.
+bool inTransaction(const QSqlDatabase &db);
+// Begins a write. Every write holds the database's write lock from its start to
+// its commit, as a write on the file does: the reads it rests on and the codes it
+// picks are never raced by another computer's write.
+void beginWrite(QSqlDatabase &db, int lockTimeoutMs);
+
+// The program's error for a server failure: SQLSTATE classes to its numbers, a
+// lost or refused connection to a message naming the server.
+[[noreturn]] void raise(const QSqlError &error, const QString &databaseName);
+// True for a server's error (its SQLSTATE is five characters).
+bool isServerError(const QSqlError &error);
+
+// The schema version the server's database holds (0 when it has no tables).
+int schemaVersion(QSqlDatabase &db);
+// Creates the tables on an empty server database in one transaction; refuses a
+// database that already holds tables of the program.
+void createSchema(const QString &databaseName, const QString &fileSchemaSql, int version);
+
+// The column definitions of the server's tables made from the file's schema:
+// the same tables and columns in the same order, each table ending in the
+// identity column `rowid` that stands for the file's row identity and order.
+QString schemaFromFileSchema(const QString &fileSchemaSql);
+
+} // namespace Server

@@ -1,0 +1,165 @@
+#include "ServerTransfer.h"
+
+#include "AppError.h"
+#include "FileWriter.h"
+#include "Database.h"
+#include "Schema.h"
+#include "Server.h"
+#include "Transaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QStringList columnsOf(const Schema::TableColumns &table)
+{
+    QStringList names{QStringLiteral("rowid")};
+    for (size_t i = 0; i < table.count; ++i)
+        names << QString(table.columns[i]);
+    return names;
+}
+
+QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        Database::raise(q.lastError(), sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        Database::raise(q.lastError(), sql);
+    return q;
+}
+
+// A read of the whole database that sees one moment of it: a read transaction
+// on the file, a repeatable-read one on the server. Ended when it goes.
+class Snapshot {
+public:
+    Snapshot(QSqlDatabase db, bool server) : m_db(db)
+    {
+        const QString begin = server ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY") : QStringLiteral("BEGIN");
+        QSqlQuery q(m_db);
+        if (!q.exec(begin))
+            Database::raise(q.lastError(), begin);
+    }
+    ~Snapshot() { QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK")); }
+    Snapshot(const Snapshot &) = delete;
+    Snapshot &operator=(const Snapshot &) = delete;
+
+private:
+    QSqlDatabase m_db;
+};
+
+// Every row of every table from one database into the other, row identity first.
+qint64 copyRows(QSqlDatabase &from, QSqlDatabase &to)
+{
+    qint64 rows = 0;
+    for (const Schema::TableColumns &table : Schema::tables) {
+        const QStringList columns = columnsOf(table);
+        const QString name(table.table);
+        run(to, QStringLiteral("DELETE FROM %1").arg(name));
+        QSqlQuery read = run(from, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(QLatin1Char(',')), name));
+        QSqlQuery write(to);
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(name, columns.join(QLatin1Char(',')),
+                                        QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        if (!write.prepare(insert))
+            Database::raise(write.lastError(), insert);
+        while (read.next()) {
+            for (int i = 0; i < columns.size(); ++i)
+                write.bindValue(i, read.value(i));
+            if (!write.exec()) {
+                const QSqlError e = write.lastError();
+                throw AppError(ErrorNumber::DatabaseError,
+                               QStringLiteral("Không chép được hàng %1 của bảng %2: %3")
+                                   .arg(read.value(0).toString(), name, e.databaseText().trimmed()));
+            }
+            ++rows;
+        }
+        if (read.lastError().isValid())
+            Database::raise(read.lastError(), name);
+    }
+    return rows;
+}
+
+bool holdsRows(QSqlDatabase &db)
+{
+    for (const Schema::TableColumns &table : Schema::tables) {
+        // The system password's table always holds its one row.
+        const QString sql = table.table == Schema::QLHeThong::table
+                                ? QStringLiteral("SELECT COUNT(*) FROM QLHeThong WHERE Mat_khau_he_thong IS NOT NULL")
+                                : QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString(table.table));
+        QSqlQuery q = run(db, sql);
+        if (q.next() && q.value(0).toLongLong() > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace ServerTransfer {
+
+qint64 push(const QString &file, const QString &server, bool replace)
+{
+    if (Server::isServer(file) || !Server::isServer(server))
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Cần một tệp cơ sở dữ liệu và một máy chủ"));
+    QSqlDatabase source = Database::connection(file);
+    const Snapshot snapshot(source, false);
+    Transaction t(server);
+    QSqlDatabase target = t.connection();
+    if (!replace && holdsRows(target))
+        throw AppError(ErrorNumber::DatabaseError,
+                       QStringLiteral("Máy chủ %1 đã có dữ liệu; không ghi đè (dùng --replace để thay toàn bộ)")
+                           .arg(Server::displayName(server)));
+    const qint64 rows = copyRows(source, target);
+    // New rows continue after the highest row identity, as in the file.
+    for (const Schema::TableColumns &table : Schema::tables)
+        run(target, QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'rowid'), "
+                                   "COALESCE((SELECT MAX(rowid) FROM %1), 0) + 1, false)")
+                        .arg(QString(table.table)));
+    t.commit();
+    return rows;
+}
+
+qint64 fillNew(const QString &server, const QString &newFile)
+{
+    // The schema is made by the same code as every new file's.
+    QFile::remove(newFile);
+    Database::createFile(newFile);
+    qint64 rows = 0;
+    try {
+        QSqlDatabase source = Database::connection(server);
+        const Snapshot snapshot(source, true);
+        Transaction t(newFile);
+        QSqlDatabase target = t.connection();
+        rows = copyRows(source, target);
+        t.commit();
+    } catch (...) {
+        Database::close(newFile);
+        throw;
+    }
+    // Closed before the file writer syncs it and renames it into place.
+    Database::close(newFile);
+    return rows;
+}
+
+qint64 pull(const QString &server, const QString &file, bool replace)
+{
+    if (!Server::isServer(server) || Server::isServer(file))
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Cần một máy chủ và một tệp cơ sở dữ liệu"));
+    if (QFileInfo::exists(file) && !replace)
+        throw AppError(ErrorNumber::DatabaseError,
+                       QStringLiteral("Tệp '%1' đã có; không ghi đè (dùng --replace để thay)").arg(file));
+    Database::close(file);
+    qint64 rows = 0;
+    FileWriter::writeNamed(file, [&](const QString &temporary) { rows = fillNew(server, temporary); },
+                           FileWriter::Target::Database);
+    return rows;
+}
+
+} // namespace ServerTransfer

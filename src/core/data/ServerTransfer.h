@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Moving a school's database between a file and a server, whole: every table's
+// rows with their row identity (and so their stored order), the stored texts as
+// they are, byte for byte.
+namespace ServerTransfer {
+
+// Puts a whole file up, in one transaction on the server. A server that holds
+// rows already is refused unless `replace`, which then takes the file's rows in
+// place of all of them. Returns the number of rows put up.
+qint64 push(const QString &file, const QString &server, bool replace);
+
+// Brings a consistent snapshot of the server down into a new file (written
+// beside it and renamed into place when whole). An existing file is refused
+// unless `replace`. Returns the number of rows brought down.
+qint64 pull(const QString &server, const QString &file, bool replace);
+
+// Makes `emptyFile` (an empty file the one file writer made) a database with the
+// schema and a consistent snapshot of the server's rows; the daily copy and `pull`
+// rename it into place when whole. Returns the number of rows.
+qint64 fillNew(const QString &server, const QString &emptyFile);
+
+} // namespace ServerTransfer

@@ -1,0 +1,205 @@
+// A school's database onto a server and back with `dayhoc-tool server`, as an
+// administrator runs it: the round trip gives the same rows, byte for byte.
+#include "Schema.h"
+#include "TestServer.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run tool(const QStringList &args, const QString &folder = {})
+{
+    QProcess p;
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(DAYHOC_TOOL), args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Every row of every table of a file as the engine holds it: row identity,
+// each value's kind and its exact content.
+QStringList rowsOf(const QString &file)
+{
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("compare"));
+        db.setDatabaseName(file);
+        if (!db.open())
+            return {db.lastError().text()};
+        QSqlQuery version(db);
+        version.exec(QStringLiteral("PRAGMA user_version"));
+        version.next();
+        out << QStringLiteral("user_version %1").arg(version.value(0).toInt());
+        for (const Schema::TableColumns &table : Schema::tables) {
+            QStringList exact;
+            for (size_t i = 0; i < table.count; ++i) {
+                const QString c(table.columns[i]);
+                exact << QStringLiteral("typeof(%1)").arg(c) << QStringLiteral("hex(%1)").arg(c)
+                      << QStringLiteral("CASE WHEN typeof(%1) = 'real' THEN printf('%!.17g', %1) END").arg(c);
+            }
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(exact.join(QLatin1Char(',')),
+                                                                                     QString(table.table))))
+                out << q.lastError().text();
+            while (q.next()) {
+                QStringList row{QString(table.table)};
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << q.value(i).toString();
+                out << row.join(QLatin1Char('|'));
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("compare"));
+    return out;
+}
+
+void execOn(const QString &file, const QString &sql, const QVariantList &values = {})
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plant"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.prepare(sql));
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plant"));
+}
+
+} // namespace
+
+class TestServerTransfer : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_demo;
+
+    QString initialisedServer()
+    {
+        const QString server = TestServer::shared().createDatabase();
+        const Run init = tool({QStringLiteral("server"), QStringLiteral("init"), QStringLiteral("--database"), server});
+        if (init.code != 0)
+            qWarning() << init.err;
+        return server;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const Run made = tool({QStringLiteral("makedb"), QStringLiteral(DAYHOC_SOURCE_DIR "/data"), m_dir.path()});
+        QVERIFY2(made.code == 0, qPrintable(made.err));
+        m_demo = QDir(m_dir.path()).filePath(QStringLiteral("Database.mdb"));
+        // What a plain demo does not hold: a gap in the row identities, a text
+        // beyond Latin-1 written by another tool, a BLOB in the column of no
+        // kind, a number that needs every digit, the largest code.
+        execOn(m_demo, QStringLiteral("DELETE FROM Hoc_sinh WHERE rowid = (SELECT MIN(rowid) FROM Hoc_sinh)"));
+        execOn(m_demo, QStringLiteral("INSERT INTO TT_Nguoc (Ma_mon, Ma_hoc_sinh, Yeu_cau) VALUES (1, 9, ?)"),
+               {QStringLiteral("Xin chào 😀 Ω")});
+        execOn(m_demo, QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (9223372036854775807, 1, ?, '1_10_1')"),
+               {QByteArray("\x00\x01\xff binary", 10)});
+        execOn(m_demo, QStringLiteral("INSERT INTO Diem_TG (Ma_hoc_sinh, Diem_trung_binh) VALUES (9, 0.1 + 0.2)"));
+    }
+
+    void roundTripGivesTheSameRows()
+    {
+        const QString server = initialisedServer();
+        const Run push = tool({QStringLiteral("server"), QStringLiteral("push"), m_demo, QStringLiteral("--database"), server});
+        QVERIFY2(push.code == 0, qPrintable(push.err));
+        const QString back = QDir(m_dir.path()).filePath(QStringLiteral("back.mdb"));
+        const Run pull = tool({QStringLiteral("server"), QStringLiteral("pull"), back, QStringLiteral("--database"), server});
+        QVERIFY2(pull.code == 0, qPrintable(pull.err));
+        QVERIFY(!QFileInfo::exists(back + QStringLiteral(".partial")));
+        const QStringList before = rowsOf(m_demo);
+        QVERIFY(before.size() > 100);
+        const QStringList after = rowsOf(back);
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i)
+            QCOMPARE(after[i], before[i]);
+        const Run check = tool({QStringLiteral("check"), back});
+        QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
+        // A row added on the server continues after the highest row identity.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("server"));
+        {
+            db.setConnectOptions(server);
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral("INSERT INTO Hoc_sinh (Ma_hoc_sinh) VALUES (77) RETURNING rowid")) && q.next(),
+                     qPrintable(q.lastError().text()));
+            QSqlQuery highest(db);
+            QVERIFY(highest.exec(QStringLiteral("SELECT MAX(rowid) FROM Hoc_sinh WHERE Ma_hoc_sinh <> 77")) && highest.next());
+            QCOMPARE(q.value(0).toLongLong(), highest.value(0).toLongLong() + 1);
+            db.close();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("server"));
+    }
+
+    void refusesToWriteOverData()
+    {
+        const QString server = initialisedServer();
+        const QStringList push{QStringLiteral("server"), QStringLiteral("push"), m_demo, QStringLiteral("--database"), server};
+        QCOMPARE(tool(push).code, 0);
+        const Run again = tool(push);
+        QCOMPARE(again.code, 1);
+        QVERIFY2(again.err.contains(QStringLiteral("đã có dữ liệu")), qPrintable(again.err));
+        QCOMPARE(tool(push + QStringList{QStringLiteral("--replace")}).code, 0);
+
+        const Run init = tool({QStringLiteral("server"), QStringLiteral("init"), QStringLiteral("--database"), server});
+        QCOMPARE(init.code, 1);
+        QVERIFY2(init.err.contains(QStringLiteral("đã có các bảng")), qPrintable(init.err));
+
+        const Run pull = tool({QStringLiteral("server"), QStringLiteral("pull"), m_demo, QStringLiteral("--database"), server});
+        QCOMPARE(pull.code, 1);
+        QVERIFY2(pull.err.contains(QStringLiteral("đã có")), qPrintable(pull.err));
+    }
+
+    void takesTheServerFromTheFolderSettings()
+    {
+        const QString server = TestServer::shared().createDatabase();
+        QTemporaryDir folder;
+        QFile ini(QDir(folder.path()).filePath(QStringLiteral("dayhoc.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[CoSoDuLieu]\nMayChu=" + server.toUtf8() + "\n");
+        ini.close();
+        const Run init = tool({QStringLiteral("server"), QStringLiteral("init")}, folder.path());
+        QVERIFY2(init.code == 0, qPrintable(init.err));
+        const Run push = tool({QStringLiteral("server"), QStringLiteral("push"), m_demo}, folder.path());
+        QVERIFY2(push.code == 0, qPrintable(push.err));
+    }
+
+    void refusesAPasswordAndAMissingServer()
+    {
+        const Run password = tool({QStringLiteral("server"), QStringLiteral("init"), QStringLiteral("--database"),
+                                   TestServer::shared().connectionFor(QStringLiteral("x")) + QStringLiteral(" password=secret")});
+        QCOMPARE(password.code, 1);
+        QVERIFY2(password.err.contains(QLatin1String(".pgpass")), qPrintable(password.err));
+        QVERIFY(!password.err.contains(QLatin1String("secret")));
+
+        QTemporaryDir nothing;
+        const QString missing = QStringLiteral("host=%1 dbname=dayhoc user=dayhoc").arg(nothing.path());
+        const Run unreachable = tool({QStringLiteral("server"), QStringLiteral("push"), m_demo, QStringLiteral("--database"), missing});
+        QCOMPARE(unreachable.code, 1);
+        QVERIFY2(unreachable.err.contains(QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1").arg(missing)),
+                 qPrintable(unreachable.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerTransfer)
+#include "tst_servertransfer.moc"

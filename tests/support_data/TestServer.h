@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A PostgreSQL server of the tests' own: a cluster made by initdb in a temporary
+// folder, listening on a Unix socket in that folder only (never on a network
+// address), started by pg_ctl and stopped when the object goes. Run as root, the
+// server runs as the unprivileged "postgres" user, as PostgreSQL demands. A
+// watchdog stops it should the test process die without stopping it.
+class TestServer {
+public:
+    enum class Durability { Fast, Real };
+    explicit TestServer(Durability durability = Durability::Fast);
+    ~TestServer();
+    TestServer(const TestServer &) = delete;
+    TestServer &operator=(const TestServer &) = delete;
+
+    bool isRunning() const { return m_running; }
+    // Why the server did not start (the failing step's output).
+    QString error() const { return m_error; }
+    QString socketFolder() const { return m_dir.path(); }
+
+    // The libpq connection text for one database of this server.
+    QString connectionFor(const QString &database) const;
+    // A new, empty database with a name no other call of this process gets;
+    // returns its connection text.
+    QString createDatabase();
+    // A database with the program's schema and nothing else in it, for the
+    // slot-th database a test holds at once: made on first use, emptied after.
+    QString freshDatabase(int slot);
+    // Runs SQL as the server's superuser on its maintenance database.
+    bool execAdmin(const QString &sql, QString *error = nullptr) const;
+
+    // The one server of a test process, started on first use.
+    static TestServer &shared();
+
+private:
+    bool run(const QString &program, const QStringList &args, QString *output = nullptr) const;
+    void startWatchdog();
+
+    QTemporaryDir m_dir;
+    QString m_bin;
+    bool m_running = false;
+    QString m_error;
+    int m_databases = 0;
+    QStringList m_slots;
+};
+
+// Which engine a test runs on: the test's CTest entry sets DAYHOC_TEST_ENGINE
+// to "postgresql" for the server's run of the same test.
+bool TestOnServer();
