@@ -58,7 +58,7 @@ void addStudents(const QString &path, int first, int count, bool oneTransaction)
 {
     RecordCursor c;
     Query q = Query::wholeTable(QStringLiteral("Hoc_sinh"));
-    q.condition = QStringLiteral("0");
+    q.condition = QStringLiteral("1 = 0");
     c.bind(path, q);
     auto add = [&] {
         for (int i = first; i < first + count; ++i) {

@@ -12,7 +12,7 @@ void WriteDemoResults(const QString &databaseFile, const QJsonObject &results)
     using namespace Schema::Diem_mon_hoc;
     Store::of(databaseFile).run(QStringLiteral("demo.results"), [&](Writes &w) {
         Query q = Query::wholeTable(QString(table));
-        q.condition = QStringLiteral("0"); // only the columns are needed, not the rows
+        q.condition = QStringLiteral("1 = 0"); // only the columns are needed, not the rows
         RecordCursor &cursor = w.cursor(q);
         for (const QJsonValue &v : results.value(QLatin1String("results")).toArray()) {
             const QJsonObject r = v.toObject();

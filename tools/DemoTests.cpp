@@ -44,7 +44,7 @@ struct DemoTestWriter {
     {
         RecordCursor c;
         Query q = Query::wholeTable(TestTable(kind));
-        q.condition = QStringLiteral("0"); // only the columns are needed, not the rows
+        q.condition = QStringLiteral("1 = 0"); // only the columns are needed, not the rows
         c.bind(file, q);
         c.addNew();
         WriteTestRow(c, kind, TestRow(kind, codes, values));

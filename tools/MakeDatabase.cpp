@@ -34,7 +34,7 @@ struct Writer {
     {
         RecordCursor c;
         Query q = Query::wholeTable(table);
-        q.condition = QStringLiteral("0"); // only the columns are needed, not the rows
+        q.condition = QStringLiteral("1 = 0"); // only the columns are needed, not the rows
         c.bind(file, q);
         c.addNew();
         for (int i = 0; i < values.size(); ++i)

@@ -145,7 +145,7 @@ int addStudents(Store &store, const QList<StudentRow> &rows)
         // given one out since the list was planned.
         const TakenCodes taken = takenCodes(w.file());
         Query q = Query::wholeTable(HS::table);
-        q.condition = QStringLiteral("0"); // only the columns are needed, not the rows
+        q.condition = QStringLiteral("1 = 0"); // only the columns are needed, not the rows
         RecordCursor &c = w.cursor(q);
         for (const StudentRow &r : rows) {
             if (taken.students.contains(r.code) || taken.leftovers.contains(r.code))

@@ -41,7 +41,7 @@ void addSubjects(const QString &file, int from, int count)
     Transaction t(file);
     RecordCursor c;
     Query q = Query::wholeTable(Schema::Mon::table);
-    q.condition = QStringLiteral("0");
+    q.condition = QStringLiteral("1 = 0");
     c.bind(file, q);
     for (int code = from; code < from + count; ++code) {
         c.addNew();

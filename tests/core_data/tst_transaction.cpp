@@ -15,7 +15,7 @@ void addSubject(const QString &file, int code)
 {
     RecordCursor c;
     Query q = Query::wholeTable(Schema::Mon::table);
-    q.condition = QStringLiteral("0");
+    q.condition = QStringLiteral("1 = 0");
     c.bind(file, q);
     c.addNew();
     c.setField(Schema::Mon::Ma_mon, code);

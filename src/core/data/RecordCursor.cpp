@@ -2,12 +2,14 @@
 
 #include "AppError.h"
 #include "Database.h"
+#include "Schema.h"
 #include "Store.h"
 #include "Tcvn3.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <memory>
 #include <sqlite3.h>
@@ -211,7 +213,12 @@ void RecordCursor::refresh()
     m_editMode = EditMode::None;
     // Reading goes straight to SQLite through the connection's handle: a list of
     // thousands of names fills within one frame of the screen.
-    sqlite3 *db = handleOf(Database::connection(m_databaseName));
+    QSqlDatabase connection = Database::connection(m_databaseName);
+    if (connection.driverName() == QLatin1String("QPSQL")) {
+        readFromServer(connection);
+        return;
+    }
+    sqlite3 *db = handleOf(connection);
     const QByteArray sql = m_source.selectText().toUtf8();
     sqlite3_stmt *raw = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
@@ -255,6 +262,71 @@ void RecordCursor::refresh()
             }
         }
     }
+    m_open = true;
+    m_position = 0;
+    m_currentDeleted = false;
+    m_noMatch = false;
+}
+
+namespace {
+
+// A server gives each value in its column's type; a text arrives as the Latin-1
+// reading of its stored bytes, as the file keeps it.
+QVariant storedFromServer(const QVariant &value)
+{
+    if (value.isNull())
+        return QVariant();
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().toLatin1();
+    case QMetaType::QByteArray:
+        return value.toByteArray();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    default:
+        return qlonglong(value.toLongLong());
+    }
+}
+
+// A server folds names to lower case; the cursor names columns as the schema does.
+QString schemaSpelling(const QString &name)
+{
+    for (const Schema::TableColumns &table : Schema::tables)
+        for (size_t i = 0; i < table.count; ++i)
+            if (name.compare(table.columns[i], Qt::CaseInsensitive) == 0)
+                return QString(table.columns[i]);
+    return name;
+}
+
+} // namespace
+
+void RecordCursor::readFromServer(QSqlDatabase &db)
+{
+    const QString sql = m_source.selectText();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        Database::raise(q.lastError(), sql);
+    for (const QVariant &v : std::as_const(m_source.values))
+        q.addBindValue(engineValue(toStoredValue(v)));
+    if (!q.exec())
+        Database::raise(q.lastError(), sql);
+    const QSqlRecord record = q.record();
+    int n = record.count();
+    // A whole table's columns end in the server's row identity, which no window sees.
+    if (n > 1 && record.fieldName(n - 1) == QLatin1String("rowid"))
+        --n;
+    for (int i = 1; i < n; ++i)
+        m_columns << schemaSpelling(record.fieldName(i));
+    m_rows.width = n - 1;
+    while (q.next()) {
+        m_rows.rowids.push_back(q.value(0).toLongLong());
+        for (int i = 1; i < n; ++i)
+            m_rows.cells.push_back(storedFromServer(q.value(i)));
+    }
+    if (q.lastError().isValid())
+        Database::raise(q.lastError(), sql);
     m_open = true;
     m_position = 0;
     m_currentDeleted = false;
@@ -549,6 +621,9 @@ void RecordCursor::update()
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(QLatin1Char(',')));
         sql += sameRowCondition(currentRow(), values);
     }
+    const bool server = db.driverName() == QLatin1String("QPSQL");
+    if (server && m_editMode == EditMode::Adding)
+        sql += QStringLiteral(" RETURNING rowid");
     if (!q.prepare(sql))
         Database::raise(q.lastError(), sql);
     for (const QVariant &v : values)
@@ -557,7 +632,9 @@ void RecordCursor::update()
         Database::raise(q.lastError(), sql);
     Store::noteWrite(m_databaseName, m_source.table);
     if (m_editMode == EditMode::Adding) {
-        m_rows.append(q.lastInsertId().toLongLong(), m_buffer);
+        // A server reports the new row's identity with the row (RETURNING rowid).
+        const qint64 rowid = server ? (q.next() ? q.value(0).toLongLong() : 0) : q.lastInsertId().toLongLong();
+        m_rows.append(rowid, m_buffer);
     } else {
         if (q.numRowsAffected() != 1)
             throw rowGone();
@@ -576,7 +653,7 @@ QString RecordCursor::sameRowCondition(qsizetype row, QVariantList &values) cons
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!Query::isPlainName(m_columns.at(i)))
             continue;
-        sql += QStringLiteral(" AND %1 IS ?").arg(Query::quoted(m_columns.at(i)));
+        sql += QStringLiteral(" AND %1 IS NOT DISTINCT FROM ?").arg(Query::quoted(m_columns.at(i)));
         values << m_rows.cell(row, i);
     }
     return sql;

@@ -3,6 +3,7 @@
 #include "Query.h"
 
 #include <QByteArray>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -90,6 +91,7 @@ private:
     };
     enum class EditMode { None, Adding, Editing };
 
+    void readFromServer(QSqlDatabase &db);
     void requireOpen() const;
     qsizetype currentRow() const;
     int checkedPosition(int position) const;
