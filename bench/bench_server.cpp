@@ -16,6 +16,7 @@
 #include "ResultsText.h"
 #include "Schema.h"
 #include "TestServer.h"
+#include "Store.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
@@ -77,13 +78,12 @@ void plantRoom(const QString &database, int students, int frames)
 // prints each recording's time in microseconds, or FAIL and the error.
 int recordChild(const QString &database, int student, int results)
 {
-    RecordCursor frames, rows;
+    Store &store = Store::of(database);
     for (int i = 1; i <= results; ++i) {
         QElapsedTimer t;
         t.start();
         try {
-            WriteFrameResult(frames, rows, database, student, {benchSubject, benchChapter, benchSection, qint16(i)}, 1,
-                             qint16(i % 11));
+            WriteFrameResult(store, student, {benchSubject, benchChapter, benchSection, qint16(i)}, 1, qint16(i % 11));
             std::printf("%lld\n", t.nsecsElapsed() / 1000);
         } catch (const AppError &e) {
             std::printf("FAIL %s\n", qPrintable(e.description()));
@@ -99,19 +99,10 @@ int teacherChild(const QString &database, int rounds)
     int failed = 0;
     for (int i = 0; i < rounds; ++i) {
         try {
-            qint16 code = 0;
-            {
-                Transaction t(database);
-                RecordCursor cursor;
-                code = NextCode(cursor, NewChapterSource(), Schema::Chuong_bai::Ma_chuong_bai, true);
-                NodeValues values;
-                values.name = QStringLiteral("Chương %1").arg(i);
-                cursor.addNew();
-                WriteNewChapter(cursor, teacherSubject, code, values);
-                t.commit();
-            }
-            RecordCursor doomed;
-            DeleteNodeRows(doomed, {2, teacherSubject, code, 0, 0});
+            NodeValues values;
+            values.name = QStringLiteral("Chương %1").arg(i);
+            const qint16 code = CreateChapter(Store::of(database), teacherSubject, values);
+            DeleteNodeRows(Store::of(database), {2, teacherSubject, code, 0, 0});
         } catch (const AppError &e) {
             ++failed;
             std::fprintf(stderr, "teacher: %s\n", qPrintable(e.description()));

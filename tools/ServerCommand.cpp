@@ -26,12 +26,6 @@ void usage()
 
 } // namespace
 
-QString ServerSetting(const QString &folder)
-{
-    const QSettings s(QDir(folder).filePath(QStringLiteral("dayhoc.ini")), QSettings::IniFormat);
-    return s.value(QStringLiteral("CoSoDuLieu/MayChu")).toString().trimmed();
-}
-
 int RunServerCommand(const QStringList &args)
 {
     if (args.isEmpty()) {
@@ -55,7 +49,7 @@ int RunServerCommand(const QStringList &args)
         }
     }
     if (server.isEmpty())
-        server = ServerSetting(QDir::currentPath());
+        server = Server::fromIni(QDir::current().filePath(QStringLiteral("dayhoc.ini")));
     const bool wantsFile = action == QLatin1String("push") || action == QLatin1String("pull");
     if (server.isEmpty() || !Server::isServer(server) || files.size() != (wantsFile ? 1 : 0) ||
         (!wantsFile && action != QLatin1String("init"))) {

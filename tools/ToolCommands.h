@@ -22,9 +22,6 @@ int RunExportWebCommand(const QStringList &args);
 int RunTestsCommand(const QStringList &args);
 int RunServerCommand(const QStringList &args);
 
-// The server named by the MayChu= line of dayhoc.ini in a folder; "" for none.
-QString ServerSetting(const QString &folder);
-
 // Writes a command's output to standard output; on a failed write (a full disk,
 // a closed pipe) says so on standard error and returns exit code 1, else 0.
 int WriteOutput(const QByteArray &output);

@@ -1,6 +1,7 @@
 #include "ToolCommands.h"
 
 #include "Fonts.h"
+#include "Server.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -24,7 +25,7 @@ QString DatabaseArgument(const QStringList &args)
 {
     if (args.isEmpty()) {
         // In a program folder whose computers share a server, the tools work on it too.
-        const QString server = ServerSetting(QDir::currentPath());
+        const QString server = Server::fromIni(QDir::current().filePath(QStringLiteral("dayhoc.ini")));
         return server.isEmpty() ? QStringLiteral("Database.mdb") : server;
     }
     if (args.size() == 1 && !args[0].startsWith(QLatin1String("--")))

@@ -61,6 +61,30 @@ void upgrade(QSqlDatabase &db)
     }
 }
 
+// The same steps on a server, under its write lock: the first computer of the
+// room to start the newer program upgrades the database for all of them.
+void upgradeOnServer(QSqlDatabase &db)
+{
+    Server::beginWrite(db, g_busyTimeoutMs);
+    try {
+        const int version = Server::schemaVersion(db);
+        for (const auto &[toVersion, step] : std::as_const(upgradeSteps())) {
+            if (toVersion <= version)
+                continue;
+            step(db);
+            QSqlQuery set(db);
+            if (!set.exec(QStringLiteral("UPDATE dayhoc_schema SET version = %1").arg(toVersion)))
+                Database::raise(set.lastError(), QStringLiteral("UPDATE dayhoc_schema"));
+        }
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("COMMIT")))
+            Database::raise(q.lastError(), QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
 QSet<QString> &readOnlyFiles()
 {
     static QSet<QString> paths; // absolute paths
@@ -165,7 +189,7 @@ static QSqlDatabase serverConnection(const QString &databaseName)
     const QString name = QStringLiteral("dayhoc:%1").arg(databaseName);
     QSqlDatabase db = Server::open(databaseName, name);
     const int version = Server::schemaVersion(db);
-    if (version > SchemaVersion) {
+    if (version > currentVersion()) {
         db.close();
         throw AppError(ErrorNumber::NewerDatabase,
                        QStringLiteral("Cơ sở dữ liệu trên máy chủ %1 được tạo bởi phiên bản mới hơn của chương trình")
@@ -176,6 +200,14 @@ static QSqlDatabase serverConnection(const QString &databaseName)
         throw AppError(ErrorNumber::TableNotFound,
                        QStringLiteral("Máy chủ %1 chưa có các bảng của chương trình (dayhoc-tool server init)")
                            .arg(Server::displayName(databaseName)));
+    }
+    if (version < currentVersion()) {
+        try {
+            upgradeOnServer(db);
+        } catch (...) {
+            db.close();
+            throw;
+        }
     }
     names.insert(databaseName, name);
     return db;

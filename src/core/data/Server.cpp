@@ -3,6 +3,7 @@
 #include "AppError.h"
 
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -103,6 +104,12 @@ void exec(QSqlDatabase &db, const QString &sql, const QString &databaseName)
 } // namespace
 
 namespace Server {
+
+QString fromIni(const QString &iniFile)
+{
+    const QSettings s(iniFile, QSettings::IniFormat);
+    return s.value(QStringLiteral("CoSoDuLieu/MayChu")).toString().trimmed();
+}
 
 bool isServer(const QString &databaseName)
 {

@@ -15,6 +15,10 @@ namespace Server {
 
 bool isServer(const QString &databaseName);
 
+// The server a program folder's dayhoc.ini names ([CoSoDuLieu] MayChu=), empty
+// when it names none and the folder's Database.mdb is used.
+QString fromIni(const QString &iniFile);
+
 // The server as the messages name it: the text given, which holds no password.
 QString displayName(const QString &databaseName);
 

@@ -7,8 +7,8 @@
 #include "Tcvn3.h"
 #include "Transaction.h"
 
-#include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <memory>
 
@@ -16,13 +16,8 @@ namespace {
 
 QHash<QString, Store *> &stores()
 {
-    static QHash<QString, Store *> byPath; // absolute path -> its Store, kept for the whole run
+    static QHash<QString, Store *> byPath; // Database::key -> its Store, kept for the whole run
     return byPath;
-}
-
-QString absolutePath(const QString &file)
-{
-    return QFileInfo(file).absoluteFilePath();
 }
 
 } // namespace
@@ -109,13 +104,27 @@ void StoreStatement::run(const QVariantList &values)
         Database::raise(m_query.lastError(), m_query.lastQuery());
 }
 
+qint64 StoreStatement::lastInsertId()
+{
+    // A server tells a new row's identity with the row itself (RETURNING rowid).
+    if (m_query.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        return m_query.next() ? m_query.value(0).toLongLong() : 0;
+    return m_query.lastInsertId().toLongLong();
+}
+
 namespace {
 
 QSqlQuery preparedOn(const QString &file, const QString &sql)
 {
-    QSqlQuery q(Database::connection(file));
-    if (!q.prepare(sql))
-        Database::raise(q.lastError(), sql);
+    QSqlDatabase db = Database::connection(file);
+    QString text = sql;
+    if (db.driver()->dbmsType() == QSqlDriver::PostgreSQL &&
+        text.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) &&
+        !text.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive))
+        text += QStringLiteral(" RETURNING rowid");
+    QSqlQuery q(db);
+    if (!q.prepare(text))
+        Database::raise(q.lastError(), text);
     return q;
 }
 
@@ -173,7 +182,7 @@ Store::Store(const QString &absolutePath) : m_file(absolutePath) {}
 
 Store &Store::of(const QString &databaseFile)
 {
-    const QString path = absolutePath(databaseFile);
+    const QString path = Database::key(databaseFile);
     Store *&store = stores()[path];
     if (!store)
         store = new Store(path);
@@ -185,7 +194,7 @@ void Store::noteWrite(const QString &databaseFile, const QString &table)
     auto &all = stores();
     if (all.isEmpty())
         return;
-    const auto found = all.constFind(absolutePath(databaseFile));
+    const auto found = all.constFind(Database::key(databaseFile));
     if (found != all.cend() && !(*found)->m_active.isEmpty())
         (*found)->m_active.last()->m_changes.tables.insert(table);
 }

@@ -65,7 +65,7 @@ class StoreStatement {
 public:
     explicit StoreStatement(QSqlQuery query) : m_query(std::move(query)) {}
     void run(const QVariantList &values);
-    qint64 lastInsertId() const { return m_query.lastInsertId().toLongLong(); }
+    qint64 lastInsertId(); // the row the last run added
 
 private:
     QSqlQuery m_query;

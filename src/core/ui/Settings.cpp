@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Helpers.h"
+#include "Server.h"
 
 #include <QDir>
 #include <QSettings>
@@ -30,8 +31,7 @@ bool spellingChecked()
 
 QString databaseName()
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    const QString server = s.value(QStringLiteral("CoSoDuLieu/MayChu")).toString().trimmed();
+    const QString server = Server::fromIni(filePath());
     return server.isEmpty() ? QStringLiteral("Database.mdb") : server;
 }
 
