@@ -5,21 +5,37 @@
 // logged line is a write that the program had confirmed; a delete is announced by
 // a line before it too.
 //
-//   browser_kill_writer PROGRAM_FOLDER LOG_FILE PREFIX SEED
+// As a recorder it records a student's results, frame after frame, through the
+// program's own result write, and logs "R SUBJECT ORDINAL" after each recording
+// the write returned.
+//
+//   browser_kill_writer DATABASE LOG_FILE PREFIX SEED
+//   browser_kill_writer --record DATABASE LOG_FILE STUDENT SEED
+//
+// DATABASE is the database file or a server's connection text.
+#include "AppError.h"
 #include "AppState.h"
 #include "CascadeDelete.h"
-#include "Store.h"
+#include "FrameOrder.h"
 #include "Helpers.h"
 #include "NodeWrites.h"
 #include "RecordCursor.h"
+#include "ResultWrite.h"
+#include "ResultsText.h"
 #include "Schema.h"
+#include "Server.h"
+#include "Store.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -163,25 +179,126 @@ private:
     int m_count = 0;
 };
 
+// A student at a computer: picks one of the subjects, then the next frame of it
+// (or, now and then and once the subject is done, a frame to take again), and
+// records the result. Two recorders of one student race for the same text.
+class Recorder {
+public:
+    Recorder(qint32 student, quint32 seed) : m_student(student), m_random(seed)
+    {
+        RecordCursor cursor;
+        for (const Row &subject : rowsOf(QString(Schema::Mon::table), 1, Schema::Mon::Ten_mon))
+            m_subjects.insert(subject.codes[0], FrameOrder::SubjectFrames(cursor, AppState.DatabaseName, subject.codes[0]));
+    }
+
+    bool hasFrames() const
+    {
+        for (const QList<FrameOrder::Frame> &frames : m_subjects)
+            if (!frames.isEmpty())
+                return true;
+        return false;
+    }
+
+    void step()
+    {
+        const QList<qint16> codes = m_subjects.keys();
+        const qint16 subject = codes[m_random.bounded(int(codes.size()))];
+        const QList<FrameOrder::Frame> &frames = m_subjects[subject];
+        if (frames.isEmpty())
+            return;
+        int ordinal = 0;
+        ResultsText::Verdict verdict;
+        try {
+            const int done = int(ResultsText::Entries(storedText(subject)).size());
+            ordinal = done < frames.size() && m_random.bounded(4) != 0
+                          ? done + 1
+                          : 1 + m_random.bounded(std::min(done + 1, int(frames.size())));
+            // The entry tells the checker its place: the score is the ordinal, the
+            // coefficient 1 or 2 by its parity.
+            verdict = WriteFrameResult(Store::of(AppState.DatabaseName), m_student, frames[ordinal - 1],
+                                       float(1 + ordinal % 2), qint16(ordinal));
+        } catch (const AppError &e) {
+            // The lock turned it away: the student is told to try again, and does.
+            if (e.number() != ErrorNumber::DatabaseLocked)
+                throw;
+            std::fprintf(stderr, "recorder %d: %s\n", int(m_student), qPrintable(e.description()));
+            return;
+        }
+        if (verdict != ResultsText::Verdict::First && verdict != ResultsText::Verdict::Next &&
+            verdict != ResultsText::Verdict::Retake) {
+            std::fprintf(stderr, "recorder %d: frame %d of subject %d refused (%d)\n", int(m_student), ordinal,
+                         int(subject), int(verdict));
+            std::exit(1);
+        }
+        logLine(QStringLiteral("R %1 %2").arg(subject).arg(ordinal));
+    }
+
+private:
+    QString storedText(qint16 subject) const
+    {
+        using namespace Schema::Diem_mon_hoc;
+        RecordCursor cursor;
+        cursor.bind(AppState.DatabaseName,
+                    Query::matching(table, {{columnName(Ma_mon), subject}, {columnName(Ma_hoc_sinh), m_student}}));
+        return cursor.atEOF() ? QString() : cursor.text(Ket_qua);
+    }
+
+    qint32 m_student;
+    QRandomGenerator m_random;
+    QMap<qint16, QList<FrameOrder::Frame>> m_subjects;
+};
+
+// The database named on the command line: a file is opened from its folder, as
+// the program opens its Database.mdb; a server by its connection text.
+void useDatabase(const QString &database)
+{
+    if (Server::isServer(database)) {
+        AppState.AppPath = QDir::currentPath();
+        AppState.DatabaseName = database;
+        return;
+    }
+    const QFileInfo file(database);
+    QDir::setCurrent(file.absolutePath());
+    AppState.AppPath = QDir::currentPath();
+    AppState.DatabaseName = file.fileName();
+}
+
+void openLog(const char *path)
+{
+    g_log = ::open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (g_log < 0) {
+        std::perror(path);
+        std::exit(2);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 5) {
-        std::fputs("usage: browser_kill_writer PROGRAM_FOLDER LOG_FILE PREFIX SEED\n", stderr);
+    const bool record = argc > 1 && std::strcmp(argv[1], "--record") == 0;
+    if (argc != (record ? 6 : 5)) {
+        std::fputs("usage: browser_kill_writer DATABASE LOG_FILE PREFIX SEED\n"
+                   "       browser_kill_writer --record DATABASE LOG_FILE STUDENT SEED\n",
+                   stderr);
         return 2;
     }
-    QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
-    AppState.AppPath = QDir::currentPath();
-    AppState.DatabaseName = QStringLiteral("Database.mdb");
-    g_log = ::open(argv[2], O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (g_log < 0) {
-        std::perror(argv[2]);
-        return 2;
-    }
-    Writer writer(QString::fromLocal8Bit(argv[3]), quint32(std::strtoul(argv[4], nullptr, 10)));
+    char **args = argv + (record ? 2 : 1);
+    useDatabase(QString::fromLocal8Bit(args[0]));
+    openLog(args[1]);
+    const quint32 seed = quint32(std::strtoul(args[3], nullptr, 10));
     try {
+        if (record) {
+            Recorder recorder(qint32(std::strtol(args[2], nullptr, 10)), seed);
+            if (!recorder.hasFrames()) {
+                std::fputs("recorder: the database has no frames to record\n", stderr);
+                return 2;
+            }
+            for (;;)
+                recorder.step();
+        }
+        Writer writer(QString::fromLocal8Bit(args[2]), seed);
         for (;;)
             writer.step();
     } catch (const std::exception &e) {

@@ -1,22 +1,32 @@
 // Kills a writer with SIGKILL at random moments while it adds and deletes nodes,
 // then checks the database: it must be whole, hold every write the writer had
 // confirmed (logged after its commit), hold none that a confirmed delete removed,
-// and have no rows whose parent is gone. DAYHOC_KILL_TRIALS sets the number of
-// trials (scripts/kill-harness.sh runs a long series).
+// and have no rows whose parent is gone. Kills recorders of students' results the
+// same way: every confirmed recording stays, none is written twice or by halves.
+// DAYHOC_KILL_TRIALS sets the number of trials (scripts/kill-harness.sh runs a
+// long series).
 #include "Database.h"
 #include "DatabaseFile.h"
+#include "Integrity.h"
+#include "Server.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -81,6 +91,119 @@ qint64 count(QSqlDatabase &db, const QString &sql)
     return q.value(0).toLongLong();
 }
 
+int trialsOr(int trials)
+{
+    return qEnvironmentVariableIsSet("DAYHOC_KILL_TRIALS") ? qEnvironmentVariableIntValue("DAYHOC_KILL_TRIALS") : trials;
+}
+
+// Waits until what the killed programs left is settled: a file's hot journal
+// rolled back; on a server, every connection of the killed programs ended, so that a
+// commit one of them sent just before its kill has landed or never will.
+// Returns what went wrong, "" when all is settled.
+QString settleAfterKill(const QString &database)
+{
+    if (!Server::isServer(database)) {
+        // A write killed before its journal's header was synced leaves a journal
+        // that is not hot (SQLite had not touched the file yet): it stays until the
+        // next write, harmless, so only the check that follows judges the file.
+        Integrity::settleJournal(database);
+        return {};
+    }
+    QSqlDatabase db = Database::connection(database);
+    QElapsedTimer waited;
+    waited.start();
+    while (count(db, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                    "AND backend_type = 'client backend' AND pid <> pg_backend_pid()")) > 0) {
+        if (waited.elapsed() > 10000)
+            return QStringLiteral("the killed programs' connections to the server do not end");
+        QThread::msleep(5);
+    }
+    return {};
+}
+
+// What the engine and the program's own consistency checks find wrong: on a
+// file SQLite's integrity check too, on a server the consistency checks alone.
+QStringList databaseProblems(const QString &database)
+{
+    QStringList problems;
+    if (!Server::isServer(database)) {
+        const Integrity::Report report = Integrity::fullCheck(database);
+        if (report.state != Integrity::State::Whole)
+            problems << QStringLiteral("integrity check (state %1): %2")
+                            .arg(int(report.state))
+                            .arg(report.problems.join(QLatin1String("; ")));
+    }
+    return problems + Integrity::consistencyProblems(database);
+}
+
+QString logOf(const DatabaseFile &file, int recorder)
+{
+    return file.folder() + QStringLiteral("/recorder-%1.log").arg(recorder);
+}
+
+// Kills a running program at once, as a power cut or the task manager would.
+// False when it had already ended: it only ends when killed.
+bool killNow(QProcess &process)
+{
+    if (process.state() != QProcess::Running)
+        return false;
+    ::kill(pid_t(process.processId()), SIGKILL);
+    return process.waitForFinished();
+}
+
+// The course the recorders study: two subjects, the first one's frames in two
+// chapters. Gives each subject's number of frames.
+QMap<qint16, int> plantCourse(DatabaseFile &file)
+{
+    const QList<std::pair<qint16, QList<int>>> subjects{{1, {3, 2}}, {2, {4}}}; // frames by chapter
+    QMap<qint16, int> frames;
+    qint16 chapter = 0;
+    for (const auto &[subject, chapters] : subjects) {
+        file.exec(QStringLiteral("INSERT INTO Mon (Ma_mon, Ten_mon, Ly_thuyet) VALUES (?, ?, -1)"),
+                  {subject, QStringLiteral("Mon %1").arg(subject)});
+        for (int count : chapters) {
+            ++chapter; // chapter and section codes name one node in their whole table
+            file.exec(QStringLiteral("INSERT INTO Chuong_bai (Ma_mon, Ma_chuong_bai, Ten_chuong_bai) VALUES (?, ?, ?)"),
+                      {subject, chapter, QStringLiteral("Chuong %1").arg(chapter)});
+            file.exec(QStringLiteral("INSERT INTO Muc (Ma_mon, Ma_chuong_bai, Ma_muc, Ten_muc) VALUES (?, ?, ?, ?)"),
+                      {subject, chapter, chapter, QStringLiteral("Muc %1").arg(chapter)});
+            for (int f = 1; f <= count; ++f)
+                file.exec(QStringLiteral("INSERT INTO Noi_dung (Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu, Ten_lieu, Diem_dat, "
+                                         "He_so) VALUES (?, ?, ?, ?, ?, 5, 1)"),
+                          {subject, chapter, chapter, f, QStringLiteral("Lieu %1").arg(f)});
+            frames[subject] += count;
+        }
+    }
+    return frames;
+}
+
+// What is wrong with a stored results text, "" when it is whole and holds every
+// confirmed recording (by ordinal). The recorder's entry at ordinal k has the
+// coefficient 1 + k % 2 and the score k. `attempts` gets the sum of its attempts.
+QString faultOfText(const QString &text, int frames, const QHash<int, int> &confirmed, qint64 *attempts)
+{
+    static const QRegularExpression whole(QStringLiteral("^(\\d+)_(\\d+)_(\\d+)$"));
+    if (text.isEmpty())
+        return QStringLiteral("the text is empty");
+    const QStringList entries = text.split(QLatin1Char(' '));
+    if (entries.size() > frames)
+        return QStringLiteral("%1 entries for %2 frames").arg(entries.size()).arg(frames);
+    *attempts = 0;
+    for (int k = 1; k <= entries.size(); ++k) {
+        const QRegularExpressionMatch m = whole.match(entries[k - 1]);
+        if (!m.hasMatch() || m.captured(1).toInt() != 1 + k % 2 || m.captured(2).toInt() != k)
+            return QStringLiteral("entry %1 \"%2\" is not the recorder's").arg(k).arg(entries[k - 1]);
+        const int stored = m.captured(3).toInt();
+        if (stored < std::max(1, confirmed.value(k)))
+            return QStringLiteral("frame %1: %2 attempts stored, %3 confirmed").arg(k).arg(stored).arg(confirmed.value(k));
+        *attempts += stored;
+    }
+    for (auto it = confirmed.begin(); it != confirmed.end(); ++it)
+        if (it.key() > entries.size())
+            return QStringLiteral("frame %1: %2 confirmed recordings lost").arg(it.key()).arg(it.value());
+    return {};
+}
+
 } // namespace
 
 class TestKillHarness : public QObject {
@@ -89,9 +212,7 @@ class TestKillHarness : public QObject {
 private slots:
     void confirmedWritesSurviveKills()
     {
-        const int trials = qEnvironmentVariableIsSet("DAYHOC_KILL_TRIALS")
-                               ? qEnvironmentVariableIntValue("DAYHOC_KILL_TRIALS")
-                               : 30;
+        const int trials = trialsOr(30);
         DatabaseFile file;
         const QString log = file.folder() + QStringLiteral("/writes.log");
         QRandomGenerator random(20261220);
@@ -102,12 +223,12 @@ private slots:
             QProcess writer;
             writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             writer.start(QStringLiteral(DAYHOC_KILL_WRITER),
-                         {file.folder(), log, QStringLiteral("t%1").arg(trial), QString::number(random.generate())});
+                         {file.path(), log, QStringLiteral("t%1").arg(trial), QString::number(random.generate())});
             QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
             QThread::msleep(20 + random.bounded(180));
-            QCOMPARE(writer.state(), QProcess::Running); // it only ends when killed
-            ::kill(pid_t(writer.processId()), SIGKILL);
-            QVERIFY(writer.waitForFinished());
+            QVERIFY2(killNow(writer), "the writer ended before it was killed");
+            const QString unsettled = settleAfterKill(file.path());
+            QVERIFY2(unsettled.isEmpty(), qPrintable(unsettled));
 
             QFile logFile(log);
             QVERIFY(logFile.open(QIODevice::ReadOnly));
@@ -118,11 +239,9 @@ private slots:
                 confirmed += !line.isEmpty() && !line.startsWith('~');
             }
 
-            QSqlDatabase db = Database::connection(file.path()); // rolls back what the kill left half done
-            QSqlQuery check(db);
-            QVERIFY(check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next());
-            QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
-            check.finish();
+            QSqlDatabase db = Database::connection(file.path());
+            const QStringList problems = databaseProblems(file.path());
+            QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("trial %1: %2").arg(trial).arg(problems.join(QLatin1String("; ")))));
             const QList<std::pair<QString, QString>> names{{QStringLiteral("Mon"), QStringLiteral("Ten_mon")},
                                                            {QStringLiteral("Chuong_bai"), QStringLiteral("Ten_chuong_bai")},
                                                            {QStringLiteral("Muc"), QStringLiteral("Ten_muc")},
@@ -148,6 +267,109 @@ private slots:
                      0);
         }
         qInfo("%d trials, %lld confirmed writes in the log, none lost", trials, confirmed);
+    }
+
+    // Students record their results while their programs are killed, two of them
+    // signed in as the same student on two computers. After each round of kills:
+    // one row per student and subject, its text whole, every confirmed recording
+    // in it, and of the recordings not confirmed at most the one each killed
+    // recorder was cut off in after its commit.
+    void recordingsSurviveKills()
+    {
+        const int rounds = std::max(1, trialsOr(30) / 3);
+        DatabaseFile file;
+        const QMap<qint16, int> frames = plantCourse(file);
+        const QList<qint32> recorders{301, 302, 303, 303};
+        const QList<qint32> students{301, 302, 303};
+        for (qint32 student : students)
+            file.exec(QStringLiteral("INSERT INTO Hoc_sinh (Ma_hoc_sinh, Ten_hoc_sinh, Lop) VALUES (?, ?, '10A1')"),
+                      {student, QStringLiteral("Hoc sinh %1").arg(student)});
+        Database::closeAll();
+        QRandomGenerator random(20261221);
+        QHash<qint32, qint64> unconfirmed; // stored recordings whose confirmation a kill cut off
+        qint64 confirmedTotal = 0;
+        for (int round = 0; round < rounds; ++round) {
+            Database::closeAll();
+            std::vector<std::unique_ptr<QProcess>> processes;
+            QList<std::pair<int, int>> kills; // moment in ms, recorder
+            for (int i = 0; i < recorders.size(); ++i) {
+                auto &recorder = processes.emplace_back(std::make_unique<QProcess>());
+                recorder->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                recorder->start(QStringLiteral(DAYHOC_KILL_WRITER),
+                                {QStringLiteral("--record"), file.path(), logOf(file, i), QString::number(recorders[i]),
+                                 QString::number(random.generate())});
+                QVERIFY2(recorder->waitForStarted(), qPrintable(recorder->errorString()));
+                kills.append({40 + int(random.bounded(260)), i});
+            }
+            std::sort(kills.begin(), kills.end());
+            QElapsedTimer clock;
+            clock.start();
+            for (const auto &[moment, i] : std::as_const(kills)) {
+                QThread::msleep(ulong(std::max<qint64>(0, moment - clock.elapsed())));
+                QVERIFY2(killNow(*processes[size_t(i)]),
+                         qPrintable(QStringLiteral("round %1: recorder %2 ended before it was killed").arg(round).arg(i)));
+            }
+            const QString unsettled = settleAfterKill(file.path());
+            QVERIFY2(unsettled.isEmpty(), qPrintable(unsettled));
+
+            // The confirmed recordings by student, subject and ordinal.
+            QHash<qint32, QHash<qint16, QHash<int, int>>> confirmed;
+            QHash<qint32, qint64> confirmedOf;
+            confirmedTotal = 0;
+            for (int i = 0; i < recorders.size(); ++i) {
+                QFile log(logOf(file, i));
+                if (!log.open(QIODevice::ReadOnly))
+                    continue; // killed before it logged anything
+                for (const QByteArray &line : log.readAll().split('\n')) {
+                    if (line.isEmpty())
+                        continue;
+                    const QList<QByteArray> words = line.split(' ');
+                    QVERIFY2(words.size() == 3 && words[0] == "R", line.constData());
+                    ++confirmed[recorders[i]][qint16(words[1].toInt())][words[2].toInt()];
+                    ++confirmedOf[recorders[i]];
+                    ++confirmedTotal;
+                }
+            }
+
+            const QString where = QStringLiteral("round %1").arg(round);
+            const QStringList problems = databaseProblems(file.path());
+            QVERIFY2(problems.isEmpty(), qPrintable(where + QStringLiteral(": ") + problems.join(QLatin1String("; "))));
+            QSqlQuery q(Database::connection(file.path()));
+            QVERIFY2(q.exec(QStringLiteral("SELECT Ma_hoc_sinh, Ma_mon, Ket_qua FROM Diem_mon_hoc")),
+                     qPrintable(q.lastError().text()));
+            QSet<std::pair<qint32, qint16>> rows;
+            QHash<qint32, qint64> storedOf;
+            while (q.next()) {
+                const qint32 student = q.value(0).toInt();
+                const auto subject = qint16(q.value(1).toInt());
+                const QString row = QStringLiteral("%1: student %2, subject %3").arg(where).arg(student).arg(subject);
+                QVERIFY2(students.contains(student) && frames.contains(subject), qPrintable(row + QStringLiteral(": whose?")));
+                QVERIFY2(!rows.contains({student, subject}), qPrintable(row + QStringLiteral(": two rows")));
+                rows.insert({student, subject});
+                qint64 attempts = 0;
+                const QString text = q.value(2).toString();
+                const QString fault = faultOfText(text, frames.value(subject), confirmed[student][subject], &attempts);
+                QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1: \"%2\": %3").arg(row, text, fault)));
+                storedOf[student] += attempts;
+            }
+            for (qint32 student : students) {
+                for (auto it = confirmed[student].begin(); it != confirmed[student].end(); ++it)
+                    QVERIFY2(rows.contains({student, it.key()}),
+                             qPrintable(QStringLiteral("%1: student %2 lost the results of subject %3")
+                                            .arg(where).arg(student).arg(it.key())));
+                const qint64 extra = storedOf.value(student) - confirmedOf.value(student);
+                const qint64 before = unconfirmed.value(student);
+                QVERIFY2(extra >= before && extra <= before + recorders.count(student),
+                         qPrintable(QStringLiteral("%1: student %2 has %3 recordings stored, %4 confirmed, %5 not "
+                                                   "confirmed before this round")
+                                        .arg(where).arg(student).arg(storedOf.value(student))
+                                        .arg(confirmedOf.value(student)).arg(before)));
+                unconfirmed[student] = extra;
+            }
+        }
+        QVERIFY2(confirmedTotal > 0, "no recording was confirmed at all");
+        qInfo("%d rounds of %lld kills, %lld confirmed recordings, none lost or doubled", rounds,
+              qint64(recorders.size()), confirmedTotal);
     }
 };
 
