@@ -307,6 +307,7 @@ void FrmMain::InitMainWindow()
             button->setEnabled(false);
         for (QCheckBox *box : {Check, Check1, Check2})
             box->setChecked(true);
+        m_subjectsReadAtStart = true;
         FillHierarchyList(1);
     });
 }

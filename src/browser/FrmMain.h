@@ -113,6 +113,7 @@ private:
     QButtonGroup *m_levelOptions = nullptr;
     // The list in which a key is down: a row change there is the user's own move.
     QListWidget *m_keyboardList = nullptr;
+    bool m_subjectsReadAtStart = false; // from then on, a mode choice reads a list the start could not
 
     void buildToolStrip();
     void buildLists();
@@ -120,6 +121,7 @@ private:
 
     void Opt_HocTap_Click();
     void Opt_Soanbai_Click();
+    void ReadSubjectsIfUnread();
     void SSC_KeySystem_Click();
     void SSC_New_Click();
     void SSC_Sua_Click();

@@ -93,9 +93,20 @@ void FrmMain::GrantSubjectRights()
     FillHierarchyList(2);
 }
 
+// A subject list with no line at all (not even "none yet") is one the start
+// could not read: the server was down or the file missing. Choosing a mode
+// reads it again, so that a computer started before its server works once the
+// server is there, without a restart.
+void FrmMain::ReadSubjectsIfUnread()
+{
+    if (m_subjectsReadAtStart && List_Mon->count() == 0)
+        FillHierarchyList(1);
+}
+
 void FrmMain::Opt_HocTap_Click()
 {
     AppState.AuthoringMode = 0;
+    ReadSubjectsIfUnread();
     setStatusText(QString());
     for (QRadioButton *option : {Opt_Mon, Opt_Chuong, Opt_Muc, Opt_Lieu}) {
         option->setEnabled(false);
@@ -113,6 +124,7 @@ void FrmMain::Opt_HocTap_Click()
 void FrmMain::Opt_Soanbai_Click()
 {
     AppState.AuthoringMode = 1;
+    ReadSubjectsIfUnread();
     setStatusText(QString());
     for (int level = 2; level <= 4; ++level) {
         ClearHierarchyList(level);

@@ -77,20 +77,43 @@ TestServer::TestServer(Durability durability) : m_bin(serverPrograms())
         return;
     }
     // Nothing listens on a network address: the socket in the temporary folder only.
-    QString options = QStringLiteral("-c listen_addresses='' -k %1 -c max_connections=120").arg(m_dir.path());
+    m_options = QStringLiteral("-c listen_addresses='' -k %1 -c max_connections=120").arg(m_dir.path());
     if (durability == Durability::Fast)
-        options += QStringLiteral(" -c fsync=off -c full_page_writes=off -c synchronous_commit=off");
+        m_options += QStringLiteral(" -c fsync=off -c full_page_writes=off -c synchronous_commit=off");
+    if (!start())
+        return;
+    startWatchdog();
+}
+
+bool TestServer::start()
+{
+    QString output;
     if (!run(m_bin + QStringLiteral("/pg_ctl"),
-             {QStringLiteral("-D"), data, QStringLiteral("-l"), m_dir.filePath(QStringLiteral("server.log")),
-              QStringLiteral("-w"), QStringLiteral("-o"), options, QStringLiteral("start")},
+             {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-l"),
+              m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-o"), m_options,
+              QStringLiteral("start")},
              &output)) {
         QFile log(m_dir.filePath(QStringLiteral("server.log")));
         log.open(QIODevice::ReadOnly);
         m_error = QStringLiteral("pg_ctl start failed: %1 %2").arg(output, QString::fromUtf8(log.readAll()));
-        return;
+        return false;
     }
     m_running = true;
-    startWatchdog();
+    return true;
+}
+
+bool TestServer::stop()
+{
+    QString output;
+    if (!run(m_bin + QStringLiteral("/pg_ctl"),
+             {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-m"), QStringLiteral("fast"),
+              QStringLiteral("-w"), QStringLiteral("stop")},
+             &output)) {
+        m_error = QStringLiteral("pg_ctl stop failed: %1").arg(output);
+        return false;
+    }
+    m_running = false;
+    return true;
 }
 
 TestServer::~TestServer()

@@ -17,6 +17,11 @@ public:
     TestServer &operator=(const TestServer &) = delete;
 
     bool isRunning() const { return m_running; }
+    // The server going away under its clients (pg_ctl stop -m fast: every
+    // connection is ended) and coming back on the same socket; false and
+    // error() when the step failed.
+    bool stop();
+    bool start();
     // Why the server did not start (the failing step's output).
     QString error() const { return m_error; }
     QString socketFolder() const { return m_dir.path(); }
@@ -43,6 +48,7 @@ private:
     QString m_bin;
     bool m_running = false;
     QString m_error;
+    QString m_options;
     int m_databases = 0;
     QStringList m_slots;
 };

@@ -1,0 +1,130 @@
+// A hand for the real program in a process of its own: a Qt generic plugin the
+// test loads into bin/dayhoc (QT_QPA_GENERIC_PLUGINS=dayhocroomdriver). It
+// knows none of the program's code, only its windows' object names, as a
+// person knows the screen. It writes what it sees, one line each, to the file
+// DAYHOC_ROOM_DRIVER_OUT:
+//   "box<TAB>title<TAB>text"   a message box (then answered with its default button)
+//   "main"                     the main window is shown
+//   "grid<TAB>cell<TAB>cell…"  a row of the grade table, after
+//                              DAYHOC_ROOM_DRIVER_GRADES="subject|class" was chosen and built
+// and "done" once the grade table has been read.
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGenericPlugin>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class Driver : public QObject {
+public:
+    Driver() : m_grades(qEnvironmentVariable("DAYHOC_ROOM_DRIVER_GRADES"))
+    {
+        m_out.setFileName(qEnvironmentVariable("DAYHOC_ROOM_DRIVER_OUT"));
+        m_out.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &Driver::look);
+        timer->start(100);
+    }
+
+private:
+    void write(const QStringList &fields)
+    {
+        m_out.write(fields.join(QLatin1Char('\t')).replace(QLatin1Char('\n'), QLatin1String("\\n")).toUtf8() + '\n');
+        m_out.flush();
+    }
+
+    static QWidget *shown(const QString &name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    // Clicks later, from the event loop: a click that opens a modal window
+    // returns only when it closes, and the driver must go on looking meanwhile.
+    static void clickLater(QAbstractButton *button)
+    {
+        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+    }
+
+    void look()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->isVisible() || box->property("dayhocAnswered").toBool())
+                continue;
+            box->setProperty("dayhocAnswered", true);
+            write({QStringLiteral("box"), box->windowTitle(), box->text()});
+            if (QAbstractButton *button = box->defaultButton() ? static_cast<QAbstractButton *>(box->defaultButton()) : box->buttons().value(0))
+                clickLater(button);
+        }
+        QWidget *main = shown(QStringLiteral("FrmMain"));
+        if (main && !m_mainSeen) {
+            m_mainSeen = true;
+            write({QStringLiteral("main")});
+        }
+        if (m_grades.isEmpty() || !main || m_done)
+            return;
+        QWidget *table = shown(QStringLiteral("BangDiem"));
+        if (!table) {
+            if (!m_tableAsked)
+                if (auto *button = main->findChild<QAbstractButton *>(QStringLiteral("Diem"))) {
+                    m_tableAsked = true;
+                    clickLater(button);
+                }
+            return;
+        }
+        auto *subject = table->findChild<QComboBox *>(QStringLiteral("Combo1"));
+        auto *klass = table->findChild<QComboBox *>(QStringLiteral("Combo2"));
+        auto *build = table->findChild<QAbstractButton *>(QStringLiteral("Command1"));
+        auto *grid = table->findChild<QAbstractItemView *>(QStringLiteral("Grid"));
+        if (!subject || !klass || !build || !grid)
+            return;
+        if (!m_built) {
+            m_built = true;
+            subject->setEditText(m_grades.section(QLatin1Char('|'), 0, 0));
+            klass->setEditText(m_grades.section(QLatin1Char('|'), 1));
+            clickLater(build);
+            return;
+        }
+        const QAbstractItemModel *model = grid->model();
+        if (!model)
+            return;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList row{QStringLiteral("grid")};
+            for (int c = 0; c < model->columnCount(); ++c)
+                row << model->index(r, c).data().toString();
+            write(row);
+        }
+        write({QStringLiteral("done")});
+        m_done = true;
+    }
+
+    QFile m_out;
+    const QString m_grades;
+    bool m_mainSeen = false;
+    bool m_tableAsked = false;
+    bool m_built = false;
+    bool m_done = false;
+};
+
+} // namespace
+
+class RoomDriverPlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "RoomDriver.json")
+public:
+    QObject *create(const QString &key, const QString &) override
+    {
+        return key.compare(QLatin1String("dayhocroomdriver"), Qt::CaseInsensitive) == 0 ? new Driver : nullptr;
+    }
+};
+
+#include "RoomDriver.moc"

@@ -1,0 +1,380 @@
+#include "../browser/MainWindowFixture.h"
+
+#include "Frm_ChonDung1n.h"
+#include "Frm_KTMaHS.h"
+#include "MDISoanBai.h"
+#include "RegisterAuthoringWindows.h"
+#include "RegisterBrowserWindows.h"
+#include "RegisterFeedbackWindows.h"
+#include "RegisterGradesWindows.h"
+#include "RegisterStudyWindows.h"
+#include "Server.h"
+#include "SingleInstance.h"
+#include "Startup.h"
+#include "TestServer.h"
+#include "WebExportCommand.h"
+
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <memory>
+
+using namespace Fixture;
+
+// A computer room on one PostgreSQL server, as a school sets it up: the demo
+// course put on the server by the tools, two program folders whose dayhoc.ini
+// names it, the program opened from one of them to study and record a run, the
+// real program from the other showing that run in its grade table, and the
+// server going away while a student is in the middle of a test.
+namespace {
+
+const QString demoPractice = QStringLiteral("Thực hành soạn thảo văn bản");
+const QString demoLesson = QStringLiteral("Bài 1: Gõ chữ Việt");
+const QString demoFrame = QStringLiteral("Bảng mã và phông chữ"); // one test in use: answer 2, 2 points
+const QString confirmation = QStringLiteral("Bạn có chắc chắn chọn câu 2  không  ?");
+
+struct ToolRun {
+    int exitCode = -1;
+    QString output;
+};
+
+ToolRun tool(const QStringList &args, const QString &folder = QString())
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(DAYHOC_TOOL), args);
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+// The real program, bin/dayhoc copied into a program folder (it works in the
+// folder it lives in), on the offscreen screen, with the test's hand in it.
+class ProgramProcess {
+public:
+    ProgramProcess(const QString &folder, const QString &grades = QString())
+        : m_log(QDir(folder).filePath(QStringLiteral("driver-%1.log").arg(++s_count)))
+    {
+        const QString program = QDir(folder).filePath(QStringLiteral("dayhoc"));
+        if (!QFile::exists(program))
+            QFile::copy(QStringLiteral(DAYHOC_PROGRAM_DIR "/dayhoc"), program);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(DAYHOC_ROOM_PLUGINS));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("dayhocroomdriver"));
+        env.insert(QStringLiteral("DAYHOC_ROOM_DRIVER_OUT"), m_log);
+        env.insert(QStringLiteral("DAYHOC_ROOM_DRIVER_GRADES"), grades);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setWorkingDirectory(QStringLiteral("/"));
+        m_process.start(program, {});
+    }
+    ~ProgramProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // What the hand has seen so far, one line each.
+    QStringList seen() const
+    {
+        QFile f(m_log);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    QProcess &process() { return m_process; }
+
+private:
+    static inline int s_count = 0;
+    QString m_log;
+    QProcess m_process;
+};
+
+} // namespace
+
+class TestServerRoom : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestServer> m_server;
+    QString m_database;
+    QTemporaryDir m_one;
+    QTemporaryDir m_two;
+
+    // A value read on a connection of the test's own, not the program's.
+    QVariant onServer(const QString &sql, const QVariantList &values = {})
+    {
+        QVariant value;
+        {
+            QSqlDatabase db = Server::open(m_database, QStringLiteral("room check"));
+            {
+                QSqlQuery q(db);
+                q.prepare(sql);
+                for (const QVariant &v : values)
+                    q.addBindValue(v);
+                if (!q.exec())
+                    qWarning() << q.lastError().text();
+                else if (q.next())
+                    value = q.value(0);
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("room check"));
+        return value;
+    }
+
+    QVariant resultsOf(int student)
+    {
+        return onServer(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = ? AND Ma_mon = 2"),
+                        {student});
+    }
+
+    static void writeIni(const QString &folder, const QString &server)
+    {
+        QFile ini(QDir(folder).filePath(QStringLiteral("dayhoc.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[CoSoDuLieu]\nMayChu=" + server.toUtf8() + "\n");
+    }
+
+    // The program started from folder one as a room's computer starts it.
+    FrmMain *startFromFolderOne()
+    {
+        StartProgram(m_one.path());
+        auto *main = qobject_cast<FrmMain *>(Windows::find(QStringLiteral("FrmMain")));
+        return main && main->isVisible() ? main : nullptr;
+    }
+
+    // The student signs in to the practice subject and opens the frame for
+    // study, the viewers of pictures and purposes left unticked.
+    static MDISoanBai *openTheFrame(FrmMain *main, int student)
+    {
+        main->Opt_HocTap->click();
+        for (QCheckBox *box : {main->Check, main->Check1, main->Check2})
+            box->setChecked(false);
+        {
+            ModalScript signIn([student](QWidget *w) {
+                if (auto *window = qobject_cast<Frm_KTMaHS *>(w)) {
+                    window->Text_MaHS->setText(QString::number(student));
+                    window->Cmd_DongY->click();
+                }
+            });
+            doubleClick(main->List_Mon, demoPractice);
+            settle();
+        }
+        if (AppState.Ma_hoc_sinh != student)
+            return nullptr;
+        doubleClick(main->List_Chuong, demoLesson);
+        doubleClick(main->List_Lieu, demoFrame);
+        settle();
+        return Windows::find<MDISoanBai>();
+    }
+
+    static Frm_ChonDung1n *startTheTest(MDISoanBai *workspace)
+    {
+        workspace->SSCommand3->click();
+        return Windows::find<Frm_ChonDung1n>();
+    }
+
+    static void answer(Frm_ChonDung1n *test, const QString &typed)
+    {
+        QTest::keyClicks(test->MEB_CauDung, typed);
+        test->Command1->click();
+        settle();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RegisterBrowserWindows();
+        RegisterAuthoringWindows();
+        RegisterStudyWindows();
+        RegisterGradesWindows();
+        RegisterFeedbackWindows();
+        RegisterWebWindows();
+        m_server = std::make_unique<TestServer>();
+        QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
+        m_database = m_server->createDatabase();
+
+        // The demo course as scripts/run.sh lays it out, then put on the server.
+        ToolRun made = tool({QStringLiteral("makedb"), QStringLiteral(DAYHOC_SOURCE_DIR "/data"), m_one.path()});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+        const QString file = m_one.filePath(QStringLiteral("Database.mdb"));
+        ToolRun init = tool({QStringLiteral("server"), QStringLiteral("init"), QStringLiteral("--database"), m_database});
+        QVERIFY2(init.exitCode == 0, qPrintable(init.output));
+        ToolRun push = tool({QStringLiteral("server"), QStringLiteral("push"), file, QStringLiteral("--database"), m_database});
+        QVERIFY2(push.exitCode == 0, qPrintable(push.output));
+        ToolRun check = tool({QStringLiteral("check"), QStringLiteral("--database"), m_database});
+        QVERIFY2(check.exitCode == 0, qPrintable(check.output));
+
+        // The room's computers keep no file of their own: the pictures and
+        // report definitions, and dayhoc.ini naming the server.
+        QVERIFY(QFile::remove(file));
+        for (const QString &name : QDir(m_one.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files))
+            QVERIFY(QFile::copy(m_one.filePath(name), m_two.filePath(name)));
+        writeIni(m_one.path(), m_database);
+        writeIni(m_two.path(), m_database);
+        QCOMPARE(onServer(QStringLiteral("SELECT COUNT(*) FROM Mon")).toInt(), 2);
+    }
+
+    void cleanupTestCase() { Database::closeAll(); }
+
+    void cleanup()
+    {
+        Windows::closeAll();
+        settle();
+        Database::closeAll();
+        AppState = AppStateRecord();
+        if (!m_server->isRunning())
+            m_server->start();
+    }
+
+    void theProgramOnTheServerShowsTheDemoCourseAndRecordsARun()
+    {
+        MessageScript messages;
+        FrmMain *main = startFromFolderOne();
+        QVERIFY(main);
+        QCOMPARE(AppState.DatabaseName, m_database);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(items(main->List_Mon), QStringList({QStringLiteral("Tin học cơ sở"), demoPractice}));
+        QVERIFY(!QFile::exists(m_one.filePath(QStringLiteral("Database.mdb"))));
+        // The day's first start keeps a copy of the server's database.
+        const QString copy = QStringLiteral("backup/Database-%1.mdb").arg(QDate::currentDate().toString(Qt::ISODate));
+        QVERIFY2(QFile::exists(m_one.filePath(copy)), qPrintable(copy));
+
+        MDISoanBai *workspace = openTheFrame(main, 1001);
+        QVERIFY(workspace);
+        QCOMPARE(items(main->List_Chuong), QStringList({demoLesson, QStringLiteral("Bài 2: Định dạng văn bản")}));
+        QCOMPARE(items(main->List_Lieu), QStringList({demoFrame, QStringLiteral("Kiểu gõ Telex")}));
+        Frm_ChonDung1n *test = startTheTest(workspace);
+        QVERIFY(test);
+        answer(test, QStringLiteral("2"));
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.shown.first().text, confirmation);
+        QCOMPARE(messages.last().title, QStringLiteral("Kết quả tự kiểm tra"));
+        QCOMPARE(messages.last().text, QStringLiteral("Điểm thi của bạn là:   2"));
+        QCOMPARE(resultsOf(1001), QVariant(QStringLiteral("1_2_1")));
+    }
+
+    // The real program from the second folder, while one runs from the first:
+    // each folder has its own lock, both start, and the second shows the run.
+    void aSecondComputerShowsTheRunInItsGradeTable()
+    {
+        if (resultsOf(1001).isNull())
+            QSKIP("needs the run the previous case records");
+        ProgramProcess first(m_one.path());
+        ProgramProcess second(m_two.path(), demoPractice + QStringLiteral("|10A1"));
+        QTRY_VERIFY_WITH_TIMEOUT(first.seen().contains(QStringLiteral("main")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(second.seen().contains(QStringLiteral("done")), 60000);
+        QVERIFY(first.running());
+        QVERIFY(second.running());
+        QCOMPARE(first.seen(), QStringList{"main"});
+        QCOMPARE(second.seen(),
+                 (QStringList{QStringLiteral("main"), QStringLiteral("grid\t1001\tNguyễn Văn An\t1\t2\t1"), QStringLiteral("done")}));
+        for (const QTemporaryDir *folder : {&m_one, &m_two})
+            QVERIFY(QFile::exists(folder->filePath(QStringLiteral("dayhoc.lock"))));
+
+        // A second start in a folder whose program runs is still refused.
+        ProgramProcess again(m_two.path());
+        QVERIFY(again.process().waitForFinished(60000));
+        QCOMPARE(again.process().exitCode(), 0);
+        QCOMPARE(again.seen(), QStringList{QStringLiteral("box\tThông báo\t") + SingleInstance::refusalText()});
+        QVERIFY(second.running());
+    }
+
+    // A computer started while the server is down says so and stays up; once
+    // the server is back, choosing a mode reads the subjects: no restart.
+    void aStartWhileTheServerIsDownSaysSoAndWorksOnceItIsBack()
+    {
+        QVERIFY2(m_server->stop(), qPrintable(m_server->error()));
+        MessageScript messages;
+        FrmMain *main = startFromFolderOne();
+        QVERIFY(main);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
+        QVERIFY2(messages.last().text.startsWith(
+                     QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1: ").arg(m_database)),
+                 qPrintable(messages.last().text));
+        QCOMPARE(main->List_Mon->count(), 0);
+
+        QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+        main->Opt_Soanbai->click();
+        main->Opt_HocTap->click();
+        QCOMPARE(items(main->List_Mon), QStringList({QStringLiteral("Tin học cơ sở"), demoPractice}));
+        QCOMPARE(messages.count(), 1);
+    }
+
+    // The server stops (every connection ended) while a student is in the
+    // middle of a test: while the test is open, or while the score is shown
+    // just before it is written. The student is told, in Vietnamese and
+    // naming the server, that nothing was written; nothing is; the program
+    // stays; and once the server is back the same window records the run.
+    void theServerGoingAwayMidActionRecordsNothingAndTheWindowRecordsOnceItIsBack_data()
+    {
+        QTest::addColumn<int>("student");
+        QTest::addColumn<bool>("atTheScore");
+        QTest::newRow("while the test is open") << 1002 << false;
+        QTest::newRow("between the score and its writing") << 1003 << true;
+    }
+
+    void theServerGoingAwayMidActionRecordsNothingAndTheWindowRecordsOnceItIsBack()
+    {
+        QFETCH(int, student);
+        QFETCH(bool, atTheScore);
+        QList<Messages::Message> shown;
+        bool stopAtTheScore = atTheScore;
+        Messages::setPresenter([&](const Messages::Message &m) {
+            shown << m;
+            if (stopAtTheScore && m.title == QStringLiteral("Kết quả tự kiểm tra")) {
+                stopAtTheScore = false;
+                if (!m_server->stop())
+                    qWarning() << m_server->error();
+            }
+            return m.buttons == Messages::Buttons::Ok ? Messages::Answer::Ok : Messages::Answer::Yes;
+        });
+        const auto restore = qScopeGuard([] { Messages::setPresenter({}); });
+        FrmMain *main = startFromFolderOne();
+        QVERIFY(main);
+        MDISoanBai *workspace = openTheFrame(main, student);
+        QVERIFY(workspace);
+        Frm_ChonDung1n *test = startTheTest(workspace);
+        QVERIFY(test);
+        QVERIFY(shown.isEmpty());
+
+        if (!atTheScore)
+            QVERIFY2(m_server->stop(), qPrintable(m_server->error()));
+        answer(test, QStringLiteral("2"));
+        QVERIFY(!m_server->isRunning());
+        // The score is the run's, not a word that it was kept; then the box
+        // that says it was not.
+        QCOMPARE(shown.size(), qsizetype(atTheScore ? 3 : 2));
+        QCOMPARE(shown.first().text, confirmation);
+        if (atTheScore)
+            QCOMPARE(shown.at(1).text, QStringLiteral("Điểm thi của bạn là:   2"));
+        const Messages::Message &box = shown.last();
+        QCOMPARE(box.title, QStringLiteral("Thông báo lỗi"));
+        QVERIFY2(box.text.startsWith(QStringLiteral("Mất kết nối với máy chủ cơ sở dữ liệu %1; việc đang làm chưa "
+                                                    "được ghi. Hãy kiểm tra mạng và máy chủ rồi thử lại.")
+                                         .arg(m_database)),
+                 qPrintable(box.text));
+        QVERIFY(Windows::find<MDISoanBai>() == workspace && workspace->isVisible());
+
+        QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+        QVERIFY(resultsOf(student).isNull());
+        shown.clear();
+        test = startTheTest(workspace);
+        QVERIFY(test);
+        answer(test, QStringLiteral("2"));
+        QCOMPARE(shown.size(), qsizetype(2));
+        QCOMPARE(shown.last().text, QStringLiteral("Điểm thi của bạn là:   2"));
+        QCOMPARE(resultsOf(student), QVariant(QStringLiteral("1_2_1")));
+    }
+};
+
+QTEST_MAIN(TestServerRoom)
+#include "tst_serverroom.moc"
