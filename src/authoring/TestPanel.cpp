@@ -4,6 +4,7 @@
 #include "Helpers.h"
 #include "ImageView.h"
 #include "RichTextBox.h"
+#include "ScaledLayout.h"
 #include "Rtf.h"
 #include "Spelling.h"
 #include "TestPictureSlots.h"
@@ -213,16 +214,10 @@ QRect TestPanel::designPlace(QWidget *control) const
 void TestPanel::apply(QWidget *control)
 {
     const QRect d = m_design.value(control);
-    const auto px = [this](int twips) { return Twips::toPixels(int(std::lround(twips * m_scale))); };
-    if (d.width() == 0 && d.height() == 0) {
-        control->move(px(d.left()), px(d.top()));
-        return;
-    }
     // Rich texts and pictures grow both ways; a one-line box or a check box
     // only grows wider.
     const bool content = qobject_cast<RichTextBox *>(control) || qobject_cast<ImageView *>(control);
-    control->setGeometry(px(d.left()), px(d.top()), px(d.width()),
-                         content ? px(d.height()) : Twips::toPixels(d.height()));
+    ScaledLayout::put(control, d, m_scale, content ? ScaledGrowth::Both : ScaledGrowth::Across);
 }
 
 void TestPanel::setScale(double scale)

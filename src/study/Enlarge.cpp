@@ -1,17 +1,23 @@
 #include "Enlarge.h"
 
-#include "Twips.h"
+#include "ScaledLayout.h"
 
 #include <QWidget>
 
-void ToggleEnlarged(QWidget *control, int normalWidth, const QRect &home, const QRect &enlarged,
-                    const QList<QWidget *> &others)
+EnlargeStep NextEnlargeStep(const QRect &now, int normalWidth, const QRect &home, const QRect &enlarged)
 {
-    const bool normal = control->width() == Twips::toPixels(normalWidth);
-    const QRect place = normal ? enlarged : home;
-    Twips::place(control, place.x(), place.y(), place.width(), place.height());
-    if (normal)
+    if (now.width() == normalWidth)
+        return {enlarged, true};
+    return {home, false};
+}
+
+void ToggleEnlarged(ScaledLayout &layout, QWidget *control, int normalWidth, const QRect &home,
+                    const QRect &enlarged, const QList<QWidget *> &others)
+{
+    const EnlargeStep step = NextEnlargeStep(layout.designPlace(control), normalWidth, home, enlarged);
+    layout.place(control, step.place);
+    if (step.enlarged)
         control->raise();
     for (QWidget *other : others)
-        other->setVisible(!normal);
+        other->setVisible(!step.enlarged);
 }

@@ -7,6 +7,7 @@
 #include "ImageView.h"
 #include "Messages.h"
 #include "RichTextBox.h"
+#include "ScaledLayout.h"
 #include "Schema.h"
 #include "StudyCaptions.h"
 #include "TestRun.h"
@@ -24,12 +25,13 @@ namespace {
 const QRect QuestionHome(150, 900, 4215, 2355);
 const QRect PictureHome(4710, 600, 4665, 4635);
 const QRect Enlarged(100, 100, 9400, 5200); // twips
+const int DesignWidth = 9600;
+const int DesignHeight = 5760;
 
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int left, int top)
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->move(Twips::point(left, top));
     label->adjustSize();
     return label;
 }
@@ -37,49 +39,56 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int le
 } // namespace
 
 Frm_ChonDung1n::Frm_ChonDung1n(QWidget *parent)
-    : QWidget(parent), Label1(MakeLabel(this, "Label1", QStringLiteral("Đề thứ:"), 180, 150)),
-      Text_TTD(new QLineEdit(this)), Label2(MakeLabel(this, "Label2", QStringLiteral("Câu hỏi:"), 180, 630)),
+    : QWidget(parent), Label1(MakeLabel(this, "Label1", QStringLiteral("Đề thứ:"))),
+      Text_TTD(new QLineEdit(this)), Label2(MakeLabel(this, "Label2", QStringLiteral("Câu hỏi:"))),
       RTB_CauHoi(new RichTextBox(this)),
-      Label3(MakeLabel(this, "Label3", QStringLiteral("Hình bài kiểm tra"), 4710, 330)),
+      Label3(MakeLabel(this, "Label3", QStringLiteral("Hình bài kiểm tra"))),
       IEd_Hinh(new ImageView(this)),
-      Label4(MakeLabel(this, "Label4", QStringLiteral("Theo bạn câu số mấy là đúng:"), 180, 3450)),
+      Label4(MakeLabel(this, "Label4", QStringLiteral("Theo bạn câu số mấy là đúng:"))),
       MEB_CauDung(new QLineEdit(this)),
       Label5(new QLabel(QStringLiteral("Bạn hãy chọn \"Đồng ý\" nếu bạn đã chọn câu số mấy là cây đúng "), this)),
       Command1(new QPushButton(QStringLiteral("Đồng ý"), this))
 {
     setObjectName(QStringLiteral("Frm_ChonDung1n"));
     setWindowTitle(QStringLiteral("Kiểm tra chọn đúng 1 - n"));
-    Twips::resize(this, 9600, 5760);
+    Twips::resize(this, DesignWidth, DesignHeight);
     setMouseTracking(true);
+    // A maximised window shows the whole design larger: question, picture and
+    // boxes follow the window's size.
+    m_layout = new ScaledLayout(this, DesignWidth, DesignHeight);
+    m_layout->move(Label1, {180, 150});
+    m_layout->move(Label2, {180, 630});
+    m_layout->move(Label3, {4710, 330});
+    m_layout->move(Label4, {180, 3450});
 
     Text_TTD->setObjectName(QStringLiteral("Text_TTD"));
     Text_TTD->setReadOnly(true);
     Text_TTD->setAccessibleName(QStringLiteral("Đề thứ:"));
-    Twips::place(Text_TTD, 990, 120, 705, 315);
+    m_layout->place(Text_TTD, {990, 120, 705, 315}, ScaledGrowth::Across);
 
     RTB_CauHoi->setObjectName(QStringLiteral("RTB_CauHoi"));
     RTB_CauHoi->setAccessibleName(QStringLiteral("Câu hỏi:"));
     RTB_CauHoi->setLocked(true);
-    RTB_CauHoi->placeTwips(180, 900, 4215, 2355);
+    m_layout->place(RTB_CauHoi, {180, 900, 4215, 2355});
 
     IEd_Hinh->setObjectName(QStringLiteral("IEd_Hinh"));
     IEd_Hinh->setAccessibleName(QStringLiteral("Hình bài kiểm tra"));
     IEd_Hinh->setFocusPolicy(Qt::StrongFocus);
-    IEd_Hinh->placeTwips(4710, 600, 4665, 4635);
+    m_layout->place(IEd_Hinh, PictureHome);
 
     MEB_CauDung->setObjectName(QStringLiteral("MEB_CauDung"));
     MEB_CauDung->setAccessibleName(QStringLiteral("Theo bạn câu số mấy là đúng:"));
     // The answer is a number of at most two digits.
     MakeDigitBox(MEB_CauDung, QStringLiteral("[0-9]{0,2}"));
-    Twips::place(MEB_CauDung, 2940, 3420, 555, 315);
+    m_layout->place(MEB_CauDung, {2940, 3420, 555, 315}, ScaledGrowth::Across);
 
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setWordWrap(true);
-    Twips::place(Label5, 180, 3900, 4215, 495);
+    m_layout->place(Label5, {180, 3900, 4215, 495});
 
     Command1->setObjectName(QStringLiteral("Command1"));
-    Twips::place(Command1, 1740, 4560, 1095, 375);
+    m_layout->place(Command1, {1740, 4560, 1095, 375}, ScaledGrowth::Across);
     Command1->setDefault(true);
 
     Label4->setBuddy(MEB_CauDung);
@@ -126,13 +135,13 @@ bool Frm_ChonDung1n::eventFilter(QObject *watched, QEvent *event)
 void Frm_ChonDung1n::IEd_Hinh_Click()
 {
     QList<QWidget *> others = {Label1, Label2, Label3, Label4, Label5, Text_TTD, RTB_CauHoi, MEB_CauDung, Command1};
-    ToggleEnlarged(IEd_Hinh, 4665, PictureHome, Enlarged, others);
+    ToggleEnlarged(*m_layout, IEd_Hinh, 4665, PictureHome, Enlarged, others);
 }
 
 void Frm_ChonDung1n::RTB_CauHoi_Click()
 {
     QList<QWidget *> others = {Label1, Label2, Label3, Label4, Label5, Text_TTD, IEd_Hinh, MEB_CauDung, Command1};
-    ToggleEnlarged(RTB_CauHoi, 4215, QuestionHome, Enlarged, others);
+    ToggleEnlarged(*m_layout, RTB_CauHoi, 4215, QuestionHome, Enlarged, others);
 }
 
 void Frm_ChonDung1n::Command1_Click()

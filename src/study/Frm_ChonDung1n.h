@@ -7,6 +7,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class RichTextBox;
+class ScaledLayout;
 class TestRun;
 
 // One choose-correct test of a run: the question, its picture, and the number
@@ -40,4 +41,5 @@ private:
     void RTB_CauHoi_Click();
 
     TestRun *m_run = nullptr;
+    ScaledLayout *m_layout = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "ImageView.h"
 #include "Messages.h"
 #include "RichTextBox.h"
+#include "ScaledLayout.h"
 #include "StudyCaptions.h"
 #include "TestRun.h"
 #include "TestScoring.h"
@@ -42,12 +43,12 @@ MatchState Match45State()
 
 namespace {
 
-QLabel *MakeLabel(QWidget *parent, int number, const QString &text, QPoint place)
+QLabel *MakeLabel(ScaledLayout *layout, QWidget *parent, int number, const QString &text, QPoint place)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("Label%1").arg(number));
-    label->move(Twips::point(place.x(), place.y()));
     label->adjustSize();
+    layout->move(label, place);
     return label;
 }
 
@@ -72,29 +73,36 @@ MatchTestWindow::MatchTestWindow(const MatchLayout &layout, const MatchState &st
     const int phrases = pictures + 1;
     setWindowTitle(layout.caption);
     setMouseTracking(true);
-    Twips::resize(this, layout.container.right() + 120, layout.container.bottom() + 120);
+    const int designWidth = layout.container.right() + 120;
+    const int designHeight = layout.container.bottom() + 120;
+    Twips::resize(this, designWidth, designHeight);
+    // A maximised window shows the whole design larger: pictures, slots,
+    // phrases and the places they are dropped on or enlarged to follow the
+    // window's size; the rules below speak of design places only.
+    m_scaled = new ScaledLayout(this, designWidth, designHeight);
 
     container = new QFrame(this);
     container->setObjectName(layout.containerName);
     container->setFrameShape(QFrame::Box);
     container->setMouseTracking(true);
     container->installEventFilter(this);
-    Twips::place(container, layout.container.x(), layout.container.y(), layout.container.width(),
-                 layout.container.height());
+    m_scaled->place(container, layout.container);
     auto *background = new AutoDrag::DropTarget(container);
     connect(background, &AutoDrag::DropTarget::dropped, this,
-            [this](QWidget *source, QPoint at) { Trap([&] { dropOnBackground(source, at); }); });
+            [this](QWidget *source, QPoint at) {
+                Trap([&] { dropOnBackground(source, m_scaled->designPoint(at)); });
+            });
 
     int labelNumber = 1;
     for (int j = 0; j < pictures; ++j) {
         const QString name = layout.pictureLabel.arg(j + 1);
         pictureLabels.append(
-            MakeLabel(container, labelNumber++, name, {layout.lefts[j], layout.pictureTop - 270}));
+            MakeLabel(m_scaled, container, labelNumber++, name, {layout.lefts[j], layout.pictureTop - 270}));
         auto *view = new ImageView(container);
         view->setObjectName(QStringLiteral("ImgEdit%1").arg(j + 1));
         view->setAccessibleName(name);
         view->setFocusPolicy(Qt::StrongFocus);
-        view->placeTwips(layout.lefts[j], layout.pictureTop, layout.pictureSize.width(), layout.pictureSize.height());
+        m_scaled->place(view, pictureHome(j));
         view->installEventFilter(this);
         SwallowDrops(view);
         connect(view, &ImageView::clicked, this, [this, j] { Trap([&] { enlargePicture(j); }); });
@@ -107,7 +115,7 @@ MatchTestWindow::MatchTestWindow(const MatchLayout &layout, const MatchState &st
         slot->setFocusPolicy(Qt::StrongFocus);
         slot->setAccessibleName(QStringLiteral("Chỗ ghép ") + name);
         slot->setStyleSheet(QStringLiteral("QFrame:focus { border: 2px solid #0000c0; }"));
-        Twips::place(slot, layout.lefts[j], layout.slotTop, layout.slotSize.width(), layout.slotSize.height());
+        m_scaled->place(slot, {QPoint(layout.lefts[j], layout.slotTop), layout.slotSize});
         slot->installEventFilter(this);
         auto *target = new AutoDrag::DropTarget(slot);
         connect(target, &AutoDrag::DropTarget::dropped, this,
@@ -120,7 +128,7 @@ MatchTestWindow::MatchTestWindow(const MatchLayout &layout, const MatchState &st
     for (int i = 0; i < phrases; ++i) {
         const QString name = layout.phraseLabel.arg(i + 1);
         const QPoint place = layout.phrasePlaces[i];
-        QLabel *label = MakeLabel(container, labelNumber++, name, {place.x(), place.y() - 240});
+        QLabel *label = MakeLabel(m_scaled, container, labelNumber++, name, {place.x(), place.y() - 240});
         SwallowDrops(label);
         phraseLabels.append(label);
         auto *box = new RichTextBox(container);
@@ -131,7 +139,7 @@ MatchTestWindow::MatchTestWindow(const MatchLayout &layout, const MatchState &st
         box->setDragAutomatic(true);
         box->editor()->setTabChangesFocus(true);
         box->editor()->installEventFilter(this);
-        box->placeTwips(place.x(), place.y(), layout.phraseSize.width(), layout.phraseSize.height());
+        m_scaled->place(box, {place, layout.phraseSize});
         connect(box, &RichTextBox::dragDropped, this, [this, i] { Trap([&] { dropOnPhrase(i); }); });
         phraseBoxes.append(box);
     }
@@ -139,14 +147,14 @@ MatchTestWindow::MatchTestWindow(const MatchLayout &layout, const MatchState &st
     Command1 = new QPushButton(layout.confirmCaption, container);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAccessibleName(layout.confirmCaption.simplified());
-    Twips::place(Command1, layout.confirmPlace.x(), layout.confirmPlace.y(), 1095, 375);
+    m_scaled->place(Command1, {layout.confirmPlace, QSize(1095, 375)}, ScaledGrowth::Across);
     SwallowDrops(Command1);
     connect(Command1, &QPushButton::clicked, this, [this] { Trap([&] { Command1_Click(); }); });
 
     for (int i = 0; i < phrases; ++i) {
         auto *button = new QPushButton(QStringLiteral("Phóng %1").arg(i + 1), container);
         button->setObjectName(QStringLiteral("Command%1").arg(i + 2));
-        Twips::place(button, layout.enlargePlaces[i].x(), layout.enlargePlaces[i].y(), 945, 375);
+        m_scaled->place(button, {layout.enlargePlaces[i], QSize(945, 375)}, ScaledGrowth::Across);
         SwallowDrops(button);
         connect(button, &QPushButton::clicked, this, [this, i] { Trap([&] { enlargePhrase(i); }); });
         enlargeButtons.append(button);
@@ -160,13 +168,18 @@ MatchTestWindow::MatchTestWindow(const MatchLayout &layout, const MatchState &st
     QPalette palette = Label10->palette();
     palette.setColor(QPalette::WindowText, layout.instructionColour);
     Label10->setPalette(palette);
-    Label10->move(Twips::point(layout.instructionPlace.x(), layout.instructionPlace.y()));
     Label10->adjustSize();
+    m_scaled->move(Label10, layout.instructionPlace);
     SwallowDrops(Label10);
 
     // Phrases lie above the slotFrames they are dropped on.
     for (RichTextBox *box : phraseBoxes)
         box->raise();
+}
+
+QRect MatchTestWindow::pictureHome(int picture) const
+{
+    return {QPoint(m_layout.lefts[picture], m_layout.pictureTop), m_layout.pictureSize};
 }
 
 QList<QWidget *> MatchTestWindow::labels() const
@@ -198,8 +211,7 @@ void MatchTestWindow::dropOnSlot(QWidget *source, int slot)
 {
     const int selected = *m_state.selected;
     m_state.placed[selected] = 1;
-    const QPoint anchor = m_layout.anchors[slot];
-    source->move(Twips::point(anchor.x(), anchor.y()));
+    m_scaled->move(source, m_layout.anchors[slot]);
     source->raise();
     m_state.slotRight[slot] = m_state.order[selected] == slot ? 1 : 0;
     tellPlace(selected, QStringLiteral("Đã ghép vào ") + slotFrames[slot]->accessibleName());
@@ -212,9 +224,9 @@ void MatchTestWindow::tellPlace(int phrase, const QString &place)
     phraseBoxes[phrase]->editor()->setAccessibleDescription(place);
 }
 
-void MatchTestWindow::dropOnBackground(QWidget *source, QPoint pointTwips)
+void MatchTestWindow::dropOnBackground(QWidget *source, QPoint design)
 {
-    source->move(Twips::point(pointTwips.x(), pointTwips.y()));
+    m_scaled->move(source, design);
     m_state.placed[*m_state.selected] = 0;
     tellPlace(*m_state.selected, QString());
 }
@@ -248,7 +260,7 @@ void MatchTestWindow::enlargePhrase(int box)
             others.append(b);
     }
     const QPoint home = m_layout.phraseHomes[box];
-    ToggleEnlarged(phraseBoxes[box], m_layout.phraseSize.width(),
+    ToggleEnlarged(*m_scaled, phraseBoxes[box], m_layout.phraseSize.width(),
                    QRect(home, m_layout.phraseSize), m_layout.enlargedPhrase, others);
 }
 
@@ -265,8 +277,8 @@ void MatchTestWindow::enlargePicture(int picture)
     }
     for (RichTextBox *b : phraseBoxes)
         others.append(b);
-    const QRect home(QPoint(m_layout.lefts[picture], m_layout.pictureTop), m_layout.pictureSize);
-    ToggleEnlarged(pictureViews[picture], m_layout.pictureSize.width(), home, m_layout.enlargedPicture, others);
+    ToggleEnlarged(*m_scaled, pictureViews[picture], m_layout.pictureSize.width(), pictureHome(picture),
+                   m_layout.enlargedPicture, others);
 }
 
 void MatchTestWindow::mouseMoveEvent(QMouseEvent *event)

@@ -11,6 +11,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class RichTextBox;
+class ScaledLayout;
 class TestRun;
 
 // The state of the matching test shown, kept in AppState (Match34… or Match45…).
@@ -84,14 +85,17 @@ private:
     void dropOnPhrase(int box);
     void showSelected();
     void dropOnSlot(QWidget *source, int slot);
-    void dropOnBackground(QWidget *source, QPoint pointTwips);
+    // `design`: where the box's top-left corner goes, a design point (twips).
+    void dropOnBackground(QWidget *source, QPoint design);
     void tellPlace(int phrase, const QString &place);
     void Command1_Click();
     void enlargePhrase(int box);
     void enlargePicture(int picture);
     QList<QWidget *> labels() const;
+    QRect pictureHome(int picture) const;
 
     MatchLayout m_layout;
+    ScaledLayout *m_scaled = nullptr;
     MatchState m_state;
     TestRun *m_run = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "AutoDrag.h"
+#include "MatchTestWindow.h"
 #include "RichTextBox.h"
 #include "TestSupport.h"
 
@@ -75,6 +76,16 @@ inline void add45(TempDatabase &db, QList<int> points, bool inUse = true)
 inline QString results(TempDatabase &db)
 {
     return db.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh=7 AND Ma_mon=1")).toString();
+}
+
+// The phrase box showing stored phrase k (0-based) of the matching test shown.
+int boxShowing(const MatchTestWindow *w, int k)
+{
+    for (int i = 0; i <= w->state().pictures; ++i) {
+        if (w->state().order[i] == k)
+            return i;
+    }
+    return -1;
 }
 
 // The user's hand: a press on a phrase box that is released over the target

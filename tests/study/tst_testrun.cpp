@@ -39,16 +39,6 @@ void answer(const QString &number)
     w->Command1->click();
 }
 
-// The phrase box showing stored phrase k (0-based) of the matching test shown.
-int boxShowing(const MatchTestWindow *w, int k)
-{
-    for (int i = 0; i <= w->state().pictures; ++i) {
-        if (w->state().order[i] == k)
-            return i;
-    }
-    return -1;
-}
-
 // Places stored phrase `phrase` on slot `slot`.
 void match(MatchTestWindow *w, int phrase, int slot)
 {
