@@ -108,6 +108,11 @@ int RunCheckCommand(const QStringList &arguments)
         WriteOutput(QStringLiteral("%1: %2\n").arg(database, integrity.problems.value(0)).toUtf8());
         return 2;
     }
+    if (integrity.state == Integrity::State::CutShort) {
+        // A crash's leftovers are not damage: nothing was judged.
+        WriteOutput(QStringLiteral("%1: not checked: %2\n").arg(database, integrity.problems.value(0)).toUtf8());
+        return 2;
+    }
     for (const QString &line : integrity.problems)
         problems << QStringLiteral("damaged: %1").arg(line);
     if (integrity.state == Integrity::State::Whole)

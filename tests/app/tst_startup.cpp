@@ -225,6 +225,37 @@ private slots:
         QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
+    // A read-only file a crash left with its journal: the read-only word with
+    // the sentence about the write cut short, never "damaged"; nothing touched.
+    void aReadOnlyHotJournalIsAWriteCutShortNotDamage()
+    {
+        QTemporaryDir folder;
+        const QString path = CopyHotJournalDatabase(folder.path());
+        for (const QString &name : {path, path + QStringLiteral("-journal")})
+            QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        MessageScript script;
+
+        StartProgram(folder.path());
+
+        QCOMPARE(script.count(), 2);
+        QCOMPARE(script.shown.first().title, QStringLiteral("Thông báo"));
+        QCOMPARE(script.shown.first().text,
+                 QStringLiteral("Tệp cơ sở dữ liệu Database.mdb chỉ cho phép đọc.\n"
+                                "Chương trình mở nó chỉ để đọc: xem bài và học được, nhưng không ghi được gì.\n"
+                                "Tệp còn dở một lần ghi bị ngắt: chỉ khi ghi được, chương trình mới hoàn tác được "
+                                "lần ghi đó và đọc được tệp.\n"
+                                "Muốn ghi, hãy nhờ người quản trị cho phép ghi vào tệp và thư mục của nó."));
+        // The lists cannot be read until the write is undone; the window says why, in the same words.
+        QVERIFY2(script.shown.at(1).text.startsWith(
+                     QStringLiteral("Không đọc được: tệp cơ sở dữ liệu còn dở một lần ghi bị ngắt, chỉ hoàn tác được "
+                                    "lần ghi đó khi ghi được vào tệp và thư mục của nó\n")),
+                 qPrintable(script.shown.at(1).text));
+        QVERIFY(Database::isReadOnly(path));
+        QVERIFY(QFile::exists(path + QStringLiteral("-journal")));
+        QVERIFY(Backup::list(path).isEmpty());
+        Database::setReadOnly(path, false);
+    }
+
     // A file another program holds in a write is busy, not damaged: it stays
     // writable, and the teacher is told to try again, not to restore a backup.
     void busyFileIsNotCalledDamaged()

@@ -115,6 +115,28 @@ private slots:
         QCOMPARE(run.out, db.path() + QStringLiteral(": locked by another program, try again\n"));
     }
 
+    // A read-only file a crash left with its journal: a write cut short, not
+    // damage; check says so, leaves both files as they are, and exits 2.
+    void checkSaysAReadOnlyHotJournalIsAWriteCutShort()
+    {
+        QTemporaryDir folder;
+        const QString path = CopyHotJournalDatabase(folder.path());
+        const QString journal = path + QStringLiteral("-journal");
+        for (const QString &name : {path, journal})
+            QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const Run run = tool({QStringLiteral("check"), path});
+        QCOMPARE(run.code, 2);
+        QCOMPARE(run.out, path + QStringLiteral(": not checked: a write cut short by a crash is left in "
+                                                "Database.mdb-journal; it is undone only where the file and its "
+                                                "folder can be written (allow writing, or copy both files to such "
+                                                "a folder), then check again\n"));
+        QVERIFY(QFile::exists(journal));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        const Run writable = tool({QStringLiteral("check"), path});
+        QCOMPARE(writable.code, 0);
+        QVERIFY(!QFile::exists(journal));
+    }
+
     // While the program runs on a folder, the tools that write refuse to touch
     // its file: nothing is written.
     void writingToolsRespectTheProgramsLock_data()

@@ -77,6 +77,12 @@ QByteArray contentOf(const QString &path)
 }
 
 // One number of a query on a file, through its own connection.
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 int count(const QString &path, const QString &sql)
 {
     int n = -1;
@@ -206,6 +212,34 @@ private slots:
         QCOMPARE(Integrity::fullCheck(path).state, Integrity::State::Whole);
         QVERIFY(Integrity::consistencyProblems(path).isEmpty());
         QCOMPARE(count(path, QStringLiteral("SELECT COUNT(*) FROM Hoc_sinh")), 98);
+    }
+
+    // A file marked read-only (a copy from a CD, a read-only share) that a crash
+    // left with its journal cannot be rolled back where it lies: not checked,
+    // never damaged, and neither file is touched.
+    void aReadOnlyHotJournalIsCutShortNotDamaged()
+    {
+        QTemporaryDir folder;
+        const QString path = CopyHotJournalDatabase(folder.path());
+        const QString journal = path + QStringLiteral("-journal");
+        const QByteArray file = readBytes(path), left = readBytes(journal);
+        for (const QString &name : {path, journal})
+            QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(!Integrity::mayWrite(path));
+        const QString sentence = QStringLiteral(
+            "a write cut short by a crash is left in Database.mdb-journal; it is undone only where the file and its "
+            "folder can be written (allow writing, or copy both files to such a folder), then check again");
+        for (const Integrity::Report &report : {Integrity::quickCheck(path, 0), Integrity::fullCheck(path)}) {
+            QCOMPARE(report.state, Integrity::State::CutShort);
+            QCOMPARE(report.problems, QStringList{sentence});
+        }
+        QCOMPARE(Integrity::faultOfCopy(path, true), sentence);
+        QCOMPARE(readBytes(path), file);
+        QCOMPARE(readBytes(journal), left);
+
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(Integrity::quickCheck(path, 0).state, Integrity::State::Whole);
+        QVERIFY(!QFile::exists(journal));
     }
 
     void dailyCopiesCountOnlyGoodOnes()

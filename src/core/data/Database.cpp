@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <sqlite3.h>
 
 static void initSchemaResource()
 {
@@ -162,6 +163,12 @@ void raise(int code, const QString &text)
     } else if ((code & 0xff) == 5 || (code & 0xff) == 6) {
         number = ErrorNumber::DatabaseLocked;
         description = QStringLiteral("Cơ sở dữ liệu đang bị chương trình khác khoá; hãy thử lại sau");
+    } else if (code == SQLITE_READONLY_ROLLBACK) {
+        // A read of a file a crash left mid-write: it is not damaged, and it
+        // reads again once it may be written and the write is undone.
+        number = ErrorNumber::ReadOnlyDatabase;
+        description = QStringLiteral("Không đọc được: tệp cơ sở dữ liệu còn dở một lần ghi bị ngắt, "
+                                     "chỉ hoàn tác được lần ghi đó khi ghi được vào tệp và thư mục của nó");
     } else if ((code & 0xff) == 8) {
         number = ErrorNumber::ReadOnlyDatabase;
         description = QStringLiteral("Không ghi được: tệp cơ sở dữ liệu chỉ cho phép đọc");

@@ -16,6 +16,9 @@
 #include <memory>
 #include <span>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct Budget {
@@ -44,6 +47,29 @@ Integrity::Report lockedReport()
     return report;
 }
 
+QString journalOf(const QString &databasePath)
+{
+    return databasePath + QStringLiteral("-journal");
+}
+
+// A read-only connection cannot undo a hot journal, and SQLite then refuses
+// every read: the file is not damaged, only not yet whole where it lies.
+Integrity::Report cutShortReport(const QString &databasePath)
+{
+    Integrity::Report report;
+    report.state = Integrity::State::CutShort;
+    report.problems << QStringLiteral("a write cut short by a crash is left in %1; it is undone only where the file "
+                                      "and its folder can be written (allow writing, or copy both files to such a "
+                                      "folder), then check again")
+                           .arg(QFileInfo(journalOf(databasePath)).fileName());
+    return report;
+}
+
+bool cutShort(int extendedRc)
+{
+    return extendedRc == SQLITE_READONLY_ROLLBACK;
+}
+
 Integrity::Report run(const QString &databasePath, const char *pragma, int budgetMs)
 {
     Integrity::settleJournal(databasePath);
@@ -52,8 +78,11 @@ Integrity::Report run(const QString &databasePath, const char *pragma, int budge
     const QByteArray name = QFile::encodeName(databasePath);
     int rc = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
+    sqlite3_extended_result_codes(raw, 1);
     if (busy(rc))
         return lockedReport();
+    if (cutShort(rc))
+        return cutShortReport(databasePath);
     if (rc != SQLITE_OK) {
         report.state = Integrity::State::Damaged;
         report.problems << QString::fromUtf8(sqlite3_errstr(rc));
@@ -76,6 +105,8 @@ Integrity::Report run(const QString &databasePath, const char *pragma, int budge
     sqlite3_finalize(stmt);
     if (busy(rc))
         return lockedReport();
+    if (cutShort(rc))
+        return cutShortReport(databasePath);
     if (rc == SQLITE_INTERRUPT) {
         report.state = report.problems.isEmpty() ? Integrity::State::Unfinished : Integrity::State::Damaged;
     } else if (rc != SQLITE_DONE) {
@@ -119,11 +150,6 @@ QList<QStringList> rowsOf(sqlite3 *db, const QString &sql, QString *error)
         *error = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(stmt);
     return rows;
-}
-
-QString journalOf(const QString &databasePath)
-{
-    return databasePath + QStringLiteral("-journal");
 }
 
 // The rows of a fixed query on a server's database, as texts.
@@ -221,10 +247,22 @@ constexpr RowCheck duplicateChecks[] = {
 
 namespace Integrity {
 
+bool mayWrite(const QString &databasePath)
+{
+    const QFileInfo info(databasePath);
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    struct stat st {};
+    return ::stat(file.constData(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(file.constData(), W_OK) == 0
+        && ::access(folder.constData(), W_OK) == 0;
+}
+
 bool settleJournal(const QString &databasePath)
 {
     if (!QFileInfo::exists(journalOf(databasePath)))
         return true;
+    if (!mayWrite(databasePath))
+        return false; // undoing the write is a write: not into a file marked read-only
     sqlite3 *raw = nullptr;
     const QByteArray name = QFile::encodeName(databasePath);
     if (sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {

@@ -11,7 +11,9 @@ enum class State {
     Whole,      // the check found nothing wrong
     Damaged,    // the engine found damage; `problems` says where
     Unfinished, // the time allowed ran out before the end: nothing found so far
-    Locked      // another program held the file in a write past the busy timeout: not checked
+    Locked,     // another program held the file in a write past the busy timeout: not checked
+    CutShort    // a write a crash cut short is left in the journal and cannot be undone
+                // here (the file or its folder cannot be written): not checked, not damaged
 };
 
 struct Report {
@@ -27,11 +29,17 @@ Report quickCheck(const QString &databasePath, int budgetMs);
 // The full integrity check, to the end.
 Report fullCheck(const QString &databasePath);
 
+// Whether the database file may be written here: its mode lets someone write it
+// (a file marked read-only stays read-only, even for root), and this user can
+// write the file and its folder (where the journal is made).
+bool mayWrite(const QString &databasePath);
+
 // A write cut short by a crash or a power cut leaves its journal beside the file
 // ("Database.mdb-journal"): the file is whole only once that write is undone,
 // which a read-write open does and a read-only one cannot. Undoes it when a
-// journal is there; true when the file has no journal left afterwards (false:
-// the file or its folder cannot be written, or another program is writing).
+// journal is there and the file may be written; true when the file has no
+// journal left afterwards (false: the file or its folder cannot be written, or
+// another program is writing).
 bool settleJournal(const QString &databasePath);
 
 // Every table with its columns in their order; one line per problem. An empty

@@ -13,8 +13,6 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 QString DamagedDatabaseText(const QString &databaseName)
 {
@@ -37,19 +35,6 @@ QString ReadOnlyDatabaseText(const QString &databaseName, bool unfinishedWrite)
 }
 
 namespace {
-
-// A file the teacher marked read-only (no write permission for anyone), or one
-// in a folder where its journal cannot be made, is opened read-only; root's
-// right to write anyway is not taken as the teacher's consent.
-bool writable(const QString &databaseName)
-{
-    const QFileInfo info(databaseName);
-    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    struct stat st {};
-    return ::stat(file.constData(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(file.constData(), W_OK) == 0
-        && ::access(folder.constData(), W_OK) == 0;
-}
 
 // A server checks its own pages; the start sees that it answers, and the day's
 // first start keeps a copy of its database in the folder's backup/.
@@ -84,14 +69,25 @@ void CheckDatabaseAtStart(const QString &databaseName, const QDate &today)
     }
     if (!QFileInfo(databaseName).isFile())
         return; // the main window's load says that the file is missing
-    if (!writable(databaseName)) {
+    // A file the teacher marked read-only (no write permission for anyone), or one
+    // in a folder where its journal cannot be made, is opened read-only; root's
+    // right to write anyway is not taken as the teacher's consent. A write a
+    // crash cut short cannot be undone in it, and is no damage either.
+    if (!Integrity::mayWrite(databaseName)) {
         Database::setReadOnly(databaseName, true);
-        Messages::notice(ReadOnlyDatabaseText(databaseName,
-                                              QFileInfo::exists(databaseName + QStringLiteral("-journal"))));
+        Messages::notice(ReadOnlyDatabaseText(databaseName, Integrity::quickCheck(databaseName, StartCheckBudgetMs).state
+                                                                == Integrity::State::CutShort));
         return; // a file that cannot change needs no new copy
     }
     // The check undoes a write a crash cut short (its journal) before it judges the file.
     const Integrity::Report report = Integrity::quickCheck(databaseName, StartCheckBudgetMs);
+    if (report.state == Integrity::State::CutShort) {
+        // The journal stayed (the write could not be undone here after all): the
+        // same word as for a read-only file, never "damaged".
+        Database::setReadOnly(databaseName, true);
+        Messages::notice(ReadOnlyDatabaseText(databaseName, true));
+        return;
+    }
     if (report.state == Integrity::State::Locked) {
         // Busy is not damage: the file stays writable, and no copy is taken of a file mid-write.
         Messages::notice(LockedDatabaseText(databaseName));
