@@ -16,7 +16,7 @@ constexpr const char *usageLine = "usage: dayhoc-tool export-web --subject NAME 
 
 int RunExportWebCommand(const QStringList &args)
 {
-    QString subject, database = QStringLiteral("Database.mdb"), out;
+    QString subject, database = FolderDatabase(), out;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--subject") && i + 1 < args.size())
             subject = args[++i];

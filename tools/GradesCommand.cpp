@@ -1,6 +1,8 @@
 #include "AppError.h"
 #include "AppState.h"
 #include "ClassFrameStatistics.h"
+#include "Database.h"
+#include "Server.h"
 #include "FrameOrder.h"
 #include "GradeBands.h"
 #include "GradeExport.h"
@@ -35,7 +37,7 @@ struct Options {
     bool statistics = false;
     QString subject;
     QString className;
-    QString database = QStringLiteral("Database.mdb");
+    QString database = FolderDatabase();
     QString paper = QStringLiteral("A4");
     int frames = 0;
     QString file;
@@ -104,11 +106,10 @@ int RunGradesCommand(const QStringList &args)
     }
     const FontsApplication app; // a PDF report is laid out
     try {
-        const QFileInfo database(o.database);
-        if (!database.exists())
+        AppState.DatabaseName = Database::key(o.database);
+        if (!Server::isServer(AppState.DatabaseName) && !QFileInfo::exists(AppState.DatabaseName))
             throw AppError(ErrorNumber::DatabaseNotFound, QStringLiteral("Không có tệp %1").arg(o.database));
-        AppState.DatabaseName = database.absoluteFilePath();
-        AppState.AppPath = database.absolutePath();
+        AppState.AppPath = Database::folderOf(AppState.DatabaseName);
 
         RecordCursor cursor;
         const std::optional<qint16> subject = SubjectCode(cursor, o.subject);

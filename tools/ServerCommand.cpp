@@ -49,7 +49,7 @@ int RunServerCommand(const QStringList &args)
         }
     }
     if (server.isEmpty())
-        server = Server::fromIni(QDir::current().filePath(QStringLiteral("dayhoc.ini")));
+        server = FolderDatabase();
     const bool wantsFile = action == QLatin1String("push") || action == QLatin1String("pull");
     if (server.isEmpty() || !Server::isServer(server) || files.size() != (wantsFile ? 1 : 0) ||
         (!wantsFile && action != QLatin1String("init"))) {

@@ -51,7 +51,7 @@ int RunStudentsCommand(const QStringList &arguments)
         args.remove(at, 2);
         return true;
     };
-    QString database = QStringLiteral("Database.mdb");
+    QString database = FolderDatabase();
     QString encodingName;
     if (!option("--database", &database) || !option("--encoding", &encodingName) || args.size() != 2)
         return usage();

@@ -1,5 +1,7 @@
 #include "AppError.h"
 #include "DataCopy.h"
+#include "Database.h"
+#include "Server.h"
 #include "TestBank.h"
 #include "ToolCommands.h"
 
@@ -23,7 +25,7 @@ struct Options {
     QString command;
     QString subject;
     QString frame;
-    QString database = QStringLiteral("Database.mdb");
+    QString database = FolderDatabase();
     QString file;
 };
 
@@ -77,7 +79,7 @@ int runImport(const Options &o, const QString &database, const FrameCodes &frame
         leftOut += q.becomes == QuestionBank::Becomes::Nothing;
         out += utf8(QStringLiteral("%1. %2: %3\n").arg(i + 1).arg(q.name, QuestionBank::BecomesText(q)));
     }
-    const BankImport imported = ImportBankTests(database, QFileInfo(database).absolutePath(), frame, bank.questions);
+    const BankImport imported = ImportBankTests(database, Database::folderOf(database), frame, bank.questions);
     out += utf8(QStringLiteral("imported %1 tests").arg(imported.numbers.size()));
     if (!imported.numbers.isEmpty())
         out += utf8(QStringLiteral(" (numbers %1 to %2)").arg(imported.numbers.first()).arg(imported.numbers.last()));
@@ -90,7 +92,7 @@ int runImport(const Options &o, const QString &database, const FrameCodes &frame
 
 int runExport(const Options &o, const QString &database, qint16 subject, const std::optional<FrameCodes> &frame)
 {
-    const BankExport report = ExportBankFile(database, QFileInfo(database).absolutePath(), subject, frame, o.file);
+    const BankExport report = ExportBankFile(database, Database::folderOf(database), subject, frame, o.file);
     const int written = WriteOutput(utf8(ExportReport(report, o.file) + QLatin1Char('\n')));
     return written != 0 ? written : (report.leftOut.isEmpty() && report.missing.isEmpty() ? 0 : 3);
 }
@@ -106,10 +108,9 @@ int RunTestsCommand(const QStringList &args)
     }
     const FontsApplication app; // rich texts are laid out, pictures read
     try {
-        const QFileInfo info(o.database);
-        if (!info.isFile())
+        const QString database = Database::key(o.database);
+        if (!Server::isServer(database) && !QFileInfo(database).isFile())
             throw AppError(ErrorNumber::DatabaseNotFound, QStringLiteral("Không có tệp %1").arg(o.database));
-        const QString database = info.absoluteFilePath();
         const qint16 subject = SubjectCodeByName(database, o.subject);
         if (subject == 0)
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có môn học %1").arg(o.subject));

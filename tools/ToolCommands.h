@@ -26,9 +26,13 @@ int RunServerCommand(const QStringList &args);
 // a closed pipe) says so on standard error and returns exit code 1, else 0.
 int WriteOutput(const QByteArray &output);
 
+// The database a command works on when it names none: the server of
+// dayhoc.ini's MayChu= in the current folder, else Database.mdb there.
+QString FolderDatabase();
+
 // The database a command works on: DATABASE or --database FILE (or a server's
-// connection text); when neither is given, the server of dayhoc.ini's MayChu= in
-// the current folder, else Database.mdb there; "" when the arguments are not understood.
+// connection text); when neither is given, FolderDatabase(); "" when the
+// arguments are not understood.
 QString DatabaseArgument(const QStringList &args);
 
 // SOURCE TARGET --subject NAME, as the copy and merge-results commands take them;

@@ -21,13 +21,17 @@ int WriteOutput(const QByteArray &output)
     return 0;
 }
 
+QString FolderDatabase()
+{
+    // In a program folder whose computers share a server, the tools work on it too.
+    const QString server = Server::fromIni(QDir::current().filePath(QStringLiteral("dayhoc.ini")));
+    return server.isEmpty() ? QStringLiteral("Database.mdb") : server;
+}
+
 QString DatabaseArgument(const QStringList &args)
 {
-    if (args.isEmpty()) {
-        // In a program folder whose computers share a server, the tools work on it too.
-        const QString server = Server::fromIni(QDir::current().filePath(QStringLiteral("dayhoc.ini")));
-        return server.isEmpty() ? QStringLiteral("Database.mdb") : server;
-    }
+    if (args.isEmpty())
+        return FolderDatabase();
     if (args.size() == 1 && !args[0].startsWith(QLatin1String("--")))
         return args[0];
     if (args.size() == 2 && args[0] == QLatin1String("--database"))

@@ -1,6 +1,7 @@
 #include "WebCourse.h"
 
 #include "AppError.h"
+#include "Database.h"
 #include "DataCopy.h"
 #include "FrameOrder.h"
 #include "Helpers.h"
@@ -195,7 +196,7 @@ WebCourse ReadWebCourse(const QString &databaseFile, const QString &subjectName,
     course.subjectCode = SubjectCodeByName(databaseFile, subjectName);
     if (course.subjectCode == 0)
         throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Tệp %1 không có môn %2.").arg(databaseFile, subjectName));
-    PictureFiles pictures(course, QFileInfo(databaseFile).absolutePath());
+    PictureFiles pictures(course, Database::folderOf(databaseFile));
     RecordCursor cursor;
 
     cursor.bind(databaseFile, Query::matching(Schema::Mon::table, {{columnName(Schema::Mon::Ma_mon), course.subjectCode}}));

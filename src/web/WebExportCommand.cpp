@@ -1,5 +1,6 @@
 #include "WebExportCommand.h"
 
+#include "Database.h"
 #include "Frm_CopyData.h"
 #include "Messages.h"
 #include "SaveFileName.h"
@@ -12,7 +13,7 @@
 
 void ExportWebPackageCommand(QWidget *parent, const QString &databaseFile, const QString &subjectName)
 {
-    const QString suggested = QDir(QFileInfo(databaseFile).absolutePath())
+    const QString suggested = QDir(Database::folderOf(databaseFile))
                                   .filePath(SaveFileName::FileStem(subjectName) + QStringLiteral(".zip"));
     const QString zipFile = SaveFileName::choose(parent, QStringLiteral("Xuất gói web"), suggested,
                                                  QStringLiteral("Gói web (*.zip)"));

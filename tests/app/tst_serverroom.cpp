@@ -287,6 +287,67 @@ private slots:
         QVERIFY(second.running());
     }
 
+    // The administrator's tools run in a room computer's folder work on the
+    // server its dayhoc.ini names, or on the one --database names, and find
+    // the pictures in that folder.
+    void theToolsInARoomFolderWorkOnItsServer_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("written"); // a line the file it writes holds; "" when it writes none
+        const QString out = QStringLiteral("OUT");
+        QTest::newRow("check") << QStringList{QStringLiteral("check")} << QString();
+        QTest::newRow("grades export")
+            << QStringList{QStringLiteral("grades"), QStringLiteral("export"), QStringLiteral("--subject"), demoPractice,
+                           QStringLiteral("--class"), QStringLiteral("10A1"), out + QStringLiteral(".csv")}
+            << QStringLiteral("1001,Nguyễn Văn An,1,2,1");
+        QTest::newRow("grades export --database")
+            << QStringList{QStringLiteral("grades"), QStringLiteral("export"), QStringLiteral("--subject"), demoPractice,
+                           QStringLiteral("--class"), QStringLiteral("10A1"), QStringLiteral("--database"),
+                           QStringLiteral("SERVER"), out + QStringLiteral(".csv")}
+            << QStringLiteral("1001,Nguyễn Văn An,1,2,1");
+        QTest::newRow("grades stats")
+            << QStringList{QStringLiteral("grades"), QStringLiteral("stats"), QStringLiteral("--subject"), demoPractice,
+                           QStringLiteral("--class"), QStringLiteral("10A1"), out + QStringLiteral(".csv")}
+            << QString();
+        QTest::newRow("students export")
+            << QStringList{QStringLiteral("students"), QStringLiteral("export"), out + QStringLiteral(".csv")}
+            << QStringLiteral("1001,Nguyễn Văn An,10A1");
+        QTest::newRow("tests export")
+            << QStringList{QStringLiteral("tests"), QStringLiteral("export"), QStringLiteral("--subject"),
+                           QStringLiteral("Tin học cơ sở"), out + QStringLiteral(".xml")}
+            << QString();
+        QTest::newRow("export-web")
+            << QStringList{QStringLiteral("export-web"), QStringLiteral("--subject"), QStringLiteral("Tin học cơ sở"),
+                           out + QStringLiteral(".zip")}
+            << QString();
+    }
+
+    void theToolsInARoomFolderWorkOnItsServer()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, written);
+        if (resultsOf(1001).isNull())
+            QSKIP("needs the run the first case records");
+        QTemporaryDir outFolder;
+        QString file;
+        for (QString &arg : args) {
+            if (arg == QLatin1String("SERVER"))
+                arg = m_database;
+            else if (arg.startsWith(QLatin1String("OUT.")))
+                file = arg = outFolder.filePath(arg);
+        }
+        const ToolRun run = tool(args, m_two.path());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        if (!file.isEmpty())
+            QVERIFY2(QFileInfo(file).size() > 0, qPrintable(run.output));
+        if (!written.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            QVERIFY2(text.contains(written), qPrintable(text));
+        }
+    }
+
     // A computer started while the server is down says so and stays up; once
     // the server is back, choosing a mode reads the subjects: no restart.
     void aStartWhileTheServerIsDownSaysSoAndWorksOnceItIsBack()

@@ -293,6 +293,11 @@ QString key(const QString &name)
     return Server::isServer(name) ? name : QFileInfo(name).absoluteFilePath();
 }
 
+QString folderOf(const QString &name)
+{
+    return Server::isServer(name) ? QDir::currentPath() : QFileInfo(name).absolutePath();
+}
+
 void setReadOnly(const QString &fileName, bool readOnly)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();

@@ -33,6 +33,11 @@ QSqlDatabase connection(const QString &fileName);
 // path, a server's connection text as it is.
 QString key(const QString &name);
 
+// The folder a database's pictures and reports are looked up in: a file's own
+// folder; for a server, the program folder working on it (the current one),
+// where each computer of a room keeps the pictures.
+QString folderOf(const QString &name);
+
 // Closes every open connection (tests, and before a file is replaced).
 void closeAll();
 // Closes the connection of one file, if open (before the file is moved or removed).
