@@ -1,10 +1,44 @@
 #include "AppError.h"
+#include "Backup.h"
 #include "Database.h"
 #include "DatabaseFile.h"
+#include "Integrity.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+// A file of the schema stamped with another version, as an older or a newer
+// program would have left it; never opened through the program's connection.
+QString fileOfVersion(const QString &path, int version)
+{
+    Database::createFile(path);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray sql = QByteArray("PRAGMA user_version = ") + QByteArray::number(version);
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+}
+
+int versionOf(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
+    const int version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return version;
+}
+
+} // namespace
 
 // Numbered schema upgrades: the steps a file lacks run once, at open, in one
 // transaction.
@@ -47,6 +81,48 @@ private slots:
 
         // Steps come in order only.
         QVERIFY_THROWS_EXCEPTION(AppError, Database::addUpgradeStep(3, [](QSqlDatabase &) {}));
+    }
+
+    // A daily copy made before an upgrade is put back and brought up to date
+    // when opened; one a newer program made cannot be opened, and is refused.
+    void copiesOfOlderVersionsAreGoodNewerOnesNot_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("no version: not our file") << QStringLiteral("none") << false;
+        QTest::newRow("the first version") << QStringLiteral("first") << true;
+        QTest::newRow("one version older") << QStringLiteral("older") << true;
+        QTest::newRow("this version") << QStringLiteral("current") << true;
+        QTest::newRow("one version newer") << QStringLiteral("newer") << false;
+    }
+
+    void copiesOfOlderVersionsAreGoodNewerOnesNot()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, usable);
+        while (Database::currentVersion() < Database::SchemaVersion + 2)
+            Database::addUpgradeStep(Database::currentVersion() + 1, [](QSqlDatabase &) {});
+        const int current = Database::currentVersion();
+        const int stamped = version == QLatin1String("none")    ? 0
+                            : version == QLatin1String("first") ? Database::SchemaVersion
+                            : version == QLatin1String("older") ? current - 1
+                            : version == QLatin1String("newer") ? current + 1
+                                                                : current;
+        QTemporaryDir folder;
+        const QString target = fileOfVersion(folder.filePath(QStringLiteral("Database.mdb")), current);
+        const QString copy = fileOfVersion(folder.filePath(QStringLiteral("Database-2026-12-19.mdb")), stamped);
+
+        QCOMPARE(Integrity::faultOfCopy(copy, true),
+                 usable ? QString()
+                        : QStringLiteral("schema version %1, this program writes version %2").arg(stamped).arg(current));
+        if (usable) {
+            QVERIFY(!Backup::restore(target, copy).isEmpty());
+            QCOMPARE(versionOf(target), stamped);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(AppError, Backup::restore(target, copy));
+            QCOMPARE(versionOf(target), current);
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2); // nothing kept aside, nothing changed
+        }
     }
 };
 

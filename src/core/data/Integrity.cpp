@@ -284,8 +284,11 @@ QStringList schemaProblems(const QString &databasePath)
                 &error);
     if (!error.isEmpty())
         return {QStringLiteral("cannot read the file: %1").arg(error)};
+    // An older version is brought up to date when the program opens it (a copy
+    // of last term put back, say); a newer one the program cannot open, and a
+    // version below the first is no database of ours.
     const int found = version.value(0).value(0).toInt();
-    if (found != Database::currentVersion())
+    if (found < Database::SchemaVersion || found > Database::currentVersion())
         problems << QStringLiteral("schema version %1, this program writes version %2").arg(found).arg(Database::currentVersion());
     return problems + tableProblems(databasePath);
 }

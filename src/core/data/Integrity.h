@@ -46,11 +46,13 @@ bool settleJournal(const QString &databasePath);
 // file or another program's SQLite file has problems.
 QStringList tableProblems(const QString &databasePath);
 
-// The schema version, then the table problems.
+// The schema version (one this program writes or an older one it brings up to
+// date at open), then the table problems.
 QStringList schemaProblems(const QString &databasePath);
 
 // Whether the file can serve as a database to put back or to keep as a copy:
-// the check (quick or full) finds nothing and the schema is whole. "" when it
+// the check (quick or full) finds nothing and the schema is whole (an older
+// version passes: it is upgraded when opened; a newer one does not). "" when it
 // can, else the first problem.
 QString faultOfCopy(const QString &databasePath, bool full);
 
