@@ -4,7 +4,7 @@
 // then against one SQLite file for comparison. Afterwards every recording must
 // be present, no code used twice, and `dayhoc-tool check` clean.
 //
-//   bench_server [RECORDERS [RESULTS]]          (defaults 40 and 200)
+//   bench_server [RECORDERS [RESULTS [TEACHERS]]]   (defaults 40, 200 and 2)
 #include "AppError.h"
 #include "AppState.h"
 #include "CascadeDelete.h"
@@ -79,6 +79,12 @@ void plantRoom(const QString &database, int students, int frames)
 int recordChild(const QString &database, int student, int results)
 {
     Store &store = Store::of(database);
+    // The computer is connected when the student signs in, before the first recording.
+    try {
+        Database::connection(database);
+    } catch (const AppError &e) {
+        std::printf("FAIL %s\n", qPrintable(e.description()));
+    }
     for (int i = 1; i <= results; ++i) {
         QElapsedTimer t;
         t.start();
@@ -117,13 +123,15 @@ struct Figures {
     int failed = 0;
     double seconds = 0;
     double medianMs = 0;
+    double p99Ms = 0;
     double slowestMs = 0;
+    int over250Ms = 0; // recordings slower than a student notices
     int present = 0;
     bool checkClean = false;
     int chapterRoundsFailed = 0;
 };
 
-Figures runRoom(const QString &database, int recorders, int results)
+Figures runRoom(const QString &database, int recorders, int results, int teachers)
 {
     const QString self = QCoreApplication::applicationFilePath();
     QList<QProcess *> children;
@@ -134,7 +142,7 @@ Figures runRoom(const QString &database, int recorders, int results)
         p->start(self, {QStringLiteral("--record"), database, QString::number(20000 + s), QString::number(results)});
         children << p;
     }
-    for (int t = 0; t < 2; ++t) {
+    for (int t = 0; t < teachers; ++t) {
         auto *p = new QProcess;
         p->start(self, {QStringLiteral("--teacher"), database, QString::number(results / 4)});
         children << p;
@@ -162,7 +170,9 @@ Figures runRoom(const QString &database, int recorders, int results)
     std::sort(times.begin(), times.end());
     if (!times.empty()) {
         f.medianMs = times[times.size() / 2];
+        f.p99Ms = times[std::min(times.size() - 1, times.size() * 99 / 100)];
         f.slowestMs = times.back();
+        f.over250Ms = int(times.end() - std::upper_bound(times.begin(), times.end(), 250.0));
     }
     // Every recording present: each student's text holds one entry per frame recorded.
     QSqlQuery q(Database::connection(database));
@@ -181,10 +191,10 @@ Figures runRoom(const QString &database, int recorders, int results)
 
 void print(const char *engine, const Figures &f, int expected)
 {
-    std::printf("%-10s %7d/%d recorded %5d failed %8.0f results/s  median %6.1f ms  slowest %7.1f ms  present %d  "
-                "check %s  chapter rounds failed %d\n",
-                engine, f.recorded, expected, f.failed, f.recorded / f.seconds, f.medianMs, f.slowestMs, f.present,
-                f.checkClean ? "clean" : "PROBLEMS", f.chapterRoundsFailed);
+    std::printf("%-10s %7d/%d recorded %5d failed %8.0f results/s  median %6.1f ms  p99 %6.1f ms  slowest %7.1f ms  "
+                "over 250 ms %d  present %d  check %s  chapter rounds failed %d\n",
+                engine, f.recorded, expected, f.failed, f.recorded / f.seconds, f.medianMs, f.p99Ms, f.slowestMs,
+                f.over250Ms, f.present, f.checkClean ? "clean" : "PROBLEMS", f.chapterRoundsFailed);
 }
 
 } // namespace
@@ -199,6 +209,7 @@ int main(int argc, char *argv[])
         return teacherChild(args.value(1), args.value(2).toInt());
     const int recorders = args.value(0, QStringLiteral("40")).toInt();
     const int results = args.value(1, QStringLiteral("200")).toInt();
+    const int teachers = args.value(2, QStringLiteral("2")).toInt();
     const int expected = recorders * results;
 
     // A server as a school runs it: every commit synced to disk.
@@ -209,16 +220,16 @@ int main(int argc, char *argv[])
     Database::createOnServer(database);
     plantRoom(database, recorders, results);
     Database::closeAll();
-    const Figures onServer = runRoom(database, recorders, results);
+    const Figures onServer = runRoom(database, recorders, results, teachers);
 
     QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath(QStringLiteral("Database.mdb"));
     Database::createFile(file);
     plantRoom(file, recorders, results);
     Database::closeAll();
-    const Figures onFile = runRoom(file, recorders, results);
+    const Figures onFile = runRoom(file, recorders, results, teachers);
 
-    std::printf("%d computers x %d results, 2 teachers adding and deleting chapters\n", recorders, results);
+    std::printf("%d computers x %d results, %d teachers adding and deleting chapters\n", recorders, results, teachers);
     print("server", onServer, expected);
     print("SQLite", onFile, expected);
     std::printf("server / SQLite throughput: %.1fx\n",

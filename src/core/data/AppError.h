@@ -35,6 +35,7 @@ constexpr int NoCurrentRecord = 3021;
 constexpr int RecordDeleted = 3167;
 constexpr int FieldNotFound = 3265;
 constexpr int DatabaseLocked = 3260;
+constexpr int WriteConflict = 3197; // the engine undid a write that crossed another one; it may be run again
 constexpr int ServerUnreachable = 3151; // the database server cannot be reached or went away
 constexpr int NotOpen = 3420;
 constexpr int NewerDatabase = 3343;

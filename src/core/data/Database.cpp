@@ -98,6 +98,16 @@ QHash<QString, QString> &openConnections()
     return names;
 }
 
+// The statements kept prepared on each server connection, by connection name.
+QHash<QString, QHash<QString, std::shared_ptr<QSqlQuery>>> &preparedStatements()
+{
+    static QHash<QString, QHash<QString, std::shared_ptr<QSqlQuery>>> byConnection;
+    return byConnection;
+}
+
+// Enough for every statement the operations make; past it nothing more is kept.
+constexpr qsizetype keptStatements = 256;
+
 void exec(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
@@ -191,6 +201,7 @@ static QSqlDatabase serverConnection(const QString &databaseName)
         // is opened anew: the program works again once the server is back.
         if (db.isOpen() && !Server::isBroken(db))
             return db;
+        preparedStatements().remove(*it);
         db.close();
     }
     const QString name = QStringLiteral("dayhoc:%1").arg(databaseName);
@@ -288,6 +299,40 @@ QSqlDatabase connection(const QString &fileName)
     return db;
 }
 
+std::shared_ptr<QSqlQuery> statement(const QString &fileName, const QString &sql, bool forwardOnly)
+{
+    QSqlDatabase db = Database::connection(fileName);
+    const bool server = Server::isServer(fileName);
+    const auto prepare = [&] {
+        auto q = std::make_shared<QSqlQuery>(db);
+        // A server's statement that is kept takes its rows whole when run: rows
+        // still pending one by one keep the connection busy after the statement
+        // is given back, and nothing else could run on it.
+        q->setForwardOnly(forwardOnly && !server);
+        if (!q->prepare(sql))
+            raise(q->lastError(), sql);
+        return q;
+    };
+    if (!server)
+        return prepare();
+    auto &kept = preparedStatements()[db.connectionName()];
+    const QString &key = sql;
+    std::shared_ptr<QSqlQuery> owner;
+    if (const auto found = kept.constFind(key); found != kept.cend()) {
+        // One handed out and not yet given back is in use.
+        if (found->use_count() > 1)
+            return prepare();
+        owner = *found;
+    } else {
+        owner = prepare();
+        if (kept.size() >= keptStatements)
+            return owner;
+        kept.insert(key, owner);
+    }
+    // Held by the caller and by the cache: in use until the caller's copy goes.
+    return std::shared_ptr<QSqlQuery>(owner.get(), [owner](QSqlQuery *q) { q->finish(); });
+}
+
 QString key(const QString &name)
 {
     return Server::isServer(name) ? name : QFileInfo(name).absoluteFilePath();
@@ -315,6 +360,7 @@ bool isReadOnly(const QString &fileName)
 void closeAll()
 {
     auto &names = openConnections();
+    preparedStatements().clear();
     for (const QString &name : std::as_const(names)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -330,6 +376,7 @@ void close(const QString &fileName)
     const QString name = openConnections().take(key(fileName));
     if (name.isEmpty())
         return;
+    preparedStatements().remove(name);
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QSqlError;
 
@@ -28,6 +30,14 @@ int currentVersion();
 // connection text, see Server.h). Throws AppError when the file is
 // missing, cannot be opened, or was written by a newer program.
 QSqlDatabase connection(const QString &fileName);
+
+// A statement prepared on the database's connection, ready for its values (bound
+// by position). On a server each text stays prepared on its connection for as
+// long as the connection is open, so running it again costs one round trip
+// instead of three (prepare, run, deallocate); one still held by a caller is
+// never handed out a second time meanwhile, and its rows come whole (forwardOnly
+// is for a file, where the statement is prepared anew).
+std::shared_ptr<QSqlQuery> statement(const QString &fileName, const QString &sql, bool forwardOnly);
 
 // What names one database for as long as the program runs: a file's absolute
 // path, a server's connection text as it is.

@@ -215,7 +215,7 @@ void RecordCursor::refresh()
     // thousands of names fills within one frame of the screen.
     QSqlDatabase connection = Database::connection(m_databaseName);
     if (connection.driverName() == QLatin1String("QPSQL")) {
-        readFromServer(connection);
+        readFromServer();
         return;
     }
     sqlite3 *db = handleOf(connection);
@@ -301,10 +301,11 @@ QString schemaSpelling(const QString &name)
 
 } // namespace
 
-void RecordCursor::readFromServer(QSqlDatabase &db)
+void RecordCursor::readFromServer()
 {
     const QString sql = m_source.selectText();
-    QSqlQuery q(db);
+    // Prepared anew, rows one by one: a whole table's texts are read only once.
+    QSqlQuery q(Database::connection(m_databaseName));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         Database::raise(q.lastError(), sql);
@@ -594,7 +595,6 @@ void RecordCursor::update()
     if (m_editMode == EditMode::None)
         throw AppError(ErrorNumber::UpdateWithoutEdit, QStringLiteral("Chưa gọi AddNew hoặc Edit trước khi ghi"));
     QSqlDatabase db = Database::connection(m_databaseName);
-    QSqlQuery q(db);
     QStringList names;
     QVariantList values;
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -624,10 +624,10 @@ void RecordCursor::update()
     const bool server = db.driverName() == QLatin1String("QPSQL");
     if (server && m_editMode == EditMode::Adding)
         sql += QStringLiteral(" RETURNING rowid");
-    if (!q.prepare(sql))
-        Database::raise(q.lastError(), sql);
-    for (const QVariant &v : values)
-        q.addBindValue(engineValue(v));
+    const std::shared_ptr<QSqlQuery> statement = Database::statement(m_databaseName, sql, false);
+    QSqlQuery &q = *statement;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), engineValue(values.at(i)));
     if (!q.exec())
         Database::raise(q.lastError(), sql);
     Store::noteWrite(m_databaseName, m_source.table);
@@ -664,15 +664,13 @@ void RecordCursor::deleteRow()
     const qsizetype row = currentRow();
     if (!m_source.joins.isEmpty())
         throw AppError(ErrorNumber::ReadOnlyDatabase, QStringLiteral("Không xoá được trong một bảng ghép"));
-    QSqlDatabase db = Database::connection(m_databaseName);
-    QSqlQuery q(db);
     QVariantList values;
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE ").arg(Query::quoted(m_source.table)) + sameRowCondition(row, values);
-    if (!q.prepare(sql))
-        Database::raise(q.lastError(), sql);
-    for (const QVariant &v : values)
-        q.addBindValue(engineValue(v));
+    const std::shared_ptr<QSqlQuery> statement = Database::statement(m_databaseName, sql, false);
+    QSqlQuery &q = *statement;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), engineValue(values.at(i)));
     if (!q.exec())
         Database::raise(q.lastError(), sql);
     if (q.numRowsAffected() != 1)

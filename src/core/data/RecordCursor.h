@@ -91,7 +91,7 @@ private:
     };
     enum class EditMode { None, Adding, Editing };
 
-    void readFromServer(QSqlDatabase &db);
+    void readFromServer();
     void requireOpen() const;
     qsizetype currentRow() const;
     int checkedPosition(int position) const;

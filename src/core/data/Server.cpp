@@ -158,12 +158,37 @@ bool inTransaction(const QSqlDatabase &db)
     return conn && PQtransactionStatus(conn) != PQTRANS_IDLE && PQtransactionStatus(conn) != PQTRANS_UNKNOWN;
 }
 
-void beginWrite(QSqlDatabase &db, int lockTimeoutMs)
+void beginWrite(QSqlDatabase &db, int lockTimeoutMs, const WriteLock &lock)
 {
-    const QString name = g_lastServer;
-    exec(db, QStringLiteral("BEGIN"), name);
-    exec(db, QStringLiteral("SET LOCAL lock_timeout = %1").arg(lockTimeoutMs), name);
-    exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(writeLockKey), name);
+    PGconn *conn = handleOf(db);
+    if (!conn)
+        raise(QSqlError(QString(), QStringLiteral("no connection to the server"), QSqlError::ConnectionError), {});
+    // One round trip: the begin, the wait's limit and the locks go as one text.
+    // The shared and the exclusive lock of the write lock's key never collide
+    // with the (subject, student) pair's, which lives in a key space of its own.
+    QString sql = QStringLiteral("BEGIN; SET LOCAL lock_timeout = %1; ").arg(lockTimeoutMs);
+    if (lock.scope == WriteLock::Scope::Results)
+        sql += QStringLiteral("SELECT pg_advisory_xact_lock_shared(%1); SELECT pg_advisory_xact_lock(%2, %3)")
+                   .arg(writeLockKey)
+                   .arg(lock.subject)
+                   .arg(lock.student);
+    else
+        sql += QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(writeLockKey);
+    // Of several statements in one text the server stops at the first that
+    // fails, and libpq hands back that failure.
+    const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn, sql.toUtf8().constData()), PQclear);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+        return;
+    const QSqlError error(QStringLiteral("QPSQL: BEGIN"),
+                          QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn)),
+                          QSqlError::TransactionError,
+                          result ? QString::fromLatin1(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)) : QString());
+    // A lock that did not come leaves the transaction begun but failed: end it,
+    // or every later write of this connection would fail inside it.
+    if (PQtransactionStatus(conn) != PQTRANS_IDLE && PQstatus(conn) == CONNECTION_OK)
+        PQclear(PQexec(conn, "ROLLBACK"));
+    raise(error, {});
 }
 
 bool isServerError(const QSqlError &error)
@@ -182,9 +207,15 @@ void raise(const QSqlError &error, const QString &databaseName)
                        QStringLiteral("Mất kết nối với máy chủ cơ sở dữ liệu %1; việc đang làm chưa được ghi. Hãy kiểm "
                                       "tra mạng và máy chủ rồi thử lại. (%2)")
                            .arg(server, text));
-    if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
+    if (state == QLatin1String("55P03"))
         throw AppError(ErrorNumber::DatabaseLocked,
                        QStringLiteral("Cơ sở dữ liệu đang bị chương trình khác khoá; hãy thử lại sau"));
+    // The server undid this write to let another one through (each waited for
+    // the other, or their reads crossed): it may be run again from its start.
+    if (state == QLatin1String("40P01") || state == QLatin1String("40001"))
+        throw AppError(ErrorNumber::WriteConflict,
+                       QStringLiteral("Một chương trình khác đang ghi cùng dữ liệu này; việc đang làm chưa được ghi, "
+                                      "hãy thử lại sau"));
     if (state == QLatin1String("42P01"))
         throw AppError(ErrorNumber::TableNotFound, QStringLiteral("Không tìm thấy bảng: %1").arg(text));
     if (state == QLatin1String("42703"))

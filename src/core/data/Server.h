@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WriteLock.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -31,10 +33,14 @@ QSqlDatabase open(const QString &databaseName, const QString &connectionName);
 bool isBroken(const QSqlDatabase &db);
 // True while the connection is inside a transaction, whoever began it.
 bool inTransaction(const QSqlDatabase &db);
-// Begins a write. Every write holds the database's write lock from its start to
-// its commit, as a write on the file does: the reads it rests on and the codes it
-// picks are never raced by another computer's write.
-void beginWrite(QSqlDatabase &db, int lockTimeoutMs);
+// Begins a write. Every write holds its lock from its start to its commit, as a
+// write on the file does: the reads it rests on and the codes it picks are never
+// raced by another computer's write. The database lock is the server's write
+// lock taken exclusively; a results lock takes it shared (no whole-database write
+// runs meanwhile, recordings of other students do) together with an exclusive
+// lock on the student and subject. A lock still held elsewhere after
+// lockTimeoutMs fails with DatabaseLocked and leaves no transaction open.
+void beginWrite(QSqlDatabase &db, int lockTimeoutMs, const WriteLock &lock = WriteLock::database());
 
 // The program's error for a server failure: SQLSTATE classes to its numbers, a
 // lost or refused connection to a message naming the server.

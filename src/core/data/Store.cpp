@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Query.h"
 #include "RecordCursor.h"
+#include "Server.h"
 #include "Tcvn3.h"
 #include "Transaction.h"
 
@@ -34,13 +35,13 @@ void Changes::merge(const Changes &other)
 
 QString StoreRows::text(int column) const
 {
-    const QVariant v = m_query.value(column);
+    const QVariant v = m_query->value(column);
     return v.isNull() ? QString() : Tcvn3::fromStored(v.toString());
 }
 
 QByteArray StoreRows::bytes(int column) const
 {
-    const QVariant v = m_query.value(column);
+    const QVariant v = m_query->value(column);
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QByteArray)
@@ -85,47 +86,39 @@ QVariant Writes::storedValue(const QVariant &value)
 
 StoreRows Writes::select(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(Database::connection(file()));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        Database::raise(q.lastError(), sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        Database::raise(q.lastError(), sql);
+    std::shared_ptr<QSqlQuery> q = Database::statement(file(), sql, true);
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, values[i]);
+    if (!q->exec())
+        Database::raise(q->lastError(), sql);
     return StoreRows(std::move(q));
 }
 
 void StoreStatement::run(const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
-        m_query.bindValue(i, values[i]);
-    if (!m_query.exec())
-        Database::raise(m_query.lastError(), m_query.lastQuery());
+        m_query->bindValue(i, values[i]);
+    if (!m_query->exec())
+        Database::raise(m_query->lastError(), m_query->lastQuery());
 }
 
 qint64 StoreStatement::lastInsertId()
 {
     // A server tells a new row's identity with the row itself (RETURNING rowid).
-    if (m_query.driver()->dbmsType() == QSqlDriver::PostgreSQL)
-        return m_query.next() ? m_query.value(0).toLongLong() : 0;
-    return m_query.lastInsertId().toLongLong();
+    if (m_query->driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        return m_query->next() ? m_query->value(0).toLongLong() : 0;
+    return m_query->lastInsertId().toLongLong();
 }
 
 namespace {
 
-QSqlQuery preparedOn(const QString &file, const QString &sql)
+std::shared_ptr<QSqlQuery> preparedOn(const QString &file, const QString &sql)
 {
-    QSqlDatabase db = Database::connection(file);
     QString text = sql;
-    if (db.driver()->dbmsType() == QSqlDriver::PostgreSQL &&
-        text.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) &&
+    if (Server::isServer(file) && text.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) &&
         !text.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive))
         text += QStringLiteral(" RETURNING rowid");
-    QSqlQuery q(db);
-    if (!q.prepare(text))
-        Database::raise(q.lastError(), text);
-    return q;
+    return Database::statement(file, text, false);
 }
 
 } // namespace
@@ -138,13 +131,9 @@ StoreStatement Writes::prepare(const QString &table, const QString &sql)
 
 int Writes::exec(const QString &table, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q = preparedOn(file(), sql);
-    this->table(table);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        Database::raise(q.lastError(), sql);
-    return q.numRowsAffected();
+    StoreStatement q = prepare(table, sql);
+    q.run(values);
+    return q.rowsAffected();
 }
 
 qint64 Writes::insert(const QString &table, std::initializer_list<std::pair<QString, QVariant>> columns)
@@ -199,12 +188,35 @@ void Store::noteWrite(const QString &databaseFile, const QString &table)
         (*found)->m_active.last()->m_changes.tables.insert(table);
 }
 
-Changes Store::run(const QString &name, const std::function<void(Writes &)> &operation)
+Changes Store::run(const QString &name, const std::function<void(Writes &)> &operation, const WriteLock &lock)
+{
+    if (!m_active.isEmpty()) {
+        // Joining the outer operation: its lock must already hold what this one
+        // needs, for a lock taken part way could wait on a write that waits on us.
+        if (!m_lock.covers(lock))
+            throw AppError(ErrorNumber::DatabaseError,
+                           QStringLiteral("Thao tác %1 cần khoá cả cơ sở dữ liệu, nhưng chạy bên trong %2")
+                               .arg(name, m_active.first()->operation()));
+        return runOnce(name, operation, lock);
+    }
+    for (int tried = 1;; ++tried) {
+        try {
+            return runOnce(name, operation, lock);
+        } catch (const AppError &e) {
+            if (e.number() != ErrorNumber::WriteConflict || tried >= conflictTries)
+                throw;
+        }
+    }
+}
+
+Changes Store::runOnce(const QString &name, const std::function<void(Writes &)> &operation, const WriteLock &lock)
 {
     Writes writes(*this, name);
     {
         // The lock comes first: what the operation reads, it reads as it will write over it.
-        Transaction transaction(m_file);
+        Transaction transaction(m_file, lock);
+        if (m_active.isEmpty())
+            m_lock = lock;
         m_active.append(&writes);
         try {
             operation(writes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameOrder.h"
+#include "WriteLock.h"
 
 #include <QByteArray>
 #include <QLatin1StringView>
@@ -13,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 class RecordCursor;
@@ -45,17 +47,17 @@ Q_DECLARE_METATYPE(Changes)
 // from TCVN3; bytes() gives what is stored, untouched.
 class StoreRows {
 public:
-    explicit StoreRows(QSqlQuery query) : m_query(std::move(query)) {}
-    bool next() { return m_query.next(); }
-    QVariant value(int column) const { return m_query.value(column); }
-    qint32 integer(int column) const { return m_query.value(column).toInt(); }
-    double number(int column) const { return m_query.value(column).toDouble(); }
+    explicit StoreRows(std::shared_ptr<QSqlQuery> query) : m_query(std::move(query)) {}
+    bool next() { return m_query->next(); }
+    QVariant value(int column) const { return m_query->value(column); }
+    qint32 integer(int column) const { return m_query->value(column).toInt(); }
+    double number(int column) const { return m_query->value(column).toDouble(); }
     QString text(int column) const; // Null reads as ""
     QByteArray bytes(int column) const;
-    bool isNull(int column) const { return m_query.isNull(column); }
+    bool isNull(int column) const { return m_query->isNull(column); }
 
 private:
-    QSqlQuery m_query;
+    std::shared_ptr<QSqlQuery> m_query;
 };
 
 class Store;
@@ -63,12 +65,13 @@ class Store;
 // A prepared write on one table, run once per row with its bound values.
 class StoreStatement {
 public:
-    explicit StoreStatement(QSqlQuery query) : m_query(std::move(query)) {}
+    explicit StoreStatement(std::shared_ptr<QSqlQuery> query) : m_query(std::move(query)) {}
     void run(const QVariantList &values);
     qint64 lastInsertId(); // the row the last run added
+    int rowsAffected() const { return m_query->numRowsAffected(); }
 
 private:
-    QSqlQuery m_query;
+    std::shared_ptr<QSqlQuery> m_query;
 };
 
 // The typed access an operation gets to the rows it reads and writes. Every read
@@ -130,8 +133,22 @@ public:
     // keeps busy past the busy timeout fails with DatabaseLocked; any failure
     // rolls the whole operation back and arrives as AppError. An operation run
     // inside another one on the same file joins it: its changes are reported
-    // with the outer one's.
-    Changes run(const QString &name, const std::function<void(Writes &)> &operation);
+    // with the outer one's, and the outer one's lock must cover its own.
+    //
+    // The lock is the whole database unless the operation names less: recording
+    // a student's result takes WriteLock::results(subject, student), so that on a
+    // server the students of a room record side by side (WriteLock.h).
+    //
+    // An operation the engine undid because it crossed another program's write
+    // (WriteConflict: each waited for the other) is run again from its start, up
+    // to three tries in all, and then reported; it is never reported done when
+    // it was not. The operation function is therefore run anew on each try and
+    // keeps what it reports in variables it sets, not appends to.
+    Changes run(const QString &name, const std::function<void(Writes &)> &operation,
+                const WriteLock &lock = WriteLock::database());
+
+    // How many tries an operation undid by a crossing write gets in all.
+    static constexpr int conflictTries = 3;
 
     // True while an operation runs on the file (a write outside one is a fault).
     bool running() const { return !m_active.isEmpty(); }
@@ -148,6 +165,9 @@ signals:
 private:
     explicit Store(const QString &absolutePath);
 
+    Changes runOnce(const QString &name, const std::function<void(Writes &)> &operation, const WriteLock &lock);
+
     QString m_file;
     QList<Writes *> m_active; // the operations running, innermost last
+    WriteLock m_lock;         // what the outermost running operation holds
 };

@@ -29,13 +29,13 @@ int g_savepoints = 0;
 
 } // namespace
 
-Transaction::Transaction(const QString &databaseName) : m_db(Database::connection(databaseName))
+Transaction::Transaction(const QString &databaseName, const WriteLock &lock) : m_db(Database::connection(databaseName))
 {
     if (inTransaction(m_db)) {
         m_savepoint = QStringLiteral("dayhoc_%1").arg(++g_savepoints);
         run(QStringLiteral("SAVEPOINT %1").arg(m_savepoint));
     } else if (m_db.driverName() == QLatin1String("QPSQL")) {
-        Server::beginWrite(m_db, Database::busyTimeoutMs());
+        Server::beginWrite(m_db, Database::busyTimeoutMs(), lock);
     } else {
         run(QStringLiteral("BEGIN IMMEDIATE"));
     }

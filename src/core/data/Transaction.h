@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WriteLock.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -11,13 +13,14 @@
 //   t.commit();                             // nothing is kept without this
 //
 // The write lock is taken at the start (IMMEDIATE), so a busy file fails before
-// anything is written. A Transaction made while another is open on the same
+// anything is written. On a server the lock is the one named (WriteLock.h); a
+// file has one writer at a time whatever the lock. A Transaction made while another is open on the same
 // connection joins it as a savepoint: its commit keeps its writes for the outer
 // one to commit; leaving without commit undoes only its own writes. Throws
 // AppError when the file is busy or a step fails; the destructor never throws.
 class Transaction {
 public:
-    explicit Transaction(const QString &databaseName);
+    explicit Transaction(const QString &databaseName, const WriteLock &lock = WriteLock::database());
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -1,0 +1,279 @@
+#include "AppError.h"
+#include "Database.h"
+#include "ResultWrite.h"
+#include "ResultsText.h"
+#include "Server.h"
+#include "Store.h"
+#include "TestServer.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <optional>
+
+// A room of computers on one server: each student's recording locks only that
+// student's results of the subject, so recordings of different students commit
+// side by side, while a change of the course and the same student's other
+// recording wait for it (and it for them).
+namespace {
+
+constexpr qint16 subject = 7;
+const FrameOrder::Frame firstFrame{subject, 1, 1, 1};
+const FrameOrder::Frame secondFrame{subject, 1, 1, 2};
+
+void must(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+QString freshRoom()
+{
+    const QString database = TestServer::shared().createDatabase();
+    Database::createOnServer(database);
+    QSqlDatabase db = Database::connection(database);
+    must(db, QStringLiteral("INSERT INTO Mon (Ma_mon, Ten_mon) VALUES (7, 'Mon')"));
+    for (int frame = 1; frame <= 3; ++frame)
+        must(db, QStringLiteral("INSERT INTO Noi_dung (Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu, Diem_dat, He_so) "
+                                "VALUES (7, 1, 1, %1, 5, 1)")
+                     .arg(frame));
+    return database;
+}
+
+// The entries of a student's results text of the subject, read by the program.
+QStringList entriesOf(const QString &database, qint32 student)
+{
+    QSqlQuery q(Database::connection(database));
+    q.prepare(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_mon = ? AND Ma_hoc_sinh = ?"));
+    q.addBindValue(subject);
+    q.addBindValue(student);
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+    return q.next() ? ResultsText::Entries(q.value(0).toString()) : QStringList();
+}
+
+// Another computer of the room: a connection of its own to the same database.
+struct OtherComputer {
+    QSqlDatabase db;
+    explicit OtherComputer(const QString &database) : db(Server::open(database, QStringLiteral("other computer"))) {}
+    ~OtherComputer()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other computer"));
+    }
+};
+
+// A program other than ours that first locks the frames table and then asks for
+// a student's results lock, the opposite order to a recording's: a recording
+// started between the two waits for the table while holding what the other
+// then waits for, and the server undoes one of the two.
+class CrossingWriter : public QThread {
+public:
+    CrossingWriter(const QString &database, qint32 student) : m_database(database), m_student(student) {}
+    ~CrossingWriter() override { wait(); }
+    std::atomic<bool> holdsTable{false};
+    QString failure; // empty when its own write went through
+
+protected:
+    void run() override
+    {
+        {
+            QSqlDatabase db = Server::open(m_database, QStringLiteral("crossing writer"));
+            QSqlQuery q(db);
+            const auto step = [&](const QString &sql) {
+                if (failure.isEmpty() && !q.exec(sql))
+                    failure = sql + QLatin1String(": ") + q.lastError().text();
+            };
+            step(QStringLiteral("BEGIN"));
+            step(QStringLiteral("LOCK TABLE Noi_dung IN ACCESS EXCLUSIVE MODE"));
+            holdsTable = true;
+            // The recording is on its way meanwhile and waits for the table.
+            QThread::msleep(300);
+            step(QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(subject).arg(m_student));
+            step(QStringLiteral("COMMIT"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("crossing writer"));
+    }
+
+private:
+    QString m_database;
+    qint32 m_student;
+};
+
+// Another computer recording the first frame for a student: it takes the
+// recording's lock, writes the results text, and commits a moment later.
+class LateRecording : public QThread {
+public:
+    LateRecording(const QString &database, qint32 student, const QString &text)
+        : m_database(database), m_student(student), m_text(text)
+    {
+    }
+    ~LateRecording() override { wait(); }
+    std::atomic<bool> holdsLock{false};
+    QString failure;
+
+protected:
+    void run() override
+    {
+        {
+            QSqlDatabase db = Server::open(m_database, QStringLiteral("late recording"));
+            try {
+                Server::beginWrite(db, 5000, WriteLock::results(subject, m_student));
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("INSERT INTO Diem_mon_hoc (Ma_hoc_sinh, Ma_mon, Ket_qua) VALUES (?, ?, ?)"));
+                q.addBindValue(m_student);
+                q.addBindValue(subject);
+                q.addBindValue(m_text);
+                if (!q.exec())
+                    failure = q.lastError().text();
+                holdsLock = true;
+                QThread::msleep(300);
+                if (!q.exec(QStringLiteral("COMMIT")))
+                    failure = q.lastError().text();
+            } catch (const AppError &e) {
+                failure = e.description();
+            }
+            holdsLock = true;
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("late recording"));
+    }
+
+private:
+    QString m_database;
+    qint32 m_student;
+    QString m_text;
+};
+
+} // namespace
+
+class TestServerWriteLock : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        Database::setBusyTimeoutMs(5000);
+        Database::closeAll();
+    }
+
+    // What another computer holds, and whether the program's write waits for it
+    // (past a short busy timeout: "locked, try again") or goes ahead.
+    void whatWaitsForWhat_data()
+    {
+        QTest::addColumn<bool>("otherRecords");   // else it changes the course
+        QTest::addColumn<QString>("programDoes"); // "record 1", "record 2", "change the course"
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("another student's recording goes ahead") << true << "record 2" << false;
+        QTest::newRow("the same student's recording waits") << true << "record 1" << true;
+        QTest::newRow("a change of the course waits for a recording") << true << "change the course" << true;
+        QTest::newRow("a recording waits for a change of the course") << false << "record 2" << true;
+        QTest::newRow("a change of the course waits for another") << false << "change the course" << true;
+    }
+
+    void whatWaitsForWhat()
+    {
+        QFETCH(bool, otherRecords);
+        QFETCH(QString, programDoes);
+        QFETCH(bool, waits);
+        const QString database = freshRoom();
+        Database::setBusyTimeoutMs(300);
+        OtherComputer other(database);
+        Server::beginWrite(other.db, 5000, otherRecords ? WriteLock::results(subject, 1) : WriteLock::database());
+        const auto programWrite = [&] {
+            if (programDoes == QLatin1String("change the course"))
+                Store::of(database).run(QStringLiteral("node.add"), [](Writes &w) {
+                    w.exec(QStringLiteral("Noi_dung"),
+                           QStringLiteral("INSERT INTO Noi_dung (Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu) VALUES (7, 1, 1, 4)"));
+                });
+            else
+                QCOMPARE(WriteFrameResult(Store::of(database), programDoes.back().digitValue(), firstFrame, 1, 5),
+                         ResultsText::Verdict::First);
+        };
+        try {
+            programWrite();
+            QVERIFY2(!waits, "a write went ahead that must wait");
+        } catch (const AppError &e) {
+            QVERIFY2(waits, qPrintable(e.description()));
+            QCOMPARE(e.number(), ErrorNumber::DatabaseLocked);
+        }
+        must(other.db, QStringLiteral("COMMIT"));
+        // Refused, nothing of it stood; once the other computer is done the same
+        // connection writes again.
+        if (waits)
+            programWrite();
+        const qint32 student = programDoes.back().digitValue();
+        if (student > 0)
+            QCOMPARE(entriesOf(database, student).size(), 1);
+    }
+
+    // Two computers signed in as the same student: the second recording waits
+    // for the first, reads what it committed and adds to it, never writing over it.
+    void theSameStudentsRecordingsFollowEachOther()
+    {
+        const QString database = freshRoom();
+        Database::setBusyTimeoutMs(5000);
+        Database::connection(database);
+        LateRecording first(database, 1, ResultsText::Apply(std::nullopt, 1, 1, 9).text);
+        first.start();
+        while (!first.holdsLock && first.isRunning())
+            QThread::msleep(5);
+        QCOMPARE(WriteFrameResult(Store::of(database), 1, secondFrame, 1, 6), ResultsText::Verdict::Next);
+        first.wait();
+        QVERIFY2(first.failure.isEmpty(), qPrintable(first.failure));
+        QCOMPARE(entriesOf(database, 1).size(), 2);
+    }
+
+    void aRecordingTheServerUndidIsRunAgain()
+    {
+        const QString database = freshRoom();
+        Database::setBusyTimeoutMs(5000);
+        Database::connection(database);
+        CrossingWriter crossing(database, 1);
+        crossing.start();
+        while (!crossing.holdsTable && crossing.isRunning())
+            QThread::msleep(5);
+        // Waits for the table, is undone by the server to let the crossing write
+        // through (a second after it began waiting), and is run again.
+        QCOMPARE(WriteFrameResult(Store::of(database), 1, firstFrame, 1, 5), ResultsText::Verdict::First);
+        crossing.wait();
+        QVERIFY2(crossing.failure.isEmpty(), qPrintable(crossing.failure));
+        QCOMPARE(entriesOf(database, 1).size(), 1);
+        QCOMPARE(WriteFrameResult(Store::of(database), 1, secondFrame, 1, 6), ResultsText::Verdict::Next);
+        QCOMPARE(entriesOf(database, 1).size(), 2);
+    }
+
+    // A recording holds only one student's results: a change of the course run
+    // inside it could wait for a recording that waits for it, so it is refused.
+    void aWholeDatabaseWriteInsideARecordingIsRefused()
+    {
+        const QString database = freshRoom();
+        Store &store = Store::of(database);
+        try {
+            store.run(
+                QStringLiteral("results.record"),
+                [&](Writes &) {
+                    store.run(QStringLiteral("node.add"), [](Writes &w) {
+                        w.exec(QStringLiteral("Noi_dung"),
+                               QStringLiteral("INSERT INTO Noi_dung (Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu) VALUES (7, 1, 1, 4)"));
+                    });
+                },
+                WriteLock::results(subject, 1));
+            QFAIL("a whole-database write ran inside a recording");
+        } catch (const AppError &e) {
+            QVERIFY2(e.description().contains(QLatin1String("node.add")), qPrintable(e.description()));
+        }
+        QSqlQuery q(Database::connection(database));
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Noi_dung")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerWriteLock)
+#include "tst_serverwritelock.moc"
