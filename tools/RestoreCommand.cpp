@@ -2,26 +2,36 @@
 #include "Backup.h"
 #include "Database.h"
 #include "Integrity.h"
+#include "Server.h"
 #include "SingleInstance.h"
 #include "ToolCommands.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
-// Lists the daily copies of a database file, or puts one back after a
-// confirmation at the terminal. The current file is kept aside, never
-// overwritten, and nothing is done while the program runs on that folder.
+// Lists the daily copies of a database, or puts one back after a confirmation
+// at the terminal. The current file (or what a server holds) is kept aside,
+// never overwritten, and nothing is done while the program runs on that folder.
 
 namespace {
 
-constexpr const char *usageLine = "usage: dayhoc-tool restore [--database FILE] [NUMBER]\n"
-                                  "  without NUMBER: lists the copies, newest first; with it: puts that copy back\n";
+constexpr const char *usageLine = "usage: dayhoc-tool restore [--database FILE | --database SERVER] [NUMBER]\n"
+                                  "  without NUMBER: lists the copies, newest first; with it: puts that copy back\n"
+                                  "  without --database: the MayChu= server of dayhoc.ini here, else Database.mdb\n";
+
+// How the database is named to the teacher: a server without its connection details.
+QString shown(const QString &database)
+{
+    return Server::isServer(database) ? QStringLiteral("the database on %1").arg(Server::displayName(database)) : database;
+}
 
 bool confirmed(const QString &database, const Backup::Generation &copy)
 {
-    std::fprintf(stderr, "This replaces %s by its copy of %s (the current file is kept aside).\nType yes to go on: ",
-                 qPrintable(database), qPrintable(copy.day.toString(Qt::ISODate)));
+    std::fprintf(stderr, "This replaces %s by its copy of %s (%s is kept aside).\nType yes to go on: ",
+                 qPrintable(shown(database)), qPrintable(copy.day.toString(Qt::ISODate)),
+                 Server::isServer(database) ? "what it holds now" : "the current file");
     std::fflush(stderr);
     QTextStream in(stdin);
     return in.readLine().trimmed().compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
@@ -31,7 +41,7 @@ bool confirmed(const QString &database, const Backup::Generation &copy)
 
 int RunRestoreCommand(const QStringList &args)
 {
-    QString database = QStringLiteral("Database.mdb");
+    QString database = DatabaseArgument({});
     QString number;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--database") && i + 1 < args.size()) {
@@ -47,7 +57,7 @@ int RunRestoreCommand(const QStringList &args)
     if (number.isEmpty()) {
         QByteArray listing;
         if (copies.isEmpty())
-            listing = QStringLiteral("%1 has no copies in %2\n").arg(database, Backup::folderFor(database)).toUtf8();
+            listing = QStringLiteral("%1 has no copies in %2\n").arg(shown(database), Backup::folderFor(database)).toUtf8();
         for (qsizetype i = 0; i < copies.size(); ++i) {
             // A copy that could not be put back says so before anyone picks it.
             const QString fault = Integrity::faultOfCopy(copies[i].path, false);
@@ -66,7 +76,8 @@ int RunRestoreCommand(const QStringList &args)
         std::fprintf(stderr, "dayhoc-tool: there is no copy number %s (see dayhoc-tool restore)\n", qPrintable(number));
         return 2;
     }
-    const SingleInstance running(QFileInfo(database).absolutePath());
+    // A server's copies and its program lock are those of the folder the tool runs in.
+    const SingleInstance running(Server::isServer(database) ? QDir::currentPath() : QFileInfo(database).absolutePath());
     if (!running.isFirst()) {
         std::fputs("dayhoc-tool: the program is running on that folder; close it first\n", stderr);
         return 1;
@@ -78,12 +89,18 @@ int RunRestoreCommand(const QStringList &args)
     }
     try {
         const QString aside = Backup::restore(database, copy.path);
-        std::printf("%s is the copy of %s again.", qPrintable(database), qPrintable(copy.day.toString(Qt::ISODate)));
-        if (!aside.isEmpty())
-            std::printf(" The file it replaced is kept as %s.", qPrintable(aside));
-        std::printf("\n");
+        Database::closeAll();
+        const QString day = copy.day.toString(Qt::ISODate);
+        QString done = Server::isServer(database)
+                           ? QStringLiteral("The database on %1 is the copy of %2 again. What it held before is kept as %3.")
+                                 .arg(Server::displayName(database), day, aside)
+                           : QStringLiteral("%1 is the copy of %2 again.").arg(database, day);
+        if (!Server::isServer(database) && !aside.isEmpty())
+            done += QStringLiteral(" The file it replaced is kept as %1.").arg(aside);
+        std::printf("%s\n", qPrintable(done));
         return 0;
     } catch (const AppError &error) {
+        Database::closeAll();
         std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(error.description()));
         return 1;
     }

@@ -1,9 +1,11 @@
 // A school's database onto a server and back with `dayhoc-tool server`, as an
 // administrator runs it: the round trip gives the same rows, byte for byte.
 #include "Schema.h"
+#include "Server.h"
 #include "TestServer.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,12 +21,14 @@ struct Run {
     QString err;
 };
 
-Run tool(const QStringList &args, const QString &folder = {})
+Run tool(const QStringList &args, const QString &folder = {}, const QByteArray &input = {})
 {
     QProcess p;
     if (!folder.isEmpty())
         p.setWorkingDirectory(folder);
     p.start(QStringLiteral(DAYHOC_TOOL), args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(120000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -81,6 +85,19 @@ void execOn(const QString &file, const QString &sql, const QVariantList &values 
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("plant"));
+}
+
+void execOnServer(const QString &server, const QString &sql)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("plant on server"));
+        db.setConnectOptions(server);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plant on server"));
 }
 
 } // namespace
@@ -182,6 +199,77 @@ private slots:
         QVERIFY2(init.code == 0, qPrintable(init.err));
         const Run push = tool({QStringLiteral("server"), QStringLiteral("push"), m_demo}, folder.path());
         QVERIFY2(push.code == 0, qPrintable(push.err));
+    }
+
+    // A daily copy put back on the server of a program folder: what the server
+    // held is first brought down into backup/, then the copy's rows replace it;
+    // a bad copy, a "no" or the program running there change nothing.
+    void restorePutsADailyCopyBackOnTheServer()
+    {
+        const QString server = initialisedServer();
+        QVERIFY(tool({QStringLiteral("server"), QStringLiteral("push"), m_demo, QStringLiteral("--database"), server}).code == 0);
+        execOnServer(server, QStringLiteral("INSERT INTO Hoc_sinh (Ma_hoc_sinh, Ten_hoc_sinh) VALUES (77, 'written since')"));
+        QTemporaryDir folder;
+        QFile ini(QDir(folder.path()).filePath(QStringLiteral("dayhoc.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[CoSoDuLieu]\nMayChu=" + server.toUtf8() + "\n");
+        ini.close();
+        const QDir backup(QDir(folder.path()).filePath(QStringLiteral("backup")));
+        QVERIFY(QDir().mkpath(backup.path()));
+        const QString copy = backup.filePath(QStringLiteral("Database-2026-12-19.mdb"));
+        QVERIFY(QFile::copy(m_demo, copy));
+        execOn(copy, QStringLiteral("DELETE FROM Hoc_sinh WHERE Ma_hoc_sinh % 2 = 0"));
+        const QStringList copyRows = rowsOf(copy);
+        const QString before = QDir(folder.path()).filePath(QStringLiteral("before.mdb"));
+        QVERIFY(tool({QStringLiteral("server"), QStringLiteral("pull"), before, QStringLiteral("--database"), server}).code == 0);
+        const QStringList serverRows = rowsOf(before);
+        const auto serverNow = [&] {
+            const QString now = QDir(folder.path()).filePath(QStringLiteral("now.mdb"));
+            const Run pull = tool({QStringLiteral("server"), QStringLiteral("pull"), now, QStringLiteral("--database"), server,
+                                   QStringLiteral("--replace")});
+            return pull.code == 0 ? rowsOf(now) : QStringList{pull.err};
+        };
+        const QStringList restore1{QStringLiteral("restore"), QStringLiteral("1")};
+
+        const Run listing = tool({QStringLiteral("restore")}, folder.path());
+        QCOMPARE(listing.code, 0);
+        QVERIFY2(listing.out.startsWith(QStringLiteral("1  2026-12-19  ")), qPrintable(listing.out + listing.err));
+
+        const Run declined = tool(restore1, folder.path(), "no\n");
+        QCOMPARE(declined.code, 1);
+        QVERIFY2(declined.err.contains(QLatin1String("what it holds now")), qPrintable(declined.err));
+        {
+            QLockFile running(QDir(folder.path()).filePath(QStringLiteral("dayhoc.lock")));
+            QVERIFY(running.tryLock(0));
+            const Run refused = tool(restore1, folder.path(), "yes\n");
+            QCOMPARE(refused.code, 1);
+            QVERIFY2(refused.err.contains(QLatin1String("the program is running")), qPrintable(refused.err));
+        }
+        {
+            QFile empty(backup.filePath(QStringLiteral("Database-2026-12-20.mdb")));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        const Run bad = tool(restore1, folder.path(), "yes\n");
+        QCOMPARE(bad.code, 1);
+        QVERIFY2(bad.err.contains(QStringLiteral("không dùng được")), qPrintable(bad.err));
+        QVERIFY(QFile::remove(backup.filePath(QStringLiteral("Database-2026-12-20.mdb"))));
+        QCOMPARE(backup.entryList(QDir::Files), QStringList{QStringLiteral("Database-2026-12-19.mdb")});
+        QCOMPARE(serverNow(), serverRows);
+
+        const Run done = tool(restore1, folder.path(), "yes\n");
+        QVERIFY2(done.code == 0, qPrintable(done.out + done.err));
+        const QString keptPrefix = backup.filePath(QStringLiteral("Database.mdb.truoc-khoi-phuc-"));
+        QVERIFY2(done.out.startsWith(QStringLiteral("The database on %1 is the copy of 2026-12-19 again. "
+                                                    "What it held before is kept as %2")
+                                         .arg(Server::displayName(server), keptPrefix)),
+                 qPrintable(done.out));
+        const QString kept = done.out.section(QStringLiteral(" kept as "), 1).chopped(2); // ".\n"
+        QVERIFY2(kept.startsWith(keptPrefix), qPrintable(kept));
+        QCOMPARE(rowsOf(kept), serverRows); // the row written since the copy is not lost
+        QCOMPARE(serverNow(), copyRows);
+        QCOMPARE(rowsOf(copy), copyRows); // the copy itself is untouched
+        QCOMPARE(backup.entryList(QDir::Files).size(), 2);
+        QCOMPARE(tool({QStringLiteral("check")}, folder.path()).code, 0);
     }
 
     void refusesAPasswordAndAMissingServer()

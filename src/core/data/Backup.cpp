@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "AppError.h"
+#include "Database.h"
 #include "FileWriter.h"
 #include "Integrity.h"
 #include "Server.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <memory>
@@ -88,6 +90,41 @@ bool good(const Backup::Generation &generation)
     return Integrity::faultOfCopy(generation.path, false).isEmpty();
 }
 
+// A name beside `path` for what a restore keeps aside, never one in use.
+QString freeAsideName(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = QStringLiteral("%1.truoc-khoi-phuc-%2").arg(path, stamp);
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = QStringLiteral("%1.truoc-khoi-phuc-%2-%3").arg(path, stamp).arg(n);
+    return aside;
+}
+
+// A server's database is kept, as it is before the restore, in the backup
+// folder of the program folder; the copy goes up through a scratch file, so
+// that bringing an older copy up to date never writes into the copy itself.
+QString restoreOnServer(const QString &server, const QString &generationPath)
+{
+    const QString folder = Backup::folderFor(server);
+    if (!QDir().mkpath(folder))
+        throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không tạo được thư mục '%1'").arg(folder));
+    const QString aside = freeAsideName(QDir(folder).filePath(QFileInfo(asFile(server)).fileName()));
+    const QTemporaryDir scratch(QFileInfo(aside).absolutePath() + QStringLiteral("/.khoi-phuc-XXXXXX"));
+    if (!scratch.isValid())
+        throw AppError(ErrorNumber::DatabaseError,
+                       QStringLiteral("Không tạo được thư mục tạm trong '%1'").arg(folder));
+    const QString upload = scratch.filePath(QStringLiteral("Database.mdb"));
+    try {
+        Backup::copyDatabase(generationPath, upload);
+        ServerTransfer::replaceKeeping(upload, server, aside);
+    } catch (...) {
+        Database::close(upload);
+        throw;
+    }
+    Database::close(upload);
+    return aside;
+}
+
 } // namespace
 
 namespace Backup {
@@ -157,10 +194,9 @@ QString restore(const QString &databasePath, const QString &generationPath)
     if (!QFileInfo(generationPath).isFile())
         throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không tìm thấy bản sao '%1'").arg(generationPath));
     refuseBadCopy(generationPath, QStringLiteral("Bản sao %1").arg(generationPath), true);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = QStringLiteral("%1.truoc-khoi-phuc-%2").arg(databasePath, stamp);
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = QStringLiteral("%1.truoc-khoi-phuc-%2-%3").arg(databasePath, stamp).arg(n);
+    if (Server::isServer(databasePath))
+        return restoreOnServer(databasePath, generationPath);
+    const QString aside = freeAsideName(databasePath);
     const QString journal = databasePath + QStringLiteral("-journal");
     if (QFileInfo::exists(databasePath)) {
         // The file kept aside is the file as it is, byte for byte: a damaged file

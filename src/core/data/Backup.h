@@ -38,6 +38,9 @@ void copyDatabase(const QString &from, const QString &to);
 // schema pass (else AppError, nothing changed). The current file is first kept
 // aside, byte for byte, under a free name beside it (never overwritten); then
 // the copy replaces it by one rename. Returns the name kept aside.
+// On a server, what it holds is first brought down into the backup folder under
+// a free name, then the copy's rows take the place of all of its rows, both under
+// the server's write lock in one transaction (a failure changes nothing there).
 QString restore(const QString &databasePath, const QString &generationPath);
 
 } // namespace Backup

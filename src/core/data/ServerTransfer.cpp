@@ -100,41 +100,14 @@ bool holdsRows(QSqlDatabase &db)
     return false;
 }
 
-} // namespace
-
-namespace ServerTransfer {
-
-qint64 push(const QString &file, const QString &server, bool replace)
-{
-    if (Server::isServer(file) || !Server::isServer(server))
-        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Cần một tệp cơ sở dữ liệu và một máy chủ"));
-    QSqlDatabase source = Database::connection(file);
-    const Snapshot snapshot(source, false);
-    Transaction t(server);
-    QSqlDatabase target = t.connection();
-    if (!replace && holdsRows(target))
-        throw AppError(ErrorNumber::DatabaseError,
-                       QStringLiteral("Máy chủ %1 đã có dữ liệu; không ghi đè (dùng --replace để thay toàn bộ)")
-                           .arg(Server::displayName(server)));
-    const qint64 rows = copyRows(source, target);
-    // New rows continue after the highest row identity, as in the file.
-    for (const Schema::TableColumns &table : Schema::tables)
-        run(target, QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'rowid'), "
-                                   "COALESCE((SELECT MAX(rowid) FROM %1), 0) + 1, false)")
-                        .arg(QString(table.table)));
-    t.commit();
-    return rows;
-}
-
-qint64 fillNew(const QString &server, const QString &newFile)
+// Makes the empty file `newFile` a database with the schema and every row of `source`.
+qint64 fillFrom(QSqlDatabase &source, const QString &newFile)
 {
     // The schema is made by the same code as every new file's.
     QFile::remove(newFile);
     Database::createFile(newFile);
     qint64 rows = 0;
     try {
-        QSqlDatabase source = Database::connection(server);
-        const Snapshot snapshot(source, true);
         Transaction t(newFile);
         QSqlDatabase target = t.connection();
         rows = copyRows(source, target);
@@ -146,6 +119,56 @@ qint64 fillNew(const QString &server, const QString &newFile)
     // Closed before the file writer syncs it and renames it into place.
     Database::close(newFile);
     return rows;
+}
+
+// A whole file up, in one transaction under the server's write lock; what the
+// server held is first brought down into `keepAs` when one is named.
+qint64 putUp(const QString &file, const QString &server, bool replace, const QString &keepAs)
+{
+    if (Server::isServer(file) || !Server::isServer(server))
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Cần một tệp cơ sở dữ liệu và một máy chủ"));
+    QSqlDatabase source = Database::connection(file);
+    const Snapshot snapshot(source, false);
+    Transaction t(server);
+    QSqlDatabase target = t.connection();
+    if (!replace && holdsRows(target))
+        throw AppError(ErrorNumber::DatabaseError,
+                       QStringLiteral("Máy chủ %1 đã có dữ liệu; không ghi đè (dùng --replace để thay toàn bộ)")
+                           .arg(Server::displayName(server)));
+    // Read under the write lock that the replace holds to its commit: no write
+    // can come between what is kept and what replaces it.
+    if (!keepAs.isEmpty())
+        FileWriter::writeNamed(keepAs, [&](const QString &temporary) { fillFrom(target, temporary); },
+                               FileWriter::Target::Database);
+    const qint64 rows = copyRows(source, target);
+    // New rows continue after the highest row identity, as in the file.
+    for (const Schema::TableColumns &table : Schema::tables)
+        run(target, QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'rowid'), "
+                                   "COALESCE((SELECT MAX(rowid) FROM %1), 0) + 1, false)")
+                        .arg(QString(table.table)));
+    t.commit();
+    return rows;
+}
+
+} // namespace
+
+namespace ServerTransfer {
+
+qint64 push(const QString &file, const QString &server, bool replace)
+{
+    return putUp(file, server, replace, {});
+}
+
+qint64 replaceKeeping(const QString &file, const QString &server, const QString &keepAs)
+{
+    return putUp(file, server, true, keepAs);
+}
+
+qint64 fillNew(const QString &server, const QString &newFile)
+{
+    QSqlDatabase source = Database::connection(server);
+    const Snapshot snapshot(source, true);
+    return fillFrom(source, newFile);
 }
 
 qint64 pull(const QString &server, const QString &file, bool replace)

@@ -12,6 +12,12 @@ namespace ServerTransfer {
 // place of all of them. Returns the number of rows put up.
 qint64 push(const QString &file, const QString &server, bool replace);
 
+// Puts a whole file in place of every row of the server, as push with
+// `replace`, after bringing what the server held down into the new file
+// `keepAs`, both under the server's write lock in one transaction: a write of
+// another computer lands before (and is kept) or after, never lost between.
+qint64 replaceKeeping(const QString &file, const QString &server, const QString &keepAs);
+
 // Brings a consistent snapshot of the server down into a new file (written
 // beside it and renamed into place when whole). An existing file is refused
 // unless `replace`. Returns the number of rows brought down.
