@@ -45,46 +45,30 @@ struct Options {
     bool haveClass = false;
 };
 
-bool parse(QStringList args, Options &o)
+bool parse(const QStringList &args, Options &o)
 {
-    if (args.isEmpty())
+    const QStringList stats{QStringLiteral("--subject"), QStringLiteral("--class"), QStringLiteral("--database")};
+    const std::optional<VerbOptionsFile> read = VerbOptionsFileArguments(
+        args, {{QStringLiteral("export"), stats + QStringList{QStringLiteral("--paper"), QStringLiteral("--frames")}},
+               {QStringLiteral("stats"), stats}});
+    if (!read)
         return false;
-    const QString verb = args.takeFirst();
-    if (verb == QLatin1String("stats"))
-        o.statistics = true;
-    else if (verb != QLatin1String("export"))
+    const QHash<QString, QString> &values = read->values;
+    o.statistics = read->verb == QLatin1String("stats");
+    o.file = read->file;
+    o.haveSubject = values.contains(QStringLiteral("--subject"));
+    o.subject = values.value(QStringLiteral("--subject"));
+    o.haveClass = values.contains(QStringLiteral("--class"));
+    o.className = values.value(QStringLiteral("--class"));
+    o.database = values.value(QStringLiteral("--database"), o.database);
+    o.paper = values.value(QStringLiteral("--paper"), o.paper).toUpper();
+    if (o.paper != QLatin1String("A4") && o.paper != QLatin1String("A3"))
         return false;
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
-        if (!a.startsWith(QLatin1String("--"))) {
-            if (!o.file.isEmpty())
-                return false;
-            o.file = a;
-            continue;
-        }
-        if (args.isEmpty())
+    if (values.contains(QStringLiteral("--frames"))) {
+        bool ok = false;
+        o.frames = values.value(QStringLiteral("--frames")).toInt(&ok);
+        if (!ok || !FrameCountAccepted(o.frames) || o.frames > MostFrames)
             return false;
-        const QString value = args.takeFirst();
-        if (a == QLatin1String("--subject")) {
-            o.subject = value;
-            o.haveSubject = true;
-        } else if (a == QLatin1String("--class")) {
-            o.className = value;
-            o.haveClass = true;
-        } else if (a == QLatin1String("--database")) {
-            o.database = value;
-        } else if (a == QLatin1String("--paper") && !o.statistics) {
-            o.paper = value.toUpper();
-            if (o.paper != QLatin1String("A4") && o.paper != QLatin1String("A3"))
-                return false;
-        } else if (a == QLatin1String("--frames") && !o.statistics) {
-            bool ok = false;
-            o.frames = value.toInt(&ok);
-            if (!ok || !FrameCountAccepted(o.frames) || o.frames > MostFrames)
-                return false;
-        } else {
-            return false;
-        }
     }
     return o.haveSubject && o.haveClass && !o.file.isEmpty();
 }

@@ -29,33 +29,18 @@ struct Options {
     QString file;
 };
 
-bool parse(QStringList args, Options &o)
+bool parse(const QStringList &args, Options &o)
 {
-    if (args.isEmpty())
+    const QStringList names{QStringLiteral("--subject"), QStringLiteral("--frame"), QStringLiteral("--database")};
+    const std::optional<VerbOptionsFile> read =
+        VerbOptionsFileArguments(args, {{QStringLiteral("import"), names}, {QStringLiteral("export"), names}});
+    if (!read)
         return false;
-    o.command = args.takeFirst();
-    if (o.command != QLatin1String("import") && o.command != QLatin1String("export"))
-        return false;
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
-        if (!a.startsWith(QLatin1String("--"))) {
-            if (!o.file.isEmpty())
-                return false;
-            o.file = a;
-            continue;
-        }
-        if (args.isEmpty())
-            return false;
-        const QString value = args.takeFirst();
-        if (a == QLatin1String("--subject"))
-            o.subject = value;
-        else if (a == QLatin1String("--frame"))
-            o.frame = value;
-        else if (a == QLatin1String("--database"))
-            o.database = value;
-        else
-            return false;
-    }
+    o.command = read->verb;
+    o.subject = read->values.value(QStringLiteral("--subject"));
+    o.frame = read->values.value(QStringLiteral("--frame"));
+    o.database = read->values.value(QStringLiteral("--database"), o.database);
+    o.file = read->file;
     return !o.subject.isEmpty() && !o.file.isEmpty() && (o.command == QLatin1String("export") || !o.frame.isEmpty());
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QGuiApplication;
 
@@ -43,6 +45,18 @@ struct SourceTargetSubject {
     QString subject;
 };
 SourceTargetSubject SourceTargetSubjectArguments(const QStringList &args);
+
+// VERB [--NAME VALUE]... FILE, as the grades and tests commands take them: the
+// verb, each option's value by its name (the last one given counts), the one
+// file ("" when none). Each verb names the options it takes. nullopt when the
+// words are off: another verb or option, an option without its value, two files.
+struct VerbOptionsFile {
+    QString verb;
+    QHash<QString, QString> values;
+    QString file;
+};
+std::optional<VerbOptionsFile> VerbOptionsFileArguments(const QStringList &args,
+                                                        const QHash<QString, QStringList> &optionsOfVerb);
 
 // Drawing pictures, laying out rich texts and PDF pages needs fonts, not a
 // screen: a GUI application on the offscreen platform (unless another is named),

@@ -39,6 +39,29 @@ QString DatabaseArgument(const QStringList &args)
     return QString();
 }
 
+std::optional<VerbOptionsFile> VerbOptionsFileArguments(const QStringList &args,
+                                                        const QHash<QString, QStringList> &optionsOfVerb)
+{
+    VerbOptionsFile parsed;
+    if (args.isEmpty() || !optionsOfVerb.contains(args.first()))
+        return std::nullopt;
+    parsed.verb = args.first();
+    const QStringList &names = optionsOfVerb[parsed.verb];
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (!args[i].startsWith(QLatin1String("--"))) {
+            if (!parsed.file.isEmpty())
+                return std::nullopt;
+            parsed.file = args[i];
+        } else if (names.contains(args[i]) && i + 1 < args.size()) {
+            parsed.values.insert(args[i], args[i + 1]);
+            ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return parsed;
+}
+
 SourceTargetSubject SourceTargetSubjectArguments(const QStringList &args)
 {
     SourceTargetSubject parsed;
