@@ -41,7 +41,7 @@ bool confirmed(const QString &database, const Backup::Generation &copy)
 
 int RunRestoreCommand(const QStringList &args)
 {
-    QString database = DatabaseArgument({});
+    QString database = FolderDatabase();
     QString number;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--database") && i + 1 < args.size()) {
