@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr size_t BlockSize = 1 << 16;
+// Large blocks: few reads and writes, and the encoder's fast loop runs long.
+constexpr size_t BlockSize = 1 << 20;
 
 QString described(char32_t ch)
 {
@@ -34,16 +35,17 @@ int RunTcvn3Command(const QStringList &args)
     }
     const bool lossy = args.size() == 2;
     Tcvn3Stream::Encoder encoder;
-    char buffer[BlockSize];
+    QByteArray input(qsizetype(BlockSize), Qt::Uninitialized);
+    char *const buffer = input.data();
     QByteArray out;
     for (;;) {
-        const size_t n = std::fread(buffer, 1, sizeof buffer, stdin);
+        const size_t n = std::fread(buffer, 1, BlockSize, stdin);
         if (n == 0 && std::ferror(stdin)) {
             std::fprintf(stderr, "dayhoc-tool: cannot read standard input: %s\n", std::strerror(errno));
             return 1;
         }
         const bool last = n == 0;
-        out.clear();
+        out.resize(0); // keeps its room for the next block
         if (decode)
             Tcvn3Stream::decode(buffer, qsizetype(n), out);
         else

@@ -33,13 +33,22 @@ private slots:
         QTest::newRow("capitals with tone marks") << QStringLiteral("ẢẠÀ ỄỆ ỮỰ");
         QTest::newRow("characters without a byte") << QStringLiteral("€ 中文 😀 x\u0303");
         QTest::newRow("long ASCII lines") << QString(QStringLiteral("plain text without letters beyond ASCII\n")).repeated(40);
+        // The fast loop copies sixteen bytes of ASCII at once: letters and marks
+        // right at the end of such a run.
+        QTest::newRow("letters and marks after sixteen bytes of ASCII")
+            << QStringLiteral("0123456789abcdefạ0123456789abcdea\u0301") + QString(32, u'z') +
+                   QStringLiteral("o\u031b\u0300\n") + QString(16, u'w') + QStringLiteral("\nĐ");
+        QTest::newRow("a letter with more marks than a block's start") << u'a' + QString(40, QChar(0x0301)) + u'b';
+        QTest::newRow("control characters without a byte among ASCII")
+            << QStringLiteral("abcdefgh\x01ijklmnopqrstuvwxyz\x17\x02 \x11\x06\tok\r\n");
     }
     void sameAsTheCodecWhereverBlocksAreCut()
     {
         QFETCH(QString, text);
         const QByteArray expected = Tcvn3::encode(text);
         const QByteArray utf8 = text.toUtf8();
-        for (const qsizetype block : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7), utf8.size()}) {
+        for (const qsizetype block : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7), qsizetype(16), qsizetype(17),
+                                      qsizetype(64), qsizetype(65), utf8.size()}) {
             Tcvn3Stream::Encoder encoder;
             QCOMPARE(encoded(utf8, block, encoder), expected);
         }
@@ -73,6 +82,14 @@ private slots:
             << QByteArray(20, 'x') + "\n12345678901234567890?" << qint64(1) << 0x20ACu << qint64(2) << qint64(21);
         QTest::newRow("bytes that are no UTF-8") << QByteArray("a\xff" "b\xe1\xba") << QByteArray("a?b?")
                                                  << qint64(2) << 0xFFFDu << qint64(1) << qint64(2);
+        QTest::newRow("a cut sequence just before the last letter of a block")
+            << QByteArray("x\xe1\xba" "a") << QByteArray("x??a") << qint64(2) << 0xFFFDu << qint64(1) << qint64(2);
+        QTest::newRow("a control character without a byte in a run of ASCII")
+            << QByteArray("abcdefgh\x01" "bcdefghijklmnopqrstuvwxyz") << QByteArray("abcdefgh?bcdefghijklmnopqrstuvwxyz")
+            << qint64(1) << 0x1u << qint64(1) << qint64(9);
+        QTest::newRow("after lines longer than sixteen bytes")
+            << QByteArray(40, 'x') + '\n' + QByteArray(33, 'y') + "\nab\xe2\x82\xac"
+            << QByteArray(40, 'x') + '\n' + QByteArray(33, 'y') + "\nab?" << qint64(1) << 0x20ACu << qint64(3) << qint64(3);
         QTest::newRow("a byte-order mark is no character") << QByteArray("\xef\xbb\xbf" "a") << QByteArray("a")
                                                            << qint64(0) << 0u << qint64(0) << qint64(0);
     }
@@ -84,7 +101,7 @@ private slots:
         QFETCH(uint, first);
         QFETCH(qint64, line);
         QFETCH(qint64, column);
-        for (const qsizetype block : {qsizetype(1), utf8.size()}) {
+        for (const qsizetype block : {qsizetype(1), qsizetype(2), qsizetype(7), qsizetype(16), qsizetype(17), utf8.size()}) {
             Tcvn3Stream::Encoder encoder;
             QCOMPARE(encoded(utf8, block, encoder), bytes);
             const Tcvn3Stream::Encoder::Unencodable &u = encoder.unencodable();

@@ -66,13 +66,28 @@ private slots:
             QCOMPARE(run.err, QStringLiteral("dayhoc-tool: ") + report + QLatin1Char('\n'));
     }
 
+    void theSmallToolLoadsNoWindowOrDatabaseLibrary()
+    {
+        // A file's conversion is timed as a whole process: the libraries the
+        // tcvn3 command needs not (Qt Gui, Sql, the PostgreSQL client) cost more
+        // time to load than the conversion itself.
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {QStringLiteral(DAYHOC_TOOL)});
+        QVERIFY(ldd.waitForFinished(30000));
+        const QString libraries = QString::fromUtf8(ldd.readAllStandardOutput());
+        QVERIFY2(libraries.contains(QLatin1String("libQt6Core")), qPrintable(libraries));
+        for (const char *heavy : {"libQt6Gui", "libQt6Widgets", "libQt6Sql", "libpq"})
+            QVERIFY2(!libraries.contains(QLatin1String(heavy)), qPrintable(libraries));
+    }
+
     void aLetterAndItsMarksMeetAcrossBlocks()
     {
-        // The tool reads 64 KiB at a time: the marks of the last letter arrive in the next block.
-        const QByteArray input = QByteArray(65535, 'a') + "e\xcc\x82\xcc\x81" + QByteArray(70000, 'b');
+        // The tool reads 1 MiB at a time: the marks of the last letter arrive in the next block.
+        const qsizetype block = 1 << 20;
+        const QByteArray input = QByteArray(block - 1, 'a') + "e\xcc\x82\xcc\x81" + QByteArray(70000, 'b');
         const Run run = tool({QStringLiteral("tcvn3"), QStringLiteral("encode")}, input);
         QCOMPARE(run.code, 0);
-        QCOMPARE(run.out, QByteArray(65535, 'a') + "\xd5" + QByteArray(70000, 'b'));
+        QCOMPARE(run.out, QByteArray(block - 1, 'a') + "\xd5" + QByteArray(70000, 'b'));
     }
 
     void failuresNameTheFileAndTheReason_data()

@@ -5,18 +5,28 @@
 #include <QString>
 #include <array>
 #include <cstring>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr char32_t Invalid = 0xFFFD;
 constexpr qsizetype MaxPending = 1 << 16;
+// The bytes of a new block joined to those that waited: enough to settle them
+// unless a letter has more marks than that.
+constexpr qsizetype SettleBytes = 64;
+// The output has room for the sixteen bytes the ASCII copy stores at once.
+constexpr qsizetype Slack = 16;
 
 // The byte of each character below U+1F00 (where all Vietnamese letters are),
 // -1 for none.
-const std::array<qint16, 0x1F00> &byteTable()
+constexpr char32_t TableLimit = 0x1F00;
+const std::array<qint16, TableLimit> &byteTable()
 {
-    static const std::array<qint16, 0x1F00> table = [] {
-        std::array<qint16, 0x1F00> t{};
+    static const std::array<qint16, TableLimit> table = [] {
+        std::array<qint16, TableLimit> t{};
         for (char32_t c = 0; c < t.size(); ++c)
             t[c] = qint16(Tcvn3::encodeChar(c));
         return t;
@@ -86,136 +96,204 @@ bool isMark(char32_t c)
     return QChar::combiningClass(c) != 0 || QChar::category(c) == QChar::Mark_NonSpacing;
 }
 
-// Whether the character at `at` is a mark. Every character below U+0300 (a lead
-// byte below 0xCC) and the Vietnamese letters (E1 BA, E1 BB) are none: most
-// text never gets past the first test.
-inline bool markAt(const unsigned char *p, qsizetype at, qsizetype end)
+// Whether the character at p (before end) is a mark. Every character below
+// U+0300 (a lead byte below 0xCC) and the Vietnamese letters (E1 BA, E1 BB) are
+// none: most text never gets past the first test.
+inline bool markAt(const unsigned char *p, const unsigned char *end)
 {
-    if (at >= end || p[at] < 0xCC)
+    if (p >= end || p[0] < 0xCC)
         return false;
-    if (p[at] == 0xE1 && at + 1 < end && (p[at + 1] == 0xBA || p[at + 1] == 0xBB))
+    if (p[0] == 0xE1 && p + 1 < end && (p[1] == 0xBA || p[1] == 0xBB))
         return false;
     int length = 0;
-    const char32_t c = decodeAt(p + at, end - at, &length);
+    const char32_t c = decodeAt(p, end - p, &length);
     return length > 0 && isMark(c);
 }
 
-// Whether eight bytes hold a line feed.
-inline bool hasLineEnd(const unsigned char *p)
+// How many of the sixteen bytes at p, from the first, are printable ASCII
+// (0x20-0x7F, each its own byte). All sixteen are copied to o.
+inline int printableRun(const unsigned char *p, char *o)
 {
-    quint64 w;
-    std::memcpy(&w, p, sizeof w);
-    w ^= 0x0A0A0A0A0A0A0A0AULL;
-    return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(o), v);
+    // As signed bytes, 0x80-0xFF are below zero.
+    const unsigned printable = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F))));
+    return __builtin_ctz(~printable);
+#else
+    std::memcpy(o, p, 16);
+    int n = 0;
+    while (n < 16 && p[n] >= 0x20 && p[n] < 0x80)
+        ++n;
+    return n;
+#endif
 }
 
-inline bool asciiWord(const unsigned char *p)
+// The line feeds in [p, end).
+qint64 lineFeeds(const char *p, const char *end)
 {
-    quint64 w;
-    std::memcpy(&w, p, sizeof w);
-    return (w & 0x8080808080808080ULL) == 0;
+    qint64 n = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        // Each byte of the sum counts up to 255 rounds.
+        __m128i sum = _mm_setzero_si128();
+        for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16)
+            sum = _mm_sub_epi8(sum, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), lf));
+        const __m128i total = _mm_sad_epu8(sum, _mm_setzero_si128());
+        n += _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_srli_si128(total, 8));
+    }
+#endif
+    for (; p < end; ++p)
+        n += *p == '\n';
+    return n;
+}
+
+// Line and column (in characters, 0 before the first) after the bytes [first,
+// o) that follow `line`, `column`: one byte a character, '\n' only for itself.
+void advance(qint64 &line, qint64 &column, const char *first, const char *o)
+{
+    const qint64 feeds = lineFeeds(first, o);
+    if (feeds == 0) {
+        column += o - first;
+        return;
+    }
+    line += feeds;
+    column = o - (static_cast<const char *>(memrchr(first, '\n', size_t(o - first))) + 1);
 }
 
 } // namespace
 
 namespace Tcvn3Stream {
 
-inline void Encoder::put(char32_t ch, char *&o)
+inline void Encoder::put(char32_t ch, const char *first, char *&o)
 {
-    const auto &table = byteTable();
-    const int byte = ch < table.size() ? table[ch] : Tcvn3::encodeChar(ch);
-    ++m_column;
-    if (byte < 0) {
-        if (m_unencodable.count++ == 0)
-            m_unencodable = {1, ch, m_line, m_column};
-        *o++ = '?';
+    const int byte = ch < TableLimit ? byteTable()[ch] : -1;
+    if (byte >= 0) {
+        *o++ = char(byte);
         return;
     }
-    *o++ = char(byte);
-    if (ch == U'\n') {
-        ++m_line;
-        m_column = 0;
+    if (m_unencodable.count++ == 0) {
+        qint64 line = m_line, column = m_column;
+        advance(line, column, first, o);
+        m_unencodable = {1, ch, line, column + 1};
     }
+    *o++ = '?';
 }
 
-void Encoder::encode(const unsigned char *p, qsizetype end, QByteArray &out)
+// One character at s the general way: what has no byte, what is no UTF-8, a
+// letter with its marks. A mark after a letter that went out as its byte takes
+// the letter back, and the two are composed.
+const unsigned char *Encoder::step(const unsigned char *p, const unsigned char *s, const unsigned char *end,
+                                   const unsigned char *limit, const char *first, char *&o)
+{
+    int length = 0;
+    char32_t c = decodeAt(s, limit - s, &length);
+    if (length == 0) // cut short by the end of the text: one U+FFFD
+        length = int(end - s);
+    else if (s > p && isMark(c)) {
+        // Only the fast loop leaves a mark for here: the letter before it is
+        // one valid sequence that went out as one byte.
+        --s;
+        while (s > p && (*s & 0xC0) == 0x80)
+            --s;
+        --o;
+        c = decodeAt(s, limit - s, &length);
+    }
+    s += length;
+    if (!markAt(s, end)) {
+        put(c, first, o);
+        return s;
+    }
+    // A letter and its marks: composed first, as typed text is.
+    QString letter = QString::fromUcs4(&c, 1);
+    while (markAt(s, end)) {
+        c = decodeAt(s, limit - s, &length);
+        letter += QString::fromUcs4(&c, 1);
+        s += length;
+    }
+    const QString composed = Tcvn3::composed(letter);
+    for (qsizetype k = 0; k < composed.size(); ++k) {
+        char32_t ch = composed[k].unicode();
+        if (composed[k].isHighSurrogate() && k + 1 < composed.size() && composed[k + 1].isLowSurrogate()) {
+            ch = QChar::surrogateToUcs4(composed[k], composed[k + 1]);
+            ++k;
+        }
+        put(ch, first, o);
+    }
+    return s;
+}
+
+// The characters of [p, p + end), where a non-mark starts at end (or the text
+// ends); the bytes up to p + avail may be read.
+void Encoder::encode(const unsigned char *p, qsizetype end, qsizetype avail, QByteArray &out)
 {
     const qsizetype start = out.size();
     // Never more bytes than characters.
-    out.resize(start + end);
-    char *o = out.data() + start;
-    qsizetype i = 0;
-    while (i < end) {
-        // Eight letters of ASCII without a line end and without a mark after them.
-        if (i + 8 <= end && asciiWord(p + i) && !hasLineEnd(p + i) && !markAt(p, i + 8, end)) {
-            std::memcpy(o, p + i, 8);
-            o += 8;
-            i += 8;
-            m_column += 8;
+    out.resize(start + end + Slack);
+    char *const first = out.data() + start;
+    char *o = first;
+    const auto &table = byteTable();
+    const unsigned char *s = p;
+    const unsigned char *const e = p + end;
+    const unsigned char *const limit = p + avail;
+    // The common characters inline: printable ASCII sixteen bytes at a time,
+    // then one letter of two bytes or of E1 (U+1000-U+1FFF) that has a byte.
+    // A mark comes to the general step, which composes it with its letter.
+    while (e - s >= 16) {
+        const int ascii = printableRun(s, o);
+        s += ascii;
+        o += ascii;
+        if (ascii == 16)
             continue;
-        }
-        const unsigned char b = p[i];
-        char32_t c;
-        int length;
-        if (b < 0x80) {
-            c = b;
-            length = 1;
-        } else if (b >= 0xC2 && b <= 0xDF && i + 1 < end && (p[i + 1] & 0xC0) == 0x80) {
-            c = char32_t(b & 0x1F) << 6 | (p[i + 1] & 0x3F);
-            length = 2;
-        } else if (b == 0xE1 && i + 2 < end && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
-            // U+1000-U+1FFF: the Vietnamese letters U+1EA0-U+1EF9 among them.
-            c = 0x1000 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
-            length = 3;
-        } else {
-            c = decodeAt(p + i, end - i, &length);
-            if (length == 0) // cut short by the end of the text: one U+FFFD
-                length = int(end - i);
-        }
-        i += length;
-        if (!markAt(p, i, end)) {
-            put(c, o);
-            continue;
-        }
-        // A letter and its marks: composed first, as typed text is.
-        QString letter = QString::fromUcs4(&c, 1);
-        while (markAt(p, i, end)) {
-            c = decodeAt(p + i, end - i, &length);
-            letter += QString::fromUcs4(&c, 1);
-            i += length;
-        }
-        const QString composed = Tcvn3::composed(letter);
-        for (qsizetype k = 0; k < composed.size(); ++k) {
-            char32_t ch = composed[k].unicode();
-            if (composed[k].isHighSurrogate() && k + 1 < composed.size() && composed[k + 1].isLowSurrogate()) {
-                ch = QChar::surrogateToUcs4(composed[k], composed[k + 1]);
-                ++k;
+        const unsigned b = s[0];
+        if (b >= 0xC2 && b <= 0xDF) {
+            const unsigned c1 = s[1];
+            if ((c1 & 0xC0) == 0x80) {
+                const int byte = table[(b & 0x1F) << 6 | (c1 & 0x3F)];
+                if (byte >= 0) {
+                    *o++ = char(byte);
+                    s += 2;
+                    continue;
+                }
             }
-            put(ch, o);
+        } else if (b == 0xE1) {
+            const unsigned c1 = s[1], c2 = s[2];
+            if ((c1 & 0xC0) == 0x80 && (c2 & 0xC0) == 0x80) {
+                const unsigned c = 0x1000 | (c1 & 0x3F) << 6 | (c2 & 0x3F);
+                const int byte = c < TableLimit ? table[c] : -1;
+                if (byte >= 0) {
+                    *o++ = char(byte);
+                    s += 3;
+                    continue;
+                }
+            }
+        } else if (b < 0x80 && table[b] >= 0) {
+            *o++ = char(b);
+            ++s;
+            continue;
         }
+        s = step(p, s, e, limit, first, o);
     }
+    while (s < e)
+        s = step(p, s, e, limit, first, o);
+    if (m_unencodable.count == 0)
+        advance(m_line, m_column, first, o);
     out.resize(o - out.constData());
 }
 
-void Encoder::feed(const char *data, qsizetype size, bool last, QByteArray &out)
+// The bytes [p, p + n) as far as they are settled; how many were used (the
+// rest waits for more).
+qsizetype Encoder::run(const unsigned char *p, qsizetype n, bool last, QByteArray &out)
 {
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(data);
-    qsizetype n = size;
-    if (!m_pending.isEmpty()) {
-        m_pending.append(data, size);
-        p = reinterpret_cast<const unsigned char *>(m_pending.constData());
-        n = m_pending.size();
-    }
     qsizetype from = 0;
-    if (!m_started && (n >= 3 || last)) {
+    if (!m_started) {
+        if (n < 3 && !last)
+            return 0;
         m_started = true;
         // A byte-order mark is no character of the text.
         if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
             from = 3;
-    } else if (!m_started) {
-        if (m_pending.isEmpty())
-            m_pending = QByteArray(data, size);
-        return;
     }
     qsizetype end = n;
     if (!last) {
@@ -229,15 +307,45 @@ void Encoder::feed(const char *data, qsizetype size, bool last, QByteArray &out)
             // A character cut short by the block may yet be a mark.
             int length = 0;
             decodeAt(p + k, n - k, &length);
-            if (length > 0 && !markAt(p, k, n))
+            if (length > 0 && !markAt(p + k, p + n))
                 break;
         }
         end = k;
         if (end <= from && n - from > MaxPending)
             end = n; // marks without a letter: nothing to wait for
     }
-    encode(p + from, end - from, out);
-    m_pending = QByteArray(reinterpret_cast<const char *>(p + end), n - end);
+    encode(p + from, end - from, n - from, out);
+    return end;
+}
+
+void Encoder::feed(const char *data, qsizetype size, bool last, QByteArray &out)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    if (!m_pending.isEmpty()) {
+        // What waited, with the start of this block that settles it: the rest
+        // of the block is read where it is.
+        const qsizetype waited = m_pending.size();
+        const qsizetype head = std::min(size, SettleBytes);
+        QByteArray joined = std::exchange(m_pending, QByteArray());
+        joined.append(data, head);
+        const qsizetype used = run(reinterpret_cast<const unsigned char *>(joined.constData()), joined.size(),
+                                   last && head == size, out);
+        if (used < waited) {
+            // A letter with more marks than the head: all of it waits together.
+            QByteArray rest = joined.mid(used);
+            rest.append(data + head, size - head);
+            const qsizetype restUsed =
+                run(reinterpret_cast<const unsigned char *>(rest.constData()), rest.size(), last, out);
+            m_pending = rest.mid(restUsed);
+            return;
+        }
+        p += used - waited;
+        size -= used - waited;
+        if (size == 0 && last)
+            return;
+    }
+    const qsizetype used = run(p, size, last, out);
+    m_pending = QByteArray(reinterpret_cast<const char *>(p + used), size - used);
 }
 
 void decode(const char *data, qsizetype size, QByteArray &out)

@@ -25,12 +25,17 @@ public:
     const Unencodable &unencodable() const { return m_unencodable; }
 
 private:
-    void encode(const unsigned char *p, qsizetype end, QByteArray &out);
-    void put(char32_t ch, char *&o);
+    qsizetype run(const unsigned char *p, qsizetype n, bool last, QByteArray &out);
+    void encode(const unsigned char *p, qsizetype end, qsizetype avail, QByteArray &out);
+    const unsigned char *step(const unsigned char *p, const unsigned char *s, const unsigned char *end,
+                              const unsigned char *limit, const char *first, char *&o);
+    void put(char32_t ch, const char *first, char *&o);
 
     QByteArray m_pending;
     bool m_started = false;
     Unencodable m_unencodable;
+    // Line and column where a block's output starts, kept until the first
+    // character without a byte (whose place is counted in the output then).
     qint64 m_line = 1;
     qint64 m_column = 0;
 };
