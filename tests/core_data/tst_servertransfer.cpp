@@ -187,6 +187,21 @@ private slots:
         QVERIFY2(pull.err.contains(QStringLiteral("đã có")), qPrintable(pull.err));
     }
 
+    void aFractionInAnIntegerColumnStopsThePush()
+    {
+        const QString file = QDir(m_dir.path()).filePath(QStringLiteral("fraction.mdb"));
+        QFile::remove(file);
+        QVERIFY(QFile::copy(m_demo, file));
+        execOn(file, QStringLiteral("UPDATE Chon_dung_135 SET Diem = 2.5 WHERE rowid = (SELECT MIN(rowid) FROM Chon_dung_135)"));
+        const QString server = initialisedServer();
+        const Run push = tool({QStringLiteral("server"), QStringLiteral("push"), file, QStringLiteral("--database"), server});
+        QCOMPARE(push.code, 1);
+        QVERIFY2(push.err.contains(QStringLiteral("bảng Chon_dung_135: cột Diem giữ số lẻ 2.5")), qPrintable(push.err));
+        // Nothing of the file reached the server.
+        const Run again = tool({QStringLiteral("server"), QStringLiteral("push"), m_demo, QStringLiteral("--database"), server});
+        QVERIFY2(again.code == 0, qPrintable(again.err));
+    }
+
     void takesTheServerFromTheFolderSettings()
     {
         const QString server = TestServer::shared().createDatabase();

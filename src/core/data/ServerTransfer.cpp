@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include <cmath>
 
 namespace {
 
@@ -54,6 +58,18 @@ private:
     QSqlDatabase m_db;
 };
 
+bool isWhole(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Every row of every table from one database into the other, row identity first.
 qint64 copyRows(QSqlDatabase &from, QSqlDatabase &to)
 {
@@ -69,9 +85,21 @@ qint64 copyRows(QSqlDatabase &from, QSqlDatabase &to)
                                         QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
         if (!write.prepare(insert))
             Database::raise(write.lastError(), insert);
+        // The server folds the schema's unquoted names to lower case.
+        const QSqlRecord shape = to.record(name.toLower());
         while (read.next()) {
-            for (int i = 0; i < columns.size(); ++i)
-                write.bindValue(i, read.value(i));
+            for (int i = 0; i < columns.size(); ++i) {
+                const QVariant value = read.value(i);
+                // A file's integer column may keep a fraction; the server's would
+                // round it without a word, so the copy stops and names the row.
+                if (value.typeId() == QMetaType::Double && isWhole(shape.field(columns[i]).metaType()) &&
+                    value.toDouble() != std::trunc(value.toDouble()))
+                    throw AppError(ErrorNumber::DatabaseError,
+                                   QStringLiteral("Hàng %1 của bảng %2: cột %3 giữ số lẻ %4, máy chủ chỉ giữ số nguyên; "
+                                                  "chưa chép gì, hãy sửa hàng đó rồi thử lại")
+                                       .arg(read.value(0).toString(), name, columns[i], value.toString()));
+                write.bindValue(i, value);
+            }
             if (!write.exec()) {
                 const QSqlError e = write.lastError();
                 throw AppError(ErrorNumber::DatabaseError,
