@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "AppState.h"
 #include "CourseCheck.h"
+#include "Database.h"
 #include "GradeTableQueries.h"
 #include "Integrity.h"
 #include "RecordCursor.h"
@@ -20,15 +21,8 @@ namespace {
 // The course check of one subject: what would stop its students, one line a problem.
 int checkSubject(const QString &database, const QString &subjectName)
 {
-    if (Server::isServer(database)) {
-        // The pictures a frame names are looked for in the folder the tool runs in.
-        AppState.DatabaseName = database;
-        AppState.AppPath = QDir::currentPath();
-    } else {
-        const QFileInfo file(database);
-        AppState.DatabaseName = file.absoluteFilePath();
-        AppState.AppPath = file.absolutePath();
-    }
+    AppState.DatabaseName = Database::key(database);
+    AppState.AppPath = Database::folderOf(database);
     try {
         RecordCursor cursor;
         const std::optional<qint16> subject = SubjectCode(cursor, subjectName);

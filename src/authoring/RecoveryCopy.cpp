@@ -1,7 +1,9 @@
 #include "RecoveryCopy.h"
 
 #include "AppState.h"
+#include "Database.h"
 #include "FileWriter.h"
+#include "Server.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +14,10 @@ namespace RecoveryCopy {
 QString pathFor(const FrameCodes &codes)
 {
     const QString database = AppState.DatabaseName.isEmpty() ? QStringLiteral("Database.mdb") : AppState.DatabaseName;
-    const QFileInfo info(database);
-    return info.absoluteDir().filePath(QStringLiteral("%1.lieu-%2-%3-%4-%5.rtf")
-                                           .arg(info.fileName())
+    // A room's server has no file to name the copy after; the copy stays on the computer.
+    const QString stem = Server::isServer(database) ? QStringLiteral("MayChu") : QFileInfo(database).fileName();
+    return QDir(Database::folderOf(database)).filePath(QStringLiteral("%1.lieu-%2-%3-%4-%5.rtf")
+                                           .arg(stem)
                                            .arg(codes.Ma_mon)
                                            .arg(codes.Ma_chuong_bai)
                                            .arg(codes.Ma_muc)

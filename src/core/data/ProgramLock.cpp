@@ -1,6 +1,7 @@
 #include "ProgramLock.h"
 
 #include "AppError.h"
+#include "Database.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ QString pathIn(const QString &folder)
 
 ToolWriteLock::ToolWriteLock(const QString &databaseFile)
 {
-    const QString folder = QFileInfo(databaseFile).absolutePath();
+    const QString folder = Database::folderOf(databaseFile);
     m_lock = std::make_unique<QLockFile>(ProgramLock::pathIn(folder));
     // Only a dead owner makes the lock stale, as for the program itself.
     m_lock->setStaleLockTime(0);

@@ -271,16 +271,23 @@ void RecordCursor::refresh()
 namespace {
 
 // A server gives each value in its column's type; a text arrives as the Latin-1
-// reading of its stored bytes, as the file keeps it.
+// reading of its stored bytes, as the file keeps it, and is held as the file's
+// reading holds it: its bytes, or beyond Latin-1 the text itself; a BLOB stays
+// a BLOB, so that it is written back and compared as one.
 QVariant storedFromServer(const QVariant &value)
 {
     if (value.isNull())
         return QVariant();
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString().toLatin1();
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        for (const QChar ch : text)
+            if (ch.unicode() >= 0x100)
+                return text;
+        return text.toLatin1();
+    }
     case QMetaType::QByteArray:
-        return value.toByteArray();
+        return QVariant::fromValue(StoredBlob{value.toByteArray()});
     case QMetaType::Double:
     case QMetaType::Float:
         return value.toDouble();

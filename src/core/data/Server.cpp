@@ -200,7 +200,10 @@ void raise(const QSqlError &error, const QString &databaseName)
 {
     const QString state = error.nativeErrorCode();
     const QString server = displayName(databaseName.isEmpty() ? g_lastServer : databaseName);
-    const QString text = (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed();
+    // The server's first line says what went wrong; the lines after it quote the
+    // statement, which means nothing to a teacher reading the error box.
+    const QString text =
+        (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
     if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) ||
         state.startsWith(QLatin1String("28")) || state == QLatin1String("53300") || (state.isEmpty() && isLostConnection(error)))
         throw AppError(ErrorNumber::ServerUnreachable,
