@@ -8,7 +8,6 @@
 #include "Server.h"
 #include "ToolCommands.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 

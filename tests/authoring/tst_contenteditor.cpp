@@ -1,5 +1,6 @@
 #include "WorkspaceFixture.h"
 
+#include "Database.h"
 #include "FrmSoanHinh.h"
 #include "Frm_KiemTra.h"
 #include "Frm_NDLieu.h"
@@ -406,17 +407,17 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("yes");
-        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("refused"); // the write that fails
         QTest::newRow("new frame discarded") << 4 << false
-                                             << "BEFORE DELETE ON Noi_dung";
-        QTest::newRow("existing frame written") << 8 << true << "BEFORE UPDATE ON Noi_dung";
+                                             << "DELETE";
+        QTest::newRow("existing frame written") << 8 << true << "UPDATE";
     }
 
     void failedExitLeavesEveryTableAsItWas()
     {
         QFETCH(int, mode);
         QFETCH(bool, yes);
-        QFETCH(QString, trigger);
+        QFETCH(QString, refused);
         MessageScript messages;
         MainWindow main;
         addTests(main.db);
@@ -425,8 +426,7 @@ private slots:
         listFrames(main, QStringLiteral("Liều 2"));
         type(openContent(workspace), QStringLiteral("Hello"));
         const QString before = snapshot(main.db);
-        main.db.exec(QStringLiteral("CREATE TRIGGER fault ") + trigger
-                     + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        main.db.refuseWrites(refused, QStringLiteral("Noi_dung"), QStringLiteral("disk full"));
         messages.answers = {yes ? Messages::Answer::Yes : Messages::Answer::No};
         workspace->SSC_ExitST->click();
         settle();
@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(items(main.w->List_Lieu), (QStringList{"Liều 1", "Liều 2", "Liều mới"}));
 
         // The fault gone, leaving again works and no child window asks.
-        main.db.exec(QStringLiteral("DROP TRIGGER fault"));
+        main.db.allowWrites();
         messages.answers = {yes ? Messages::Answer::Yes : Messages::Answer::No};
         workspace->SSC_ExitST->click();
         settle();
@@ -467,7 +467,7 @@ private slots:
         type(window, QStringLiteral("unsaved"));
         window->keepRecoveryCopy();
         QVERIFY(QFile::exists(copy));
-        QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(main.db.path()).absolutePath());
+        QCOMPARE(QFileInfo(copy).absolutePath(), Database::folderOf(main.db.path()));
 
         // The program ends without any window closing.
         delete workspace;

@@ -57,7 +57,7 @@ void curriculum(DatabaseFile &db)
     db.insert(QStringLiteral("Chon_dung_135"), {1, 1, 1, 1, 2, QByteArray("Câu?"), QVariant(), QVariant(), 1, 1, -1});
 }
 
-int rows(DatabaseFile &db, const QString &table, const QString &where = QStringLiteral("1"))
+int rows(DatabaseFile &db, const QString &table, const QString &where = QStringLiteral("TRUE"))
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
 }
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(FileNameOf(e.db.scalar(QStringLiteral("SELECT Hinh FROM Chon_dung_135 WHERE Thu_tu_de = 9")).toString()),
                  QStringLiteral("blue.bmp"));
         RecordCursor c;
-        c.bind(QStringLiteral("Database.mdb"), FrameTestsQuery(TestKind::Choose, frame));
+        c.bind(e.db.path(), FrameTestsQuery(TestKind::Choose, frame));
         c.moveLast();
         QCOMPARE(Rtf::plainText(c.bytes(Schema::Chon_dung_135::Cau_hoi)).trimmed(),
                  QStringLiteral("Chữ đậm trong markdown?\n1. có\n2. không"));

@@ -473,8 +473,7 @@ private slots:
         QVERIFY(e.w->FindTest(2));
         e.w->Cmd_Xoa->click();
         QCOMPARE(e.messages.last().text, QStringLiteral("Bạn có chắc chắn xoá đề này không ?"));
-        QCOMPARE(e.db.scalar(QStringLiteral("SELECT group_concat(Thu_tu_de) FROM Chon_dung_135")).toString(),
-                 QStringLiteral("1"));
+        QCOMPARE(e.db.column(QStringLiteral("SELECT Thu_tu_de FROM Chon_dung_135")), QStringList{QStringLiteral("1")});
         QVERIFY(!enabled(e.w->Command1) && !enabled(e.w->Cmd_Xoa));
         QVERIFY(e.w->Frame_CD1n->numberBox->text().isEmpty() && !enabled(e.w->Frame_CD1n->numberBox));
     }

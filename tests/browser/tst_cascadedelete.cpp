@@ -147,7 +147,7 @@ private slots:
                                               "Ghep_doi_45|" + frameCondition(1, 1, 1, 2) + "|0",
                                               "Chon_dung_135|" + frameCondition(1, 1, 1, 1) + "|1",
                                               "Ghep_doi_45|" + frameCondition(1, 1, 1, 1) + "|1",
-                                              "Muc|Ma_muc=1|1", "Diem_mon_hoc|1|3"}
+                                              "Muc|Ma_muc=1|1", "Diem_mon_hoc|TRUE|3"}
                                << 4 << QStringList{"Liều 1"};
         QTest::newRow("section") << QStringList{theory, "Chương 1", "Mục 1.1"}
                                  << "Bạn có chắc chắn xoá mục này không ?"
@@ -157,7 +157,7 @@ private slots:
                                                 "Ghep_doi_34|Ma_mon=1 AND Ma_muc=1|0",
                                                 "Ghep_doi_45|Ma_mon=1 AND Ma_muc=1|0",
                                                 "Noi_dung|Ma_muc=3|1", "Chon_dung_135|Ma_muc=3|1",
-                                                "Chuong_bai|Ma_chuong_bai=1|1", "Diem_mon_hoc|1|3"}
+                                                "Chuong_bai|Ma_chuong_bai=1|1", "Diem_mon_hoc|TRUE|3"}
                                  << 3 << QStringList{"Mục 'nháy'"};
         QTest::newRow("chapter of a theory subject")
             << QStringList{theory, "Chương 1"} << "Bạn có chắc chắn xoá chương này không ?"
@@ -166,7 +166,7 @@ private slots:
                            "Noi_dung|Ma_chuong_bai=1|0", "Noi_dung|Ma_chuong_bai=3|1",
                            "Chon_dung_135|Ma_chuong_bai=1|0", "Ghep_doi_34|Ma_chuong_bai=1|0",
                            "Ghep_doi_45|Ma_chuong_bai=1|0", "Ghep_doi_45|Ma_chuong_bai=3|1",
-                           "Diem_mon_hoc|1|3"}
+                           "Diem_mon_hoc|TRUE|3"}
             << 2 << QStringList{"Chương trùng", "Chương trùng"};
         QTest::newRow("lesson of a practice subject")
             << QStringList{practice, "Bài 1"} << "Bạn có chắc chắn xoá chương này không ?"
@@ -180,7 +180,7 @@ private slots:
             << QStringList{theory} << "Bạn có chắc chắn xoá môn này không ?"
             << QStringList{"Mon|Ma_mon=1|0", "Chuong_bai|Ma_mon=1|0", "Muc|Ma_mon=1|0", "Noi_dung|Ma_mon=1|0",
                            "Chon_dung_135|Ma_mon=1|0", "Ghep_doi_34|Ma_mon=1|0", "Ghep_doi_45|Ma_mon=1|0",
-                           "Diem_mon_hoc|Ma_mon=1|0", "Mon|1|2", "Chuong_bai|Ma_mon=2|2",
+                           "Diem_mon_hoc|Ma_mon=1|0", "Mon|TRUE|2", "Chuong_bai|Ma_mon=2|2",
                            "Noi_dung|Ma_mon=2|2", "Chon_dung_135|Ma_mon=2|2", "Diem_mon_hoc|Ma_mon=2|1"}
             << 1 << QStringList{practice, quoted};
     }

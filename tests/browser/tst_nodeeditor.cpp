@@ -116,8 +116,12 @@ QVariantList row(TempDatabase &db, const QString &sql)
     QSqlQuery q(Database::connection(db.path()));
     if (!q.exec(sql) || !q.next())
         return values;
-    for (int i = 0; i < q.record().count(); ++i)
+    for (int i = 0; i < q.record().count(); ++i) {
+        // The server's hidden row identity is no column of the table.
+        if (q.record().fieldName(i) == QLatin1String("rowid"))
+            continue;
         values << (q.isNull(i) ? QVariant() : q.value(i));
+    }
     return values;
 }
 
@@ -803,16 +807,16 @@ private slots:
         MessageScript messages;
         MainWindow main;
         run(main, steps);
-        const QVariantList before = row(main.db, QStringLiteral("SELECT group_concat(Ten_mon), "
-                                                                "(SELECT group_concat(Ten_chuong_bai) FROM Chuong_bai) FROM Mon"));
+        const QStringList before = main.db.column(QStringLiteral("SELECT Ten_mon FROM Mon ORDER BY rowid")) +
+                                   main.db.column(QStringLiteral("SELECT Ten_chuong_bai FROM Chuong_bai ORDER BY rowid"));
         const QStringList subjects = items(main.w->List_Mon);
         withEditor(main, edit, [&](FrmTaoTen_MCM *e) {
             e->Text_name->setText(QStringLiteral("Bỏ đi"));
             e->Cmd_Hb->click();
             QVERIFY(!e->isVisible());
         });
-        QCOMPARE(row(main.db, QStringLiteral("SELECT group_concat(Ten_mon), "
-                                             "(SELECT group_concat(Ten_chuong_bai) FROM Chuong_bai) FROM Mon")),
+        QCOMPARE(main.db.column(QStringLiteral("SELECT Ten_mon FROM Mon ORDER BY rowid")) +
+                     main.db.column(QStringLiteral("SELECT Ten_chuong_bai FROM Chuong_bai ORDER BY rowid")),
                  before);
         QCOMPARE(items(main.w->List_Mon), subjects);
         QCOMPARE(messages.count(), 0);

@@ -87,9 +87,11 @@ private slots:
         b.bind(db.path(), Query::wholeTable(QStringLiteral("Mon")));
         b.moveLast();
         b.deleteRow();
-        // The new row takes the freed rowid.
+        // The new row takes the freed rowid in a file (a server's identity never
+        // gives a number twice, which the check below needs no less).
         addSubject(b, 3, QStringLiteral("Sử"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT rowid FROM Mon WHERE Ma_mon = 3")).toInt(), 2);
+        if (!TestOnServer())
+            QCOMPARE(db.scalar(QStringLiteral("SELECT rowid FROM Mon WHERE Ma_mon = 3")).toInt(), 2);
 
         a.moveLast();
         a.edit();
@@ -427,6 +429,8 @@ private slots:
 
     void missingFileIsAnErrorAndCreatesNothing()
     {
+        if (TestOnServer())
+            QSKIP("a file's own case");
         DatabaseFile db;
         RecordCursor c;
         QCOMPARE(errorNumberOf([&] { c.bind(QStringLiteral("Khac.mdb"), Query::wholeTable(QStringLiteral("Mon"))); }),
@@ -437,6 +441,8 @@ private slots:
 
     void lockedFileIsAnError()
     {
+        if (TestOnServer())
+            QSKIP("a server's reads never wait for a writer");
         DatabaseFile db;
         OtherProgramLock lock(db.path(), QStringLiteral("BEGIN EXCLUSIVE"));
         RecordCursor c;
@@ -447,7 +453,7 @@ private slots:
     void newerFileIsRefused()
     {
         DatabaseFile db;
-        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion + 1));
+        db.setSchemaVersion(Database::SchemaVersion + 1);
         Database::closeAll();
         RecordCursor c;
         QCOMPARE(errorNumberOf([&] { c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon"))); }),

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DatabaseFile.h"
 #include "Integrity.h"
+#include "Server.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +58,9 @@ private slots:
             QSqlQuery(c).exec(QStringLiteral("CREATE TABLE Buoc_hai (x INTEGER)"));
         });
         QCOMPARE(Database::currentVersion(), 2);
-        QCOMPARE(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        if (TestOnServer())
+            TestServer::shared().spoil(db.path()); // the steps add tables
+        QCOMPARE(db.schemaVersion(), 2);
         QCOMPARE(runs, 1);
         Database::closeAll();
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Buoc_hai")).toInt(), 0);
@@ -65,9 +68,12 @@ private slots:
 
         Database::closeAll();
         QFile file(db.path());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray before = file.readAll();
-        file.close();
+        QByteArray before;
+        if (!TestOnServer()) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            before = file.readAll();
+            file.close();
+        }
         Database::addUpgradeStep(3, [](QSqlDatabase &c) {
             QSqlQuery(c).exec(QStringLiteral("CREATE TABLE Buoc_ba (x INTEGER)"));
             QSqlQuery(c).exec(QStringLiteral("DELETE FROM Mon"));
@@ -75,9 +81,25 @@ private slots:
         });
         QVERIFY_THROWS_EXCEPTION(AppError, Database::connection(db.path()));
         Database::closeAll();
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), before);
-        QVERIFY(!QFile::exists(db.path() + QStringLiteral("-journal")));
+        if (TestOnServer()) {
+            // Read past the upgrade that cannot be made: the database as it was.
+            QSqlDatabase raw = Server::open(db.path(), QStringLiteral("as it was"));
+            {
+                QSqlQuery q(raw);
+                QVERIFY(q.exec(QStringLiteral("SELECT version, (SELECT COUNT(*) FROM Mon), to_regclass('buoc_ba') IS NULL "
+                                              "FROM dayhoc_schema")) && q.next());
+                QCOMPARE(q.value(0).toInt(), 2);
+                QCOMPARE(q.value(1).toInt(), 1);
+                QVERIFY(q.value(2).toBool());
+            }
+            raw.close();
+            raw = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("as it was"));
+        } else {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            QVERIFY(!QFile::exists(db.path() + QStringLiteral("-journal")));
+        }
 
         // Steps come in order only.
         QVERIFY_THROWS_EXCEPTION(AppError, Database::addUpgradeStep(3, [](QSqlDatabase &) {}));

@@ -34,7 +34,8 @@ private slots:
     {
         DatabaseFile db;
         Store &store = Store::of(db.path());
-        QCOMPARE(&Store::of(QStringLiteral("Database.mdb")), &store); // one per file, however it is named
+        if (!TestOnServer())
+            QCOMPARE(&Store::of(QStringLiteral("Database.mdb")), &store); // one per file, however it is named
         QSignalSpy changed(&store, &Store::changed);
         const Changes changes = store.run(QStringLiteral("test.write"), [](Writes &w) {
             addSubject(w, 3);
@@ -147,7 +148,8 @@ private slots:
                 QCOMPARE(e.description(), QStringLiteral("Cơ sở dữ liệu đang bị chương trình khác khoá; hãy thử lại sau"));
             }
             QVERIFY(!ran);
-            if (begin == QLatin1String("BEGIN EXCLUSIVE")) {
+            // A file's checks wait for no writer on a server, whose pages are its own.
+            if (begin == QLatin1String("BEGIN EXCLUSIVE") && !TestOnServer()) {
                 for (const Integrity::Report &report : {Integrity::quickCheck(db.path(), 0), Integrity::fullCheck(db.path())}) {
                     QCOMPARE(report.state, Integrity::State::Locked);
                     QCOMPARE(report.problems, QStringList{QStringLiteral("locked by another program, try again")});

@@ -184,8 +184,8 @@ private slots:
     {
         MessageScript messages;
         Window r(0);
-        r.db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Hoc_sinh WHEN NEW.Ma_hoc_sinh = 3003"
-                                 " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        r.db.refuseWrites(QStringLiteral("INSERT"), QStringLiteral("Hoc_sinh"), QStringLiteral("refused"),
+                          QStringLiteral("NEW.Ma_hoc_sinh = 3003"));
         const QString file = writeFile(r.db, QStringLiteral("lop.csv"),
                                        (header + "3001,A,,,,\n3002,B,,,,\n3003,C,,,,\n").toUtf8());
         FrmNhap_HS *w = r.open();
@@ -269,6 +269,8 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, target);
         QFETCH(QString, words);
+        if (TestOnServer())
+            QSKIP("targets beside a database file");
         TempDatabase db;
         db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin"), QVariant(), true, QVariant(), QVariant(), QVariant()});
         for (int code = 1; code <= 300; ++code)

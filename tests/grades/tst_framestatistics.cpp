@@ -42,16 +42,6 @@ QStringList shown(const std::vector<FrameStatistic> &statistics)
 }
 
 // The demo database and pictures in the test's program folder.
-void makeDemo(TempDatabase &db)
-{
-    Database::closeAll();
-    QFile::remove(db.path());
-    QProcess make;
-    make.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("makedb"), QStringLiteral(DAYHOC_SOURCE_DIR "/data"), db.folder()});
-    QVERIFY(make.waitForFinished(120000));
-    QCOMPARE(make.exitCode(), 0);
-}
-
 QStringList rowOf(const QTableWidget *grid, int row)
 {
     QStringList cells;
@@ -112,7 +102,7 @@ private slots:
     void demoClassInTheWindow()
     {
         TempDatabase db;
-        makeDemo(db);
+        db.fillWithDemo();
         RegisterGradesWindows();
         auto *table = qobject_cast<BangDiem *>(Windows::touch(QStringLiteral("BangDiem")));
         table->show();
@@ -168,7 +158,7 @@ private slots:
     void statisticsFromTheTool()
     {
         TempDatabase db;
-        makeDemo(db);
+        db.fillWithDemo();
         const QString out = QDir(db.folder()).filePath(QStringLiteral("10A1.csv"));
         QProcess tool;
         tool.start(QStringLiteral(DAYHOC_TOOL),

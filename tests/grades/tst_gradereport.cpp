@@ -258,7 +258,7 @@ private slots:
         tool.start(QStringLiteral(DAYHOC_TOOL), QStringList{"grades", "export", "--subject", subject, "--class", "10A1"}
                                                     << extra << out);
         QVERIFY(tool.waitForFinished(60000));
-        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
         if (fileName.endsWith(QLatin1String(".csv"))) {
             const QStringList lines = csvLines(out);
             QCOMPARE(lines.size(), 3);

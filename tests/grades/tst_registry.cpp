@@ -230,7 +230,7 @@ private slots:
         MessageScript script;
         Window r(2);
         r.db.insert(QStringLiteral("Diem_mon_hoc"), {12, 1, QVariant(), QStringLiteral("1_8_1")});
-        r.db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Hoc_sinh BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        r.db.refuseWrites(QStringLiteral("UPDATE"), QStringLiteral("Hoc_sinh"), QStringLiteral("refused"));
         FrmNhap_HS *w = r.open();
         w->MEB_Nhap_HS->setText(QStringLiteral("42"));
         w->Command1->click();
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(script.count(), 1);
         QCOMPARE(script.last().text, message);
         QCOMPARE(script.last().title, QStringLiteral("Thông báo"));
-        QCOMPARE(r.db.scalar(QStringLiteral("SELECT group_concat(Ma_hoc_sinh) FROM Hoc_sinh")), QVariant("11,12"));
+        QCOMPARE(r.db.column(QStringLiteral("SELECT Ma_hoc_sinh FROM Hoc_sinh ORDER BY rowid")), (QStringList{"11", "12"}));
         QCOMPARE(r.db.scalar(QStringLiteral("SELECT Ma_hoc_sinh FROM Diem_mon_hoc")), QVariant(30));
     }
 

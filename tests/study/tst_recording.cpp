@@ -168,8 +168,7 @@ void TestRecording::frameNotFound()
 void TestRecording::failedWriteLeavesTextAsItWas()
 {
     m_db->insert(QStringLiteral("Diem_mon_hoc"), {7, 1, QVariant(), QStringLiteral("2_7_1")});
-    m_db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Diem_mon_hoc "
-                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    m_db->refuseWrites(QStringLiteral("UPDATE"), QStringLiteral("Diem_mon_hoc"), QStringLiteral("disk full"));
     MessageScript messages;
     finishRun(2, 5, 1.0f);
     QCOMPARE(messages.count(), 1);

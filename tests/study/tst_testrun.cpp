@@ -218,6 +218,8 @@ void TestTestRun::chooseAnswers()
 
 void TestTestRun::halfPointsRoundToEven()
 {
+    if (TestOnServer())
+        QSKIP("a server's integer column keeps no fraction (a push refuses one)");
     addChoose(*m_db, QStringLiteral("Cau mot"), 1, 2.5);
     addChoose(*m_db, QStringLiteral("Cau hai"), 1, 2.5);
     TestRun run;

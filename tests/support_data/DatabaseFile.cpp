@@ -3,12 +3,15 @@
 #include "Database.h"
 #include "RecordCursor.h"
 #include "Server.h"
+#include "ServerTransfer.h"
 #include "TestServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -47,12 +50,100 @@ void DatabaseFile::exec(const QString &sql, const QVariantList &values)
 {
     QSqlDatabase db = Database::connection(m_path);
     QSqlQuery q(db);
+    const bool server = Server::isServer(m_path);
+    if (server && QRegularExpression(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                     QRegularExpression::CaseInsensitiveOption).match(sql).hasMatch())
+        TestServer::shared().spoil(m_path);
+    // The server prepares no change of the schema; such a statement runs as it is.
+    if (server && values.isEmpty()) {
+        if (!q.exec(sql))
+            QFAIL(qPrintable(q.lastError().text()));
+        return;
+    }
     if (!q.prepare(sql))
         QFAIL(qPrintable(q.lastError().text()));
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
         QFAIL(qPrintable(q.lastError().text()));
+}
+
+void DatabaseFile::refuseWrites(const QString &event, const QString &table, const QString &message,
+                                const QString &when)
+{
+    static int refusals = 0;
+    const QString name = QStringLiteral("refuse_%1").arg(++refusals);
+    m_refusals << name;
+    if (Server::isServer(m_path)) {
+        exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                            "$$BEGIN RAISE EXCEPTION '%2'; END$$").arg(name, message));
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION %1()")
+                 .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when)));
+    } else {
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
+                 .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN %1").arg(when), message));
+    }
+}
+
+void DatabaseFile::fillWithDemo()
+{
+    Database::closeAll();
+    const bool server = Server::isServer(m_path);
+    QTemporaryDir made;
+    const QString folder = server ? made.path() : m_dir.path();
+    if (!server)
+        QFile::remove(m_path);
+    QProcess make;
+    make.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("makedb"), QStringLiteral(DAYHOC_SOURCE_DIR "/data"), folder});
+    if (!make.waitForFinished(120000) || make.exitCode() != 0)
+        QFAIL(make.readAllStandardError().constData());
+    // A room's server gets the demo as a school moves onto one.
+    if (server)
+        ServerTransfer::push(QDir(folder).filePath(QStringLiteral("Database.mdb")), m_path, true);
+    Database::closeAll();
+}
+
+int DatabaseFile::schemaVersion()
+{
+    return scalar(Server::isServer(m_path) ? QStringLiteral("SELECT version FROM dayhoc_schema")
+                                           : QStringLiteral("PRAGMA user_version"))
+        .toInt();
+}
+
+void DatabaseFile::allowWrites()
+{
+    for (const QString &name : std::as_const(m_refusals)) {
+        if (Server::isServer(m_path)) {
+            exec(QStringLiteral("DROP FUNCTION %1 CASCADE").arg(name));
+        } else {
+            exec(QStringLiteral("DROP TRIGGER %1").arg(name));
+        }
+    }
+    m_refusals.clear();
+}
+
+void DatabaseFile::setSchemaVersion(int version)
+{
+    if (Server::isServer(m_path)) {
+        TestServer::shared().spoil(m_path);
+        exec(QStringLiteral("UPDATE dayhoc_schema SET version = %1").arg(version));
+    }
+    else
+        exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+QStringList DatabaseFile::column(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(Database::connection(m_path));
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    QStringList out;
+    if (!q.exec())
+        return {q.lastError().text()};
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
 }
 
 QVariant DatabaseFile::scalar(const QString &sql, const QVariantList &values)
@@ -131,11 +222,18 @@ LateWriter::LateWriter(const QString &path, const QStringList &statements, int h
     m_thread->worker = std::thread([path, statements, holdMs, &locked] {
         const QString name = QStringLiteral("late writer");
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            other.setDatabaseName(path);
-            other.open();
+            QSqlDatabase other;
+            if (Server::isServer(path)) {
+                // Another computer of the room, holding the server's write lock.
+                other = Server::open(path, name);
+                Server::beginWrite(other, 5000);
+            } else {
+                other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                other.setDatabaseName(path);
+                other.open();
+                QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE"));
+            }
             QSqlQuery q(other);
-            q.exec(QStringLiteral("BEGIN IMMEDIATE"));
             for (const QString &sql : statements)
                 q.exec(sql);
             locked.set_value();

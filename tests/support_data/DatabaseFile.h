@@ -1,6 +1,9 @@
 #pragma once
 
+#include "TestServer.h" // TestOnServer
+
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantList>
@@ -26,11 +29,26 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     // Adds a row to a table, texts encoded as the program stores them.
     void insert(const QString &table, const QVariantList &values);
+    // The first column of every row of a query, as texts, in the query's order.
+    QStringList column(const QString &sql, const QVariantList &values = {});
+    // From now on every `event` (INSERT, UPDATE, DELETE) on the table fails with
+    // `message` where `when` (a condition on NEW; empty for every row) holds, as
+    // a full disk or a refusing engine makes a write fail, on either engine.
+    void refuseWrites(const QString &event, const QString &table, const QString &message, const QString &when = {});
+    // The demo database the tool makes (its course, class and results) in
+    // place of this one's rows; on a server, pushed onto it.
+    void fillWithDemo();
+    // Every write refused so far goes through again.
+    void allowWrites();
+    // The schema version the database says it holds.
+    int schemaVersion();
+    void setSchemaVersion(int version);
 
 private:
     QTemporaryDir m_dir;
     QString m_path;
     QString m_previousDir;
+    QStringList m_refusals;
 };
 
 // Another program holding the file's lock while it lives ("BEGIN EXCLUSIVE" or

@@ -198,6 +198,12 @@ QString TestServer::freshDatabase(int slot)
         Database::createOnServer(database);
         m_slots << database;
     }
+    if (m_spoiled.contains(m_slots.at(slot))) {
+        m_spoiled.remove(m_slots.at(slot));
+        Database::closeAll();
+        m_slots[slot] = createDatabase();
+        Database::createOnServer(m_slots[slot]);
+    }
     const QString database = m_slots.at(slot);
     // Emptying is much quicker than making a database: every table as the
     // schema leaves it, its row identities starting again at 1.
@@ -209,6 +215,11 @@ QString TestServer::freshDatabase(int slot)
         !q.exec(QStringLiteral("INSERT INTO QLHeThong (Mat_khau_he_thong) VALUES (NULL)")))
         qFatal("emptying %s failed: %s", qPrintable(database), qPrintable(q.lastError().text()));
     return database;
+}
+
+void TestServer::spoil(const QString &database)
+{
+    m_spoiled.insert(database);
 }
 
 TestServer &TestServer::shared()

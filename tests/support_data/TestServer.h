@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -34,6 +35,9 @@ public:
     // A database with the program's schema and nothing else in it, for the
     // slot-th database a test holds at once: made on first use, emptied after.
     QString freshDatabase(int slot);
+    // The database of a slot changed its shape (a table dropped, a column or a
+    // trigger added): its next fresh database is made anew rather than emptied.
+    void spoil(const QString &database);
     // Runs SQL as the server's superuser on its maintenance database.
     bool execAdmin(const QString &sql, QString *error = nullptr) const;
 
@@ -51,6 +55,7 @@ private:
     QString m_options;
     int m_databases = 0;
     QStringList m_slots;
+    QSet<QString> m_spoiled;
 };
 
 // Which engine a test runs on: the test's CTest entry sets DAYHOC_TEST_ENGINE
