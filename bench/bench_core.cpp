@@ -8,6 +8,7 @@
 #include "ResultsText.h"
 #include "Store.h"
 #include "Tcvn3.h"
+#include "Tcvn3Stream.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -225,6 +226,21 @@ int main(int argc, char *argv[])
     std::printf("iconv TCVN5712-1 encode: %.0f MB/s; ours is %.1fx its speed\n", size / ienc / 1e6, ienc / enc);
     std::printf("iconv TCVN5712-1 decode: %.0f MB/s; ours is %.1fx its speed\n", bytes.size() / idec / 1e6,
                 idec / dec);
+    // The tool's own loops on the UTF-8 and TCVN3 bytes, 1 MiB at a time as it reads them.
+    const auto blocks = [](const QByteArray &input, auto &&convert) {
+        QByteArray out;
+        for (qsizetype at = 0; at < input.size(); at += 1 << 20) {
+            out.resize(0);
+            convert(input.constData() + at, std::min<qsizetype>(1 << 20, input.size() - at), out);
+        }
+    };
+    const double senc = bestSeconds(5, [&] {
+        Tcvn3Stream::Encoder encoder;
+        blocks(utf8, [&](const char *data, qsizetype size, QByteArray &out) { encoder.feed(data, size, false, out); });
+    });
+    const double sdec = bestSeconds(5, [&] { blocks(bytes, Tcvn3Stream::decode); });
+    std::printf("tcvn3 stream encode (the tool's loop): %.0f MB/s of UTF-8 (%.1f ms); decode: %.0f MB/s (%.1f ms)\n",
+                utf8.size() / senc / 1e6, senc * 1e3, bytes.size() / sdec / 1e6, sdec * 1e3);
     // The whole process, as an administrator runs it on a file: dayhoc-tool
     // beside iconv on the same 10 MB, standard input from the file, output thrown away.
     {
@@ -258,6 +274,14 @@ int main(int argc, char *argv[])
         std::printf("dayhoc-tool tcvn3 decode, whole process on %.1f MB of TCVN3: %.0f ms; iconv: %.0f ms; "
                     "ours is %.1fx as fast (goal: ahead)\n",
                     bytes.size() / 1e6, toolDec * 1e3, iconvDec * 1e3, iconvDec / toolDec);
+        // The start alone (an empty input): what loading the program costs of the above.
+        const QString emptyFile = QDir(files.path()).filePath(QStringLiteral("empty"));
+        QFile(emptyFile).open(QIODevice::WriteOnly);
+        const double toolStart = run(tool, {QStringLiteral("tcvn3"), QStringLiteral("encode")}, emptyFile);
+        const double iconvStart = run(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                                                                QStringLiteral("TCVN5712-1")}, emptyFile);
+        std::printf("dayhoc-tool tcvn3 encode of an empty input (the start alone): %.1f ms; iconv: %.1f ms\n",
+                    toolStart * 1e3, iconvStart * 1e3);
     }
     // Decomposed input (letters and combining marks, as some input methods send).
     const QString sentence = QStringLiteral("Dạy học chương trình hoá giúp học sinh tự học từng liều kiến thức. ")

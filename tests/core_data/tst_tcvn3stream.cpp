@@ -59,7 +59,8 @@ private slots:
         QByteArray every;
         for (int b = 0; b < 256; ++b)
             every += char(b);
-        every = every.repeated(3);
+        // Sixteen bytes of printable ASCII in a row go through at once.
+        every = every.repeated(3) + QByteArray(40, 'x') + every;
         QByteArray out("kept ");
         Tcvn3Stream::decode(every.constData(), every.size(), out);
         QCOMPARE(out, "kept " + Tcvn3::decode(every).toUtf8());

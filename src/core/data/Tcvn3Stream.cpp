@@ -350,24 +350,41 @@ void Encoder::feed(const char *data, qsizetype size, bool last, QByteArray &out)
 
 void decode(const char *data, qsizetype size, QByteArray &out)
 {
-    // The UTF-8 of each byte's letter: its length, then up to three bytes.
-    static const std::array<std::array<char, 4>, 256> utf8 = [] {
-        std::array<std::array<char, 4>, 256> t{};
+    // The UTF-8 of each byte's letter in the low three bytes, its length in the
+    // high one: one four-byte store a byte, the next letter written over the rest.
+    static const std::array<quint32, 256> utf8 = [] {
+        std::array<quint32, 256> t{};
         for (int b = 0; b < 256; ++b) {
             const QByteArray one = QString(QChar(Tcvn3::decodeByte(static_cast<unsigned char>(b)))).toUtf8();
-            t[b][0] = char(one.size());
-            std::memcpy(t[b].data() + 1, one.constData(), size_t(one.size()));
+            quint32 w = 0;
+            std::memcpy(&w, one.constData(), size_t(one.size()));
+            t[b] = w | quint32(one.size()) << 24;
         }
         return t;
     }();
     const qsizetype start = out.size();
-    out.resize(start + 3 * size);
+    out.resize(start + 3 * size + Slack);
     char *o = out.data() + start;
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto &letter = utf8[static_cast<unsigned char>(data[i])];
-        std::memcpy(o, letter.data() + 1, 3);
-        o += letter[0];
+    const auto *s = reinterpret_cast<const unsigned char *>(data);
+    const auto *const e = s + size;
+    const auto letter = [&](unsigned char b) {
+        const quint32 w = utf8[b];
+        std::memcpy(o, &w, 4);
+        o += w >> 24;
+    };
+    while (e - s >= 16) {
+        // Sixteen bytes of printable ASCII are their own UTF-8; any other
+        // sixteen go byte by byte, with no test between them.
+        if (printableRun(s, o) == 16) {
+            o += 16;
+        } else {
+            for (int k = 0; k < 16; ++k)
+                letter(s[k]);
+        }
+        s += 16;
     }
+    for (; s < e; ++s)
+        letter(*s);
     out.resize(o - out.constData());
 }
 
