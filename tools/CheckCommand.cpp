@@ -74,6 +74,13 @@ int RunCheckCommand(const QStringList &arguments)
         return checkSubject(database, subject);
     if (Server::isServer(database)) {
         // A server keeps its own pages whole; what it holds is checked as for a file.
+        // One that cannot be reached is not checked, which is no problem found in it.
+        try {
+            Database::connection(database);
+        } catch (const AppError &e) {
+            std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(e.description()));
+            return 2;
+        }
         const QStringList problems = Integrity::consistencyProblems(database);
         QByteArray report;
         if (problems.isEmpty()) {

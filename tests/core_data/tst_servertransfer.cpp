@@ -301,6 +301,12 @@ private slots:
         QCOMPARE(unreachable.code, 1);
         QVERIFY2(unreachable.err.contains(QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1").arg(missing)),
                  qPrintable(unreachable.err));
+        // A server out of reach is not checked, which is not a problem found in it.
+        const Run check = tool({QStringLiteral("check"), QStringLiteral("--database"), missing});
+        QCOMPARE(check.code, 2);
+        QVERIFY2(check.err.contains(QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1").arg(missing)),
+                 qPrintable(check.err));
+        QVERIFY(check.out.isEmpty());
     }
 };
 

@@ -74,7 +74,12 @@ struct OtherComputer {
 // then waits for, and the server undoes one of the two.
 class CrossingWriter : public QThread {
 public:
-    CrossingWriter(const QString &database, qint32 student) : m_database(database), m_student(student) {}
+    // Takes the table Noi_dung, then what `then` asks for (by default the
+    // student's recording lock).
+    CrossingWriter(const QString &database, qint32 student, const QString &then = {})
+        : m_database(database), m_student(student), m_then(then)
+    {
+    }
     ~CrossingWriter() override { wait(); }
     std::atomic<bool> holdsTable{false};
     QString failure; // empty when its own write went through
@@ -94,7 +99,8 @@ protected:
             holdsTable = true;
             // The recording is on its way meanwhile and waits for the table.
             QThread::msleep(300);
-            step(QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(subject).arg(m_student));
+            step(m_then.isEmpty() ? QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(subject).arg(m_student)
+                                  : m_then);
             step(QStringLiteral("COMMIT"));
             db.close();
         }
@@ -104,6 +110,7 @@ protected:
 private:
     QString m_database;
     qint32 m_student;
+    QString m_then;
 };
 
 // Another computer recording the first frame for a student: it takes the
@@ -247,6 +254,33 @@ private slots:
         QCOMPARE(entriesOf(database, 1).size(), 1);
         QCOMPARE(WriteFrameResult(Store::of(database), 1, secondFrame, 1, 6), ResultsText::Verdict::Next);
         QCOMPARE(entriesOf(database, 1).size(), 2);
+    }
+
+    // Any other operation the server undid is reported at once, not run again:
+    // it may already have told its window part of what it did.
+    void anOperationTheServerUndidIsReported()
+    {
+        const QString database = freshRoom();
+        Database::setBusyTimeoutMs(5000);
+        Database::connection(database);
+        CrossingWriter crossing(database, 1, QStringLiteral("LOCK TABLE Mon IN ACCESS EXCLUSIVE MODE"));
+        crossing.start();
+        while (!crossing.holdsTable && crossing.isRunning())
+            QThread::msleep(5);
+        int tries = 0;
+        try {
+            Store::of(database).run(QStringLiteral("node.rename"), [&](Writes &w) {
+                ++tries;
+                w.exec(QStringLiteral("Mon"), QStringLiteral("UPDATE Mon SET Ten_mon = Ten_mon"));
+                w.select(QStringLiteral("SELECT COUNT(*) FROM Noi_dung"));
+            });
+            QFAIL("an operation the server undid was reported done");
+        } catch (const AppError &e) {
+            QCOMPARE(e.number(), ErrorNumber::WriteConflict);
+        }
+        QCOMPARE(tries, 1);
+        crossing.wait();
+        QVERIFY2(crossing.failure.isEmpty(), qPrintable(crossing.failure));
     }
 
     // A recording holds only one student's results: a change of the course run

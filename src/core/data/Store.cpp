@@ -203,7 +203,10 @@ Changes Store::run(const QString &name, const std::function<void(Writes &)> &ope
         try {
             return runOnce(name, operation, lock);
         } catch (const AppError &e) {
-            if (e.number() != ErrorNumber::WriteConflict || tried >= conflictTries)
+            // Only a recording is run again: it reads all it writes anew, where
+            // another operation may already have told the window part of what it did.
+            if (e.number() != ErrorNumber::WriteConflict || lock.scope != WriteLock::Scope::Results ||
+                tried >= conflictTries)
                 throw;
         }
     }

@@ -139,11 +139,11 @@ public:
     // a student's result takes WriteLock::results(subject, student), so that on a
     // server the students of a room record side by side (WriteLock.h).
     //
-    // An operation the engine undid because it crossed another program's write
+    // A recording the engine undid because it crossed another program's write
     // (WriteConflict: each waited for the other) is run again from its start, up
-    // to three tries in all, and then reported; it is never reported done when
-    // it was not. The operation function is therefore run anew on each try and
-    // keeps what it reports in variables it sets, not appends to.
+    // to three tries in all, and then reported; any other operation is reported
+    // at once (what it had told its window may not be told twice). None is ever
+    // reported done when it was not.
     Changes run(const QString &name, const std::function<void(Writes &)> &operation,
                 const WriteLock &lock = WriteLock::database());
 
