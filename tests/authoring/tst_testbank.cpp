@@ -293,6 +293,17 @@ private slots:
         QCOMPARE(back.questions.size(), 16);
         QVERIFY(bytesOf(xml).contains("$course$/Tin học/Phần cứng/Bộ nhớ/Liều 2"));
 
+        // A database file is never an export's target, whatever its name says.
+        if (!TestOnServer()) {
+            const QString disguised = QDir(out.path()).filePath(QStringLiteral("copy.xml"));
+            QVERIFY(QFile::copy(file, disguised));
+            const QByteArray kept = bytesOf(disguised);
+            r = tool({QStringLiteral("tests"), QStringLiteral("export"), QStringLiteral("--subject"), QStringLiteral("Tin học"),
+                      QStringLiteral("--database"), file, disguised});
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(bytesOf(disguised), kept);
+        }
+
         r = tool({QStringLiteral("tests"), QStringLiteral("export"), QStringLiteral("--subject"), QStringLiteral("Tin học"),
                   QStringLiteral("--database"), file, QDir(out.path()).filePath(QStringLiteral("x.doc"))});
         QCOMPARE(r.exitCode, 1);
