@@ -37,47 +37,30 @@ int userVersion(QSqlDatabase &db)
     return q.value(0).toInt();
 }
 
-// Runs the steps the file lacks and sets its new version, all in one transaction.
+// Runs the steps the database lacks and sets its new version, all in one
+// transaction under the write lock. On a server the first computer of the room
+// to start the newer program upgrades the database for all of them.
 void upgrade(QSqlDatabase &db)
 {
+    const bool server = db.driverName() == QLatin1String("QPSQL");
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (server)
+        Server::beginWrite(db, g_busyTimeoutMs);
+    else if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         Database::raise(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        // Read again under the lock: another program may have upgraded the file meanwhile.
-        const int version = userVersion(db);
+        // Read again under the lock: another program may have upgraded it meanwhile.
+        const int version = server ? Server::schemaVersion(db) : userVersion(db);
         for (const auto &[toVersion, step] : std::as_const(upgradeSteps())) {
             if (toVersion <= version)
                 continue;
             step(db);
-            QSqlQuery set(db);
-            if (!set.exec(QStringLiteral("PRAGMA user_version = %1").arg(toVersion)))
-                Database::raise(set.lastError(), QStringLiteral("PRAGMA user_version"));
+            const QString set = server ? QStringLiteral("UPDATE dayhoc_schema SET version = %1").arg(toVersion)
+                                       : QStringLiteral("PRAGMA user_version = %1").arg(toVersion);
+            QSqlQuery stamp(db);
+            if (!stamp.exec(set))
+                Database::raise(stamp.lastError(), set);
         }
-        if (!q.exec(QStringLiteral("COMMIT")))
-            Database::raise(q.lastError(), QStringLiteral("COMMIT"));
-    } catch (...) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
-}
-
-// The same steps on a server, under its write lock: the first computer of the
-// room to start the newer program upgrades the database for all of them.
-void upgradeOnServer(QSqlDatabase &db)
-{
-    Server::beginWrite(db, g_busyTimeoutMs);
-    try {
-        const int version = Server::schemaVersion(db);
-        for (const auto &[toVersion, step] : std::as_const(upgradeSteps())) {
-            if (toVersion <= version)
-                continue;
-            step(db);
-            QSqlQuery set(db);
-            if (!set.exec(QStringLiteral("UPDATE dayhoc_schema SET version = %1").arg(toVersion)))
-                Database::raise(set.lastError(), QStringLiteral("UPDATE dayhoc_schema"));
-        }
-        QSqlQuery q(db);
         if (!q.exec(QStringLiteral("COMMIT")))
             Database::raise(q.lastError(), QStringLiteral("COMMIT"));
     } catch (...) {
@@ -221,7 +204,7 @@ static QSqlDatabase serverConnection(const QString &databaseName)
     }
     if (version < currentVersion()) {
         try {
-            upgradeOnServer(db);
+            upgrade(db);
         } catch (...) {
             db.close();
             throw;
