@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -280,6 +281,20 @@ QSqlDatabase connection(const QString &fileName)
     }
     names.insert(path, name);
     return db;
+}
+
+QString insertTellingRowid(const QString &fileName, const QString &insertSql)
+{
+    if (!Server::isServer(fileName) || insertSql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive))
+        return insertSql;
+    return insertSql + QStringLiteral(" RETURNING rowid");
+}
+
+qint64 newRowid(QSqlQuery &insert)
+{
+    if (insert.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        return insert.next() ? insert.value(0).toLongLong() : 0;
+    return insert.lastInsertId().toLongLong();
 }
 
 std::shared_ptr<QSqlQuery> statement(const QString &fileName, const QString &sql, bool forwardOnly)

@@ -39,6 +39,12 @@ QSqlDatabase connection(const QString &fileName);
 // is for a file, where the statement is prepared anew).
 std::shared_ptr<QSqlQuery> statement(const QString &fileName, const QString &sql, bool forwardOnly);
 
+// An INSERT as it must be sent for newRowid to tell the row it adds: a server
+// reports the new row's identity with the row itself (RETURNING rowid).
+QString insertTellingRowid(const QString &fileName, const QString &insertSql);
+// The identity of the row the INSERT just run on the statement added.
+qint64 newRowid(QSqlQuery &insert);
+
 // What names one database for as long as the program runs: a file's absolute
 // path, a server's connection text as it is.
 QString key(const QString &name);

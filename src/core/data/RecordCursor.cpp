@@ -601,7 +601,6 @@ void RecordCursor::update()
     requireOpen();
     if (m_editMode == EditMode::None)
         throw AppError(ErrorNumber::UpdateWithoutEdit, QStringLiteral("Chưa gọi AddNew hoặc Edit trước khi ghi"));
-    QSqlDatabase db = Database::connection(m_databaseName);
     QStringList names;
     QVariantList values;
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -628,9 +627,8 @@ void RecordCursor::update()
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(QLatin1Char(',')));
         sql += sameRowCondition(currentRow(), values);
     }
-    const bool server = db.driverName() == QLatin1String("QPSQL");
-    if (server && m_editMode == EditMode::Adding)
-        sql += QStringLiteral(" RETURNING rowid");
+    if (m_editMode == EditMode::Adding)
+        sql = Database::insertTellingRowid(m_databaseName, sql);
     const std::shared_ptr<QSqlQuery> statement = Database::statement(m_databaseName, sql, false);
     QSqlQuery &q = *statement;
     for (qsizetype i = 0; i < values.size(); ++i)
@@ -639,9 +637,7 @@ void RecordCursor::update()
         Database::raise(q.lastError(), sql);
     Store::noteWrite(m_databaseName, m_source.table);
     if (m_editMode == EditMode::Adding) {
-        // A server reports the new row's identity with the row (RETURNING rowid).
-        const qint64 rowid = server ? (q.next() ? q.value(0).toLongLong() : 0) : q.lastInsertId().toLongLong();
-        m_rows.append(rowid, m_buffer);
+        m_rows.append(Database::newRowid(q), m_buffer);
     } else {
         if (q.numRowsAffected() != 1)
             throw rowGone();

@@ -4,12 +4,10 @@
 #include "Database.h"
 #include "Query.h"
 #include "RecordCursor.h"
-#include "Server.h"
 #include "Tcvn3.h"
 #include "Transaction.h"
 
 #include <QHash>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <memory>
 
@@ -104,21 +102,15 @@ void StoreStatement::run(const QVariantList &values)
 
 qint64 StoreStatement::lastInsertId()
 {
-    // A server tells a new row's identity with the row itself (RETURNING rowid).
-    if (m_query->driver()->dbmsType() == QSqlDriver::PostgreSQL)
-        return m_query->next() ? m_query->value(0).toLongLong() : 0;
-    return m_query->lastInsertId().toLongLong();
+    return Database::newRowid(*m_query);
 }
 
 namespace {
 
 std::shared_ptr<QSqlQuery> preparedOn(const QString &file, const QString &sql)
 {
-    QString text = sql;
-    if (Server::isServer(file) && text.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) &&
-        !text.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive))
-        text += QStringLiteral(" RETURNING rowid");
-    return Database::statement(file, text, false);
+    const bool insert = sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive);
+    return Database::statement(file, insert ? Database::insertTellingRowid(file, sql) : sql, false);
 }
 
 } // namespace
