@@ -157,12 +157,12 @@ int main(int argc, char *argv[])
     RecordCursor cursor;
     size_t frameCount = 0;
     const double statistics = bestSeconds(5, [&] {
-        frameCount = ClassFrameStatistics(cursor, 1, QStringLiteral("10A1")).size();
+        frameCount = ClassFrameStatistics(cursor, AppState.DatabaseName, 1, QStringLiteral("10A1")).size();
     });
     std::printf("frame statistics, %zu frames x 2000 students: %.1f ms (goal < 200 ms)\n", frameCount, statistics * 1e3);
     size_t problems = 0;
     const double check = bestSeconds(5, [&] {
-        problems = CheckCourse(ReadSubjectOutline(cursor, 1), MissingFromFolder(ProgramFolder())).size();
+        problems = CheckCourse(ReadSubjectOutline(cursor, AppState.DatabaseName, 1), MissingFromFolder(ProgramFolder())).size();
     });
     std::printf("course check, 500 frames, 1000 tests: %.1f ms (goal < 100 ms), %zu problems\n", check * 1e3, problems);
     Database::closeAll();

@@ -1,5 +1,4 @@
 #include "AppError.h"
-#include "AppState.h"
 #include "CourseCheck.h"
 #include "Database.h"
 #include "GradeTableQueries.h"
@@ -20,17 +19,17 @@ namespace {
 // The course check of one subject: what would stop its students, one line a problem.
 int checkSubject(const QString &database, const QString &subjectName)
 {
-    AppState.DatabaseName = Database::key(database);
-    AppState.AppPath = Database::folderOf(database);
+    const QString name = Database::key(database);
+    const QString folder = Database::folderOf(database);
     try {
         RecordCursor cursor;
-        const std::optional<qint16> subject = SubjectCode(cursor, subjectName);
+        const std::optional<qint16> subject = SubjectCode(cursor, name, subjectName);
         if (!subject) {
             std::fprintf(stderr, "dayhoc-tool: Không có môn học này ! (%s)\n", qPrintable(subjectName));
             return 2;
         }
-        const SubjectOutline outline = ReadSubjectOutline(cursor, *subject);
-        const std::vector<CourseProblem> problems = CheckCourse(outline, MissingFromFolder(AppState.AppPath));
+        const SubjectOutline outline = ReadSubjectOutline(cursor, name, *subject);
+        const std::vector<CourseProblem> problems = CheckCourse(outline, MissingFromFolder(folder));
         QByteArray report;
         if (problems.empty()) {
             report = QStringLiteral("%1: %2 frames, nothing stops a student\n").arg(subjectName).arg(outline.frames.size()).toUtf8();

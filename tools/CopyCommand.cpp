@@ -1,6 +1,5 @@
 #include "AppError.h"
 #include "DataCopy.h"
-#include "ProgramLock.h"
 #include "ToolCommands.h"
 
 #include <QFileInfo>
@@ -30,8 +29,7 @@ int RunCopyCommand(const QStringList &args)
         std::fputs(usageLine, stderr);
         return 2;
     }
-    try {
-        const ToolWriteLock lock(files.target);
+    return WriteHoldingFolderLock(files.target, [&] {
         const qint16 code = SubjectCodeByName(files.source, files.subject);
         if (code == 0) {
             std::fprintf(stderr, "dayhoc-tool: %s has no subject named %s\n", files.source.toUtf8().constData(),
@@ -50,8 +48,5 @@ int RunCopyCommand(const QStringList &args)
             std::fprintf(stderr, "picture skipped: %s (a different file of that name is in %s)\n", name.toUtf8().constData(),
                          qPrintable(QFileInfo(files.target).absolutePath()));
         return report.picturesKept.isEmpty() ? 0 : 3;
-    } catch (const AppError &error) {
-        std::fprintf(stderr, "dayhoc-tool: %s\n", error.description().toUtf8().constData());
-        return 1;
-    }
+    });
 }

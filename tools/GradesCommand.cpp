@@ -1,5 +1,4 @@
 #include "AppError.h"
-#include "AppState.h"
 #include "ClassFrameStatistics.h"
 #include "Database.h"
 #include "Server.h"
@@ -90,38 +89,38 @@ int RunGradesCommand(const QStringList &args)
     }
     const FontsApplication app; // a PDF report is laid out
     try {
-        AppState.DatabaseName = Database::key(o.database);
-        if (!Server::isServer(AppState.DatabaseName) && !QFileInfo::exists(AppState.DatabaseName))
+        const QString database = Database::key(o.database);
+        if (!Server::isServer(database) && !QFileInfo::exists(database))
             throw AppError(ErrorNumber::DatabaseNotFound, QStringLiteral("Không có tệp %1").arg(o.database));
-        AppState.AppPath = Database::folderOf(AppState.DatabaseName);
+        const QString folder = Database::folderOf(database);
 
         RecordCursor cursor;
-        const std::optional<qint16> subject = SubjectCode(cursor, o.subject);
+        const std::optional<qint16> subject = SubjectCode(cursor, database, o.subject);
         if (!subject)
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có môn học này !"));
         if (o.statistics) {
-            const std::vector<FrameStatistic> statistics = ClassFrameStatistics(cursor, *subject, o.className);
+            const std::vector<FrameStatistic> statistics = ClassFrameStatistics(cursor, database, *subject, o.className);
             WriteSpreadsheet(o.file, FrameStatisticsTable(statistics), o.subject, o.className);
             return WriteOutput(QStringLiteral("wrote %1: %2 frames\n").arg(o.file).arg(statistics.size()).toUtf8());
         }
         // The work grows with the count: no more frames than the subject has
         // (a subject without frames left keeps the 16-bit bound alone).
-        const int subjectFrames = int(FrameOrder::SubjectFrames(cursor, AppState.DatabaseName, *subject).size());
+        const int subjectFrames = int(FrameOrder::SubjectFrames(cursor, database, *subject).size());
         if (subjectFrames > 0 && o.frames > subjectFrames) {
             std::fprintf(stderr, "dayhoc-tool: --frames %d: the subject has %d frames\n", o.frames, subjectFrames);
             return 2;
         }
-        const GradeGrid grid = BuildGradeGrid(ClassResults(cursor, *subject, o.className));
+        const GradeGrid grid = BuildGradeGrid(ClassResults(cursor, database, *subject, o.className));
         if (grid.rows.empty())
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có học sinh nào !"));
         const int frames = o.frames > 0 ? o.frames : grid.entryCount;
         if (!EveryRowHasFrameCount(grid, frames))
             std::fprintf(stderr, "dayhoc-tool: not every student has exactly %d results; check --frames\n", frames);
         const std::vector<ReportRow> rows = ComputeReportRows(grid, frames, o.subject, o.className);
-        const GradeBands bands = InstalledGradeBands();
+        const GradeBands bands = InstalledGradeBands(folder);
 
         if (suffix == QLatin1String("pdf")) {
-            const QString definition = QDir(AppState.AppPath).filePath(ReportFileName(o.paper == QLatin1String("A4") ? 1 : 2));
+            const QString definition = QDir(folder).filePath(ReportFileName(o.paper == QLatin1String("A4") ? 1 : 2));
             WriteReportPdf(o.file, LoadReportDefinition(definition), ReportData{o.subject, o.className, rows, bands});
         } else {
             WriteSpreadsheet(o.file, GradeExportTable(grid, rows, bands), o.subject, o.className);

@@ -1,7 +1,6 @@
 #include "AppError.h"
 #include "JetCodePage.h"
 #include "JetImport.h"
-#include "ProgramLock.h"
 #include "ToolCommands.h"
 
 #include <cstdio>
@@ -50,8 +49,7 @@ int RunImportMdbCommand(const QStringList &args)
     }
     if (files.size() != 2)
         return usage();
-    try {
-        const ToolWriteLock lock(files[1]);
+    return WriteHoldingFolderLock(files[1], [&] {
         if (refusalsOnly) {
             const QStringList refused = JetImport::convertDatabase(files[0], files[1]);
             const int written = WriteOutput(refused.isEmpty() ? QByteArray() : (refused.join(u'\n') + u'\n').toUtf8());
@@ -61,8 +59,5 @@ int RunImportMdbCommand(const QStringList &args)
         const int written = WriteOutput(JetImport::reportText(report).toUtf8());
         // As for the class lists: 3 tells a script that something was refused.
         return report.losses() && !options.acceptLosses ? 3 : written;
-    } catch (const AppError &e) {
-        std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(e.description()));
-        return 1;
-    }
+    });
 }

@@ -1,7 +1,6 @@
 #include "AppError.h"
 #include "ResultsFile.h"
 #include "ResultsMerge.h"
-#include "ProgramLock.h"
 #include "ToolCommands.h"
 
 #include <cstdio>
@@ -25,8 +24,7 @@ int RunMergeResultsCommand(const QStringList &args)
         std::fputs(usageLine, stderr);
         return 2;
     }
-    try {
-        const ToolWriteLock lock(resultsFile ? args[1] : files.target);
+    return WriteHoldingFolderLock(resultsFile ? args[1] : files.target, [&] {
         const MergeReport report = resultsFile ? MergeResultsFile(args[0], args[1])
                                                : MergeResults(files.source, files.target, files.subject);
         for (const QString &line : report.merged)
@@ -36,8 +34,5 @@ int RunMergeResultsCommand(const QStringList &args)
         std::printf("%lld taken, %d unchanged, %lld refused.\n", qint64(report.merged.size()), report.unchanged,
                     qint64(report.refused.size()));
         return report.refused.isEmpty() ? 0 : 3;
-    } catch (const AppError &error) {
-        std::fprintf(stderr, "dayhoc-tool: %s\n", error.description().toUtf8().constData());
-        return 1;
-    }
+    });
 }

@@ -2,7 +2,6 @@
 #include "Database.h"
 #include "Schema.h"
 #include "Store.h"
-#include "ProgramLock.h"
 #include "ToolCommands.h"
 
 #include <QSqlError>
@@ -38,8 +37,7 @@ int RunResetPasswordCommand(const QStringList &args)
         std::fputs(usageLine, stderr);
         return 2;
     }
-    try {
-        const ToolWriteLock lock(database);
+    return WriteHoldingFolderLock(database, [&] {
         QSqlDatabase db = Database::connection(database);
         QSqlQuery rows(db);
         const QString table = Schema::QLHeThong::table;
@@ -62,8 +60,5 @@ int RunResetPasswordCommand(const QStringList &args)
                     "then set a new one with the password button.\n",
                     qPrintable(database));
         return 0;
-    } catch (const AppError &error) {
-        std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(error.description()));
-        return 1;
-    }
+    });
 }

@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "Integrity.h"
 #include "Server.h"
-#include "SingleInstance.h"
 #include "ToolCommands.h"
 
 #include <QDir>
@@ -77,31 +76,28 @@ int RunRestoreCommand(const QStringList &args)
         return 2;
     }
     // A server's copies and its program lock are those of the folder the tool runs in.
-    const SingleInstance running(Server::isServer(database) ? QDir::currentPath() : QFileInfo(database).absolutePath());
-    if (!running.isFirst()) {
-        std::fputs("dayhoc-tool: the program is running on that folder; close it first\n", stderr);
-        return 1;
-    }
-    const Backup::Generation &copy = copies[chosen - 1];
-    if (!confirmed(database, copy)) {
-        std::fputs("Nothing was changed.\n", stderr);
-        return 1;
-    }
-    try {
-        const QString aside = Backup::restore(database, copy.path);
-        Database::closeAll();
-        const QString day = copy.day.toString(Qt::ISODate);
-        QString done = Server::isServer(database)
-                           ? QStringLiteral("The database on %1 is the copy of %2 again. What it held before is kept as %3.")
-                                 .arg(Server::displayName(database), day, aside)
-                           : QStringLiteral("%1 is the copy of %2 again.").arg(database, day);
-        if (!Server::isServer(database) && !aside.isEmpty())
-            done += QStringLiteral(" The file it replaced is kept as %1.").arg(aside);
-        std::printf("%s\n", qPrintable(done));
-        return 0;
-    } catch (const AppError &error) {
-        Database::closeAll();
-        std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(error.description()));
-        return 1;
-    }
+    return WriteHoldingFolderLock(database, [&] {
+        const Backup::Generation &copy = copies[chosen - 1];
+        if (!confirmed(database, copy)) {
+            std::fputs("Nothing was changed.\n", stderr);
+            return 1;
+        }
+        try {
+            const QString aside = Backup::restore(database, copy.path);
+            Database::closeAll();
+            const QString day = copy.day.toString(Qt::ISODate);
+            QString done = Server::isServer(database)
+                               ? QStringLiteral("The database on %1 is the copy of %2 again. What it held before is kept as %3.")
+                                     .arg(Server::displayName(database), day, aside)
+                               : QStringLiteral("%1 is the copy of %2 again.").arg(database, day);
+            if (!Server::isServer(database) && !aside.isEmpty())
+                done += QStringLiteral(" The file it replaced is kept as %1.").arg(aside);
+            std::printf("%s\n", qPrintable(done));
+            return 0;
+        } catch (const AppError &error) {
+            Database::closeAll();
+            std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(error.description()));
+            return 1;
+        }
+    }, "the program is running on that folder; close it first");
 }

@@ -2,7 +2,6 @@
 #include "ClassListFile.h"
 #include "Csv.h"
 #include "Database.h"
-#include "ProgramLock.h"
 #include "ToolCommands.h"
 
 #include <cstdio>
@@ -59,11 +58,9 @@ int RunStudentsCommand(const QStringList &arguments)
         = encodingName.isEmpty() ? Csv::Encoding::Auto : Csv::encodingNamed(encodingName);
     if (!encoding || (!encodingName.isEmpty() && args[0] != QLatin1String("import")))
         return usage();
+    if (args[0] == QLatin1String("import"))
+        return WriteHoldingFolderLock(database, [&] { return importList(database, args[1], *encoding); });
     try {
-        if (args[0] == QLatin1String("import")) {
-            const ToolWriteLock lock(database);
-            return importList(database, args[1], *encoding);
-        }
         if (args[0] == QLatin1String("export")) {
             const int written = ClassListFile::write(database, args[1]);
             return WriteOutput(QStringLiteral("wrote %1 students\n").arg(written).toUtf8());

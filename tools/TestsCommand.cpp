@@ -92,8 +92,8 @@ int RunTestsCommand(const QStringList &args)
         return 2;
     }
     const FontsApplication app; // rich texts are laid out, pictures read
-    try {
-        const QString database = Database::key(o.database);
+    const QString database = Database::key(o.database);
+    const auto run = [&] {
         if (!Server::isServer(database) && !QFileInfo(database).isFile())
             throw AppError(ErrorNumber::DatabaseNotFound, QStringLiteral("Không có tệp %1").arg(o.database));
         const qint16 subject = SubjectCodeByName(database, o.subject);
@@ -109,6 +109,12 @@ int RunTestsCommand(const QStringList &args)
         if (o.command == QLatin1String("import"))
             return runImport(o, database, *frame);
         return runExport(o, database, subject, frame);
+    };
+    // An import writes: while the program runs on the folder it waits for it to end.
+    if (o.command == QLatin1String("import"))
+        return WriteHoldingFolderLock(database, run);
+    try {
+        return run();
     } catch (const AppError &e) {
         std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(e.description()));
         return 1;

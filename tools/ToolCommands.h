@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,13 @@ QString FolderDatabase();
 // connection text); when neither is given, FolderDatabase(); "" when the
 // arguments are not understood.
 QString DatabaseArgument(const QStringList &args);
+
+// A command's write on a database, run while the tool holds the lock of the
+// database's folder (the one the program holds while it runs there): while the
+// program runs in that folder nothing is written. The refusal (or `refusal`
+// instead of the lock's own text, when given) and any AppError of the write are
+// said on standard error as "dayhoc-tool: TEXT"; exit 1. Else the write's exit code.
+int WriteHoldingFolderLock(const QString &database, const std::function<int()> &write, const char *refusal = nullptr);
 
 // SOURCE TARGET --subject NAME, as the copy and merge-results commands take them;
 // an empty subject when the arguments are not understood.

@@ -1,10 +1,13 @@
 #include "ToolCommands.h"
 
+#include "AppError.h"
 #include "Fonts.h"
+#include "ProgramLock.h"
 #include "Server.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <cstdio>
 
 QString FolderDatabase()
 {
@@ -22,6 +25,25 @@ QString DatabaseArgument(const QStringList &args)
     if (args.size() == 2 && args[0] == QLatin1String("--database"))
         return args[1];
     return QString();
+}
+
+int WriteHoldingFolderLock(const QString &database, const std::function<int()> &write, const char *refusal)
+{
+    try {
+        std::optional<ToolWriteLock> lock;
+        try {
+            lock.emplace(database);
+        } catch (const AppError &e) {
+            if (!refusal)
+                throw;
+            std::fprintf(stderr, "dayhoc-tool: %s\n", refusal);
+            return 1;
+        }
+        return write();
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(e.description()));
+        return 1;
+    }
 }
 
 std::optional<VerbOptionsFile> VerbOptionsFileArguments(const QStringList &args,

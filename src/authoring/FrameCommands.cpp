@@ -3,7 +3,7 @@
 #include "AppState.h"
 #include "ErrorTrap.h"
 #include "FrameRow.h"
-#include "FrmMain.h"
+#include "HomeWindow.h"
 #include "FrmSoanHinh.h"
 #include "Frm_KiemTra.h"
 #include "Frm_NDLieu.h"
@@ -82,8 +82,8 @@ void MDISoanBai::SSC_Open1_Click()
         showChild(open);
         return;
     }
-    const FrameCodes codes = FrameCodes::current();
-    const std::optional<StoredFrame> stored = ReadFrameRow(Data, codes);
+    const FrameCodes codes = CurrentFrameCodes();
+    const std::optional<StoredFrame> stored = ReadFrameRow(Data, AppState.DatabaseName, codes);
     if (!stored && AppState.NodeEditMode == ExistingFrame)
         throw AppError(ErrorNumber::NoCurrentRecord, QStringLiteral("Không tìm thấy liều này trong cơ sở dữ liệu"));
     AppState.ContentEditorOpen = 1;
@@ -106,7 +106,7 @@ void MDISoanBai::SSC_Open2_Click()
 {
     HideHoverCaption(Picture1, QStringLiteral("Label7"));
     AppState.PictureEditorOpen = 1;
-    const std::optional<StoredFrame> stored = ReadFrameRow(Data, FrameCodes::current());
+    const std::optional<StoredFrame> stored = ReadFrameRow(Data, AppState.DatabaseName, CurrentFrameCodes());
     AppState.FramePicturePath = stored ? stored->picture : QString();
     auto *window = Windows::get<FrmSoanHinh>();
     window->showHeldPicture();
@@ -121,15 +121,15 @@ void MDISoanBai::SSCommand10_Click()
 {
     HideHoverCaption(Picture1, QStringLiteral("Label7"));
     const FrameWrite values = openWindowValues();
-    WriteFrameRow(Store::of(AppState.DatabaseName), FrameCodes::current(), values);
+    WriteFrameRow(Store::of(AppState.DatabaseName), CurrentFrameCodes(), values);
     written(values);
 }
 
 void MDISoanBai::SSC_ExitST_Click()
 {
     HideHoverCaption(Picture1, QStringLiteral("Label7"));
-    const FrameCodes codes = FrameCodes::current();
-    FrmMain *main = Windows::find<FrmMain>();
+    const FrameCodes codes = CurrentFrameCodes();
+    HomeWindow *main = HomeWindow::find();
     const bool newFrame = AppState.NodeEditMode == NewFrame;
     if (!newFrame && AppState.NodeEditMode != ExistingFrame) {
         leaveFrame(main);
@@ -152,7 +152,7 @@ void MDISoanBai::SSC_ExitST_Click()
         if (main && newFrame)
             main->AddListItem(4, AppState.FrameName);
         else if (main)
-            replaceSelectedFrame(main->List_Lieu, AppState.FrameName);
+            replaceSelectedFrame(main->listOf(4), AppState.FrameName);
     } else {
         if (newFrame) {
             DiscardFrame(Store::of(AppState.DatabaseName), codes);
@@ -162,7 +162,7 @@ void MDISoanBai::SSC_ExitST_Click()
     leaveFrame(main);
 }
 
-void MDISoanBai::leaveFrame(FrmMain *main)
+void MDISoanBai::leaveFrame(HomeWindow *main)
 {
     // The children close without asking again: the answer was given.
     AppState.WorkspaceClosing = 1;

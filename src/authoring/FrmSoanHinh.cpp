@@ -45,7 +45,7 @@ QString bareName(const QString &path)
 
 } // namespace
 
-FrmSoanHinh::FrmSoanHinh(QWidget *parent) : QWidget(parent), m_codes(FrameCodes::current())
+FrmSoanHinh::FrmSoanHinh(QWidget *parent) : QWidget(parent), m_codes(CurrentFrameCodes())
 {
     setObjectName(QStringLiteral("FrmSoanHinh"));
     setWindowTitle(QStringLiteral("Soạn thảo hình một liều"));

@@ -150,7 +150,7 @@ void Frm_KiemTra::load(qint16 nodeEditMode)
         return;
     Command6->setEnabled(true);
     RecordCursor cursor;
-    if (const auto row = ReadFrameRow(cursor, m_codes)) {
+    if (const auto row = ReadFrameRow(cursor, AppState.DatabaseName, m_codes)) {
         Text1->setText(markText(row->passMark));
         Text11->setText(markText(row->coefficient));
     }

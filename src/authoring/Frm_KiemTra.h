@@ -23,7 +23,7 @@ class Frm_KiemTra : public QWidget {
 public:
     // The frame whose tests are edited and the node editor's mode (4 new frame,
     // 8 existing frame: only then can tests be searched and the marks are read).
-    explicit Frm_KiemTra(const FrameCodes &codes = FrameCodes::current(), qint16 nodeEditMode = AppState.NodeEditMode,
+    explicit Frm_KiemTra(const FrameCodes &codes = CurrentFrameCodes(), qint16 nodeEditMode = AppState.NodeEditMode,
                          QWidget *parent = nullptr);
 
     const FrameCodes &codes() const { return m_codes; }

@@ -3,10 +3,9 @@
 #include "AccessibleNames.h"
 #include "AppState.h"
 #include "ErrorTrap.h"
-#include "FrmMain.h"
+#include "HomeWindow.h"
 #include "Helpers.h"
 #include "Messages.h"
-#include "NodeWalk.h"
 #include "WaitPointer.h"
 #include "Windows.h"
 
@@ -66,7 +65,7 @@ void Frm_KiemTraMon::Command1_Click()
 {
     WaitPointer wait;
     List1->clear();
-    m_outline = ReadSubjectOutline(Data, AppState.Ma_mon);
+    m_outline = ReadSubjectOutline(Data, AppState.DatabaseName, AppState.Ma_mon);
     m_problems = CheckCourse(m_outline, MissingFromFolder(ProgramFolder()));
     const QString subject = m_outline.nodes.empty() ? QString() : m_outline.nodes.front().name;
     if (m_problems.empty()) {
@@ -89,9 +88,9 @@ void Frm_KiemTraMon::openLine(int row)
     if (row < 0 || row >= int(m_problems.size()))
         return;
     const CourseProblem &p = m_problems[size_t(row)];
-    FrmMain *main = Windows::find<FrmMain>();
+    HomeWindow *main = HomeWindow::find();
     if (p.level == 1 || !main || AppState.Ma_mon != m_outline.subject
-        || !OpenNodeFromLists(*main, m_outline.listRows(p.level, p.node), m_outline.listNames(p.level, p.node))) {
+        || !main->openNode(m_outline.listRows(p.level, p.node), m_outline.listNames(p.level, p.node))) {
         Messages::notice(p.level == 1 ? QStringLiteral("Môn học được sửa bằng nút \"Sửa\" với mật khẩu hệ thống.")
                                       : QStringLiteral("Không mở được nơi này từ các danh sách của cửa sổ chính: bạn hãy chọn môn này trong \"Soạn bài\" "
                                                "(một nút chưa có tên thì không chọn được trong danh sách)."));

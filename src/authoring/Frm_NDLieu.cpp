@@ -31,7 +31,7 @@ constexpr int recoveryIntervalMs = 30 * 1000;
 
 } // namespace
 
-Frm_NDLieu::Frm_NDLieu(QWidget *parent) : QWidget(parent), m_codes(FrameCodes::current())
+Frm_NDLieu::Frm_NDLieu(QWidget *parent) : QWidget(parent), m_codes(CurrentFrameCodes())
 {
     setObjectName(QStringLiteral("Frm_NDLieu"));
     setWindowTitle(QStringLiteral("Soạn nội dung liều"));

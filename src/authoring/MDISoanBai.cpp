@@ -2,7 +2,7 @@
 
 #include "AppState.h"
 #include "ErrorTrap.h"
-#include "FrmMain.h"
+#include "HomeWindow.h"
 #include "HoverCaption.h"
 #include "InputComposition.h"
 #include "TestQueries.h"
@@ -115,7 +115,7 @@ void separator(QWidget *parent, int left, int height)
 
 } // namespace
 
-MDISoanBai::MDISoanBai(QWidget *parent) : QWidget(parent, Qt::Window)
+MDISoanBai::MDISoanBai(QWidget *parent) : Workspace(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("MDISoanBai"));
     setWindowTitle(QStringLiteral("Soạn thảo một liều"));
@@ -321,7 +321,7 @@ void MDISoanBai::UnloadWindow()
 void MDISoanBai::SSCommand6_Click()
 {
     Label6->hide();
-    if (FrmMain *main = Windows::find<FrmMain>())
+    if (HomeWindow *main = HomeWindow::find())
         main->showMaximized();
     AppState.ChildCloseCancel = 0;
     UnloadWindow();
@@ -348,7 +348,7 @@ void MDISoanBai::closeEvent(QCloseEvent *event)
         return;
     }
     Trap([this] {
-        if (FrmMain *main = Windows::find<FrmMain>())
+        if (HomeWindow *main = HomeWindow::find())
             main->showMaximized();
         Picture1->show();
     });

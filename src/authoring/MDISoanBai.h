@@ -1,9 +1,8 @@
 #pragma once
 
-#include "RecordCursor.h"
+#include "Workspace.h"
 
 #include <QString>
-#include <QWidget>
 
 class QFrame;
 class QLabel;
@@ -17,7 +16,7 @@ class QToolButton;
 // holding the frame's child windows, with one toolbar per working mode
 // (Picture1 for authoring, Picture2 for study). Exactly one toolbar is visible:
 // whoever opens the workspace hides the other one.
-class MDISoanBai : public QWidget {
+class MDISoanBai : public Workspace {
     Q_OBJECT
 public:
     explicit MDISoanBai(QWidget *parent = nullptr);
@@ -27,7 +26,7 @@ public:
     // Shows a child window inside the workspace (wrapped in its frame on first
     // showing), brings it forward and activates it. The child's closing rule is
     // its own close event; closing the frame closes the child.
-    QMdiSubWindow *showChild(QWidget *child);
+    QMdiSubWindow *showChild(QWidget *child) override;
     // The frame around a child window, or nullptr when it is not shown here.
     QMdiSubWindow *frameOf(QWidget *child) const;
     // Closes a child window by name if it is loaded, running its closing rule.
@@ -43,8 +42,7 @@ public:
     void tileVertically();   // side by side
     void arrangeIcons();     // minimised children lined up along the bottom
 
-    // Authoring toolbar
-    QFrame *Picture1 = nullptr;
+    // Authoring toolbar (Picture1, with Workspace)
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
@@ -78,13 +76,10 @@ public:
     QToolButton *SSCommand8 = nullptr;
     QToolButton *SSCommand9 = nullptr;
     QToolButton *SSCommand6 = nullptr;
-    QLabel *Label6 = nullptr; // caption of the study buttons
 
     QStatusBar *StatusBar1 = nullptr;
 
-    // The frame's Noi_dung row for the content, picture and test windows and
-    // the save and exit commands; the study toolbar's two bindings.
-    RecordCursor Data;
+    // The study toolbar's two bindings (Data, with Workspace).
     RecordCursor Data1;
     RecordCursor Data2;
 
@@ -105,7 +100,7 @@ private:
     void buildStudyToolbar();
     void connectCommands();
     // Closes the workspace once the leave question is answered.
-    void leaveFrame(class FrmMain *main);
+    void leaveFrame(class HomeWindow *main);
     void load();
     void buttonMouseMove(QToolButton *button, const QPoint &pos);
     // Runs the command a subsystem registered for a control.

@@ -50,7 +50,8 @@ Frm_KiemTra *editorOf(MDISoanBai &workspace)
 void RegisterTestEditorCommands()
 {
     Windows::registerFactory(QStringLiteral("Frm_KiemTra"), [] { return new Frm_KiemTra; });
-    WorkspaceCommands::setHandler(QStringLiteral("SSC_Open3"), [](MDISoanBai &workspace) {
+    WorkspaceCommands::setHandler(QStringLiteral("SSC_Open3"), [](Workspace &shown) {
+        auto &workspace = static_cast<MDISoanBai &>(shown);
         Frm_KiemTra *editor = editorOf(workspace);
         workspace.showChild(editor);
         editor->Open();
@@ -59,7 +60,7 @@ void RegisterTestEditorCommands()
     const std::pair<const char *, TestKind> options[] = {
         {"Opt_KT1", TestKind::Choose}, {"Opt_KT3", TestKind::Match34}, {"Opt_KT4", TestKind::Match45}};
     for (const auto &[name, kind] : options) {
-        WorkspaceCommands::setHandler(QLatin1String(name), [kind](MDISoanBai &) {
+        WorkspaceCommands::setHandler(QLatin1String(name), [kind](Workspace &) {
             if (auto *editor = Windows::find<Frm_KiemTra>())
                 editor->ChooseKind(kind);
         });

@@ -2,7 +2,7 @@
 
 #include "AccessibleNames.h"
 #include "AppState.h"
-#include "CascadeDelete.h"
+#include "DeleteNode.h"
 #include "ElasticLayout.h"
 #include "ErrorTrap.h"
 #include "Frm_ChangePassWord.h"
@@ -95,7 +95,7 @@ QFrame *separator(QWidget *parent, int left)
 } // namespace
 
 FrmMain::FrmMain(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
+    : HomeWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Dạy học chương trình hoá"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HomeWindow.h"
 #include "RecordCursor.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ class QToolButton;
 
 // The program's home window: the curriculum lists, one level each, and the tool
 // strip with the working modes, the level options and the picture buttons.
-class FrmMain : public QWidget {
+class FrmMain : public HomeWindow {
     Q_OBJECT
 public:
     explicit FrmMain(QWidget *parent = nullptr);
@@ -27,11 +28,11 @@ public:
     // Appends the names of the rows under the current codes to the list of a
     // level (1 subjects, 2 chapters, 3 sections, 4 frames); the placeholder when
     // there are none. Does not clear the list first.
-    void FillHierarchyList(int level);
+    void FillHierarchyList(int level) override;
     // Appends one name, replacing the level's placeholder when that is the first item.
-    void AddListItem(int level, const QString &name);
+    void AddListItem(int level, const QString &name) override;
     // Empties the list of a level; any other level does nothing.
-    void ClearHierarchyList(int level);
+    void ClearHierarchyList(int level) override;
 
     // One column of the first row with exactly that name under the current
     // parent; a null QVariant when no row has the name.
@@ -41,7 +42,7 @@ public:
     QVariant FrameField(const QString &name, int kind);
     // The same lookup for a level (1 to 4), letting a failure through to the
     // caller's trap instead of reporting it here.
-    QVariant LookupField(int level, const QString &name, int kind);
+    QVariant LookupField(int level, const QString &name, int kind) override;
 
     // The level options cleared and disabled; new, edit, delete and password
     // buttons disabled.
@@ -64,7 +65,9 @@ public:
 
     // The placeholder item of a level's empty list ("" for another level).
     static QString placeholder(int level);
-    QListWidget *listOf(int level) const;
+    QListWidget *listOf(int level) const override;
+    bool shows(OnOpening what) const override;
+    bool openNode(const QList<int> &rows, const QStringList &names) override;
 
     QFrame *Picture1 = nullptr; // the tool strip
     QToolButton *SSC_KeySystem = nullptr;

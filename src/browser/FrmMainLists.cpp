@@ -2,8 +2,10 @@
 
 #include "AppState.h"
 #include "ErrorTrap.h"
+#include "NodeWalk.h"
 #include "Schema.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 
 // The main window's four lists: filling them, and finding a node again by its name.
@@ -123,6 +125,24 @@ QListWidget *FrmMain::listOf(int level) const
     default:
         return nullptr;
     }
+}
+
+bool FrmMain::shows(OnOpening what) const
+{
+    switch (what) {
+    case OnOpening::Icon:
+        return Check1->isChecked();
+    case OnOpening::Purpose:
+        return Check2->isChecked();
+    case OnOpening::Diagram:
+        return Check->isChecked();
+    }
+    return false;
+}
+
+bool FrmMain::openNode(const QList<int> &rows, const QStringList &names)
+{
+    return OpenNodeFromLists(*this, rows, names);
 }
 
 void FrmMain::FillHierarchyList(int level)

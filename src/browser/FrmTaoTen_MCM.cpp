@@ -359,7 +359,7 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
     case NodeEditMode::NewFrame:
         BindRecordSource(Data_CSDL, NewFrameSource(AppState.Ma_mon, AppState.Ma_chuong_bai, AppState.Ma_muc,
                                                    AppState.TheorySubject == -1));
-        AppState.Ma_lieu = NextCode(Data_CSDL, {}, 0, false);
+        AppState.Ma_lieu = NextCode(Data_CSDL, 0);
         openFrame();
         break;
     case NodeEditMode::EditFrame:

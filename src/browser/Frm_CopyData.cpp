@@ -2,6 +2,8 @@
 
 #include "AppError.h"
 #include "AppState.h"
+#include "CourseNodes.h"
+#include "DeleteNode.h"
 #include "DataCopy.h"
 #include "Database.h"
 #include "ErrorTrap.h"
@@ -10,7 +12,6 @@
 #include "ResultsFile.h"
 #include "ResultsMerge.h"
 #include "Store.h"
-#include "Tcvn3.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,8 +21,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTreeWidget>
 
 namespace {
@@ -39,15 +38,6 @@ Frm_CopyData::SubjectCommand &webExport()
 {
     static Frm_CopyData::SubjectCommand c;
     return c;
-}
-
-QSqlQuery rows(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        Database::raise(q.lastError(), sql);
-    return q;
 }
 
 QTreeWidgetItem *nodeItem(int level, const QList<int> &codes, const QString &name)
@@ -209,46 +199,44 @@ void Frm_CopyData::openTarget(const QString &file)
 
 void Frm_CopyData::fill(QTreeWidget *tree, const QString &file)
 {
-    QSqlDatabase db = Database::connection(file);
     QList<QTreeWidgetItem *> subjects;
     QHash<int, QTreeWidgetItem *> subjectItems;
     QHash<int, bool> theory;
     QHash<QPair<int, int>, QTreeWidgetItem *> chapterItems;
     QHash<QList<int>, QTreeWidgetItem *> sectionItems;
-    for (QSqlQuery q = rows(db, QStringLiteral("SELECT Ma_mon, Ten_mon, Ly_thuyet FROM Mon ORDER BY rowid")); q.next();) {
-        const int code = q.value(0).toInt();
-        QTreeWidgetItem *item = nodeItem(1, {code}, Tcvn3::fromStored(q.value(1).toString()));
-        subjects << item;
-        subjectItems.insert(code, item);
-        theory.insert(code, q.value(2).toInt() != 0);
-    }
-    for (QSqlQuery q = rows(db, QStringLiteral("SELECT Ma_mon, Ma_chuong_bai, Ten_chuong_bai FROM Chuong_bai ORDER BY rowid"));
-         q.next();) {
-        const int a = q.value(0).toInt(), b = q.value(1).toInt();
-        if (QTreeWidgetItem *parent = subjectItems.value(a)) {
-            QTreeWidgetItem *item = nodeItem(2, {a, b}, Tcvn3::fromStored(q.value(2).toString()));
-            parent->addChild(item);
-            chapterItems.insert({a, b}, item);
+    for (const CourseNode &node : ReadCourseNodes(file)) {
+        const QList<int> &chain = node.codes;
+        switch (node.level) {
+        case 1: {
+            QTreeWidgetItem *item = nodeItem(1, chain, node.name);
+            subjects << item;
+            subjectItems.insert(chain[0], item);
+            theory.insert(chain[0], node.theory);
+            break;
         }
-    }
-    for (QSqlQuery q = rows(db, QStringLiteral("SELECT Ma_mon, Ma_chuong_bai, Ma_muc, Ten_muc FROM Muc ORDER BY rowid"));
-         q.next();) {
-        const QList<int> chain{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
-        if (QTreeWidgetItem *parent = chapterItems.value({chain[0], chain[1]})) {
-            QTreeWidgetItem *item = nodeItem(3, chain, Tcvn3::fromStored(q.value(3).toString()));
-            parent->addChild(item);
-            sectionItems.insert(chain, item);
+        case 2:
+            if (QTreeWidgetItem *parent = subjectItems.value(chain[0])) {
+                QTreeWidgetItem *item = nodeItem(2, chain, node.name);
+                parent->addChild(item);
+                chapterItems.insert({chain[0], chain[1]}, item);
+            }
+            break;
+        case 3:
+            if (QTreeWidgetItem *parent = chapterItems.value({chain[0], chain[1]})) {
+                QTreeWidgetItem *item = nodeItem(3, chain, node.name);
+                parent->addChild(item);
+                sectionItems.insert(chain, item);
+            }
+            break;
+        case 4: {
+            // A practice subject's lessons hold their frames directly.
+            QTreeWidgetItem *parent = chain[2] == 0 ? chapterItems.value({chain[0], chain[1]})
+                                                    : sectionItems.value(chain.mid(0, 3));
+            if (parent)
+                parent->addChild(nodeItem(4, chain, node.name));
+            break;
         }
-    }
-    for (QSqlQuery q = rows(db, QStringLiteral("SELECT Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu, Ten_lieu FROM Noi_dung "
-                                               "ORDER BY rowid"));
-         q.next();) {
-        const QList<int> chain{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()};
-        // A practice subject's lessons hold their frames directly.
-        QTreeWidgetItem *parent = chain[2] == 0 ? chapterItems.value({chain[0], chain[1]})
-                                                : sectionItems.value(chain.mid(0, 3));
-        if (parent)
-            parent->addChild(nodeItem(4, chain, Tcvn3::fromStored(q.value(4).toString())));
+        }
     }
     // An empty level shows the main window's placeholder.
     for (QTreeWidgetItem *subject : std::as_const(subjects)) {

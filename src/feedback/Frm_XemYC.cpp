@@ -8,7 +8,7 @@
 #include "Helpers.h"
 #include "HoverCaption.h"
 #include "ItemToolTips.h"
-#include "MDISoanBai.h"
+#include "Workspace.h"
 #include "Messages.h"
 #include "RequestReview.h"
 #include "RichTextBox.h"
@@ -100,11 +100,11 @@ void Frm_XemYC::Form_Load()
 void Frm_XemYC::fillList()
 {
     List1->clear();
-    const QList<qint32> codes = RequestRows::codes(AppState.Ma_mon);
+    const QList<qint32> codes = RequestRows::codes(AppState.DatabaseName, AppState.Ma_mon);
     for (const qint32 code : codes) {
-        const QByteArray request = RequestRows::read(AppState.Ma_mon, code).value_or(QByteArray());
+        const QByteArray request = RequestRows::read(AppState.DatabaseName, AppState.Ma_mon, code).value_or(QByteArray());
         auto *item = new QListWidgetItem(
-            ReviewItemText(code, RequestRows::student(code), SeenRequests::changedSinceSeen(AppState.Ma_mon, code, request)),
+            ReviewItemText(code, RequestRows::student(AppState.DatabaseName, code), SeenRequests::changedSinceSeen(AppState.Ma_mon, code, request)),
             List1);
         item->setData(Qt::UserRole, code);
     }
@@ -138,7 +138,7 @@ void Frm_XemYC::List1_Click()
 {
     if (QListWidgetItem *left = List1->item(m_shownRow); left && m_shown) {
         const qint32 code = left->data(Qt::UserRole).toInt();
-        left->setText(ReviewItemText(code, RequestRows::student(code), false));
+        left->setText(ReviewItemText(code, RequestRows::student(AppState.DatabaseName, code), false));
     }
     m_caption.clear();
     m_shown.reset();
@@ -148,8 +148,8 @@ void Frm_XemYC::List1_Click()
     if (!item)
         return;
     const qint32 code = selectedCode();
-    m_caption = StudentCaption(RequestRows::student(code));
-    m_shown = RequestRows::read(AppState.Ma_mon, code);
+    m_caption = StudentCaption(RequestRows::student(AppState.DatabaseName, code));
+    m_shown = RequestRows::read(AppState.DatabaseName, AppState.Ma_mon, code);
     if (!m_shown)
         return;
     m_shownRow = List1->currentRow();
@@ -173,7 +173,7 @@ void Frm_XemYC::showEvent(QShowEvent *event)
 
 void Frm_XemYC::List1_MouseMove()
 {
-    if (auto *workspace = Windows::find<MDISoanBai>()) {
+    if (auto *workspace = Workspace::find()) {
         HideHoverCaption(workspace->Picture1, QStringLiteral("Label6"));
         HideHoverCaption(workspace->Picture1, QStringLiteral("Label7"));
     }
@@ -188,7 +188,7 @@ void Frm_XemYC::List1_MouseMove()
 void Frm_XemYC::Command1_Click()
 {
     const qint32 code = selectedCode();
-    const std::optional<QByteArray> stored = RequestRows::read(AppState.Ma_mon, code);
+    const std::optional<QByteArray> stored = RequestRows::read(AppState.DatabaseName, AppState.Ma_mon, code);
     if (!stored)
         return;
     // The student may have saved a newer request since it was shown here.
@@ -208,7 +208,7 @@ void Frm_XemYC::Command1_Click()
 void Frm_XemYC::hideCaptions()
 {
     Label3->hide();
-    if (auto *workspace = Windows::find<MDISoanBai>()) {
+    if (auto *workspace = Workspace::find()) {
         HideHoverCaption(workspace->Picture1, QStringLiteral("Label6"));
         HideHoverCaption(workspace->Picture1, QStringLiteral("Label7"));
     }

@@ -65,7 +65,7 @@ void Frm_YeuCau::Form_Load()
 {
     CenterForm(this);
     Text1->setText(QString::number(AppState.Ma_hoc_sinh));
-    if (const auto request = RequestRows::read(AppState.Ma_mon, AppState.Ma_hoc_sinh))
+    if (const auto request = RequestRows::read(AppState.DatabaseName, AppState.Ma_mon, AppState.Ma_hoc_sinh))
         RichTextBox1->setRtfBytes(*request);
     RichTextBox1->document()->setModified(false);
 }

@@ -3,6 +3,7 @@
 #include "Frm_XemYC.h"
 #include "Frm_YeuCau.h"
 #include "Messages.h"
+#include "Workspace.h"
 #include "Windows.h"
 #include "WorkspaceCommands.h"
 
@@ -12,7 +13,7 @@ void RegisterFeedbackWindows()
     Windows::registerFactory(QStringLiteral("Frm_XemYC"), [] { return new Frm_XemYC; });
     // The student writes from the study toolbar, the teacher reads from the authoring one.
     WorkspaceCommands::setHandler(QStringLiteral("SSCommand4"),
-                                  [](MDISoanBai &) { Modal::show(Windows::touch(QStringLiteral("Frm_YeuCau"))); });
+                                  [](Workspace &) { Modal::show(Windows::touch(QStringLiteral("Frm_YeuCau"))); });
     WorkspaceCommands::setHandler(QStringLiteral("SSC_Open4"),
-                                  [](MDISoanBai &) { Modal::show(Windows::touch(QStringLiteral("Frm_XemYC"))); });
+                                  [](Workspace &) { Modal::show(Windows::touch(QStringLiteral("Frm_XemYC"))); });
 }

@@ -8,6 +8,7 @@
 #include "GradeBands.h"
 #include "GradeChart.h"
 #include "GradeExport.h"
+#include "SpreadsheetFile.h"
 #include "GradeTableModel.h"
 #include "GradeTableQueries.h"
 #include "Helpers.h"
@@ -128,11 +129,11 @@ void BangDiem::load()
 {
     showGrid({});
 
-    const QStringList subjects = SubjectNames(Data);
+    const QStringList subjects = SubjectNames(Data, AppState.DatabaseName);
     Combo1->addItems(subjects);
     if (!subjects.isEmpty())
         Combo1->setEditText(subjects.first());
-    const QStringList classes = ClassNames(Data);
+    const QStringList classes = ClassNames(Data, AppState.DatabaseName);
     Combo2->addItems(classes);
     if (!classes.isEmpty())
         Combo2->setEditText(classes.first());
@@ -151,13 +152,13 @@ void BangDiem::Command1_Click()
     showGrid({});
     Chart->clear();
 
-    const std::optional<qint16> subject = SubjectCode(Data, Combo1->currentText());
+    const std::optional<qint16> subject = SubjectCode(Data, AppState.DatabaseName, Combo1->currentText());
     if (!subject) {
         wait.reset();
         Messages::notice(QStringLiteral("Không có môn học này !"), QStringLiteral("Thông báo'"));
         return;
     }
-    std::vector<StudentResults> students = ClassResults(Data, *subject, Combo2->currentText());
+    std::vector<StudentResults> students = ClassResults(Data, AppState.DatabaseName, *subject, Combo2->currentText());
     if (students.empty()) {
         for (QPushButton *b : {Command2, Command4, Command5})
             b->setEnabled(false);
@@ -197,15 +198,15 @@ int BangDiem::chartFrameCount() const
 
 void BangDiem::showChart(const std::vector<ReportRow> &rows, int frameCount)
 {
-    Chart->setSpread(SpreadOf(rows, InstalledGradeBands()), frameCount);
+    Chart->setSpread(SpreadOf(rows, InstalledGradeBands(ProgramFolder())), frameCount);
 }
 
 void BangDiem::Command2_Click()
 {
     auto *question = Windows::get<Frm_TL>();
     // The subject's own number of frames is the likely answer.
-    if (const std::optional<qint16> subject = SubjectCode(Data, Combo1->currentText()))
-        question->offerCount(SubjectFrameCount(Data, *subject));
+    if (const std::optional<qint16> subject = SubjectCode(Data, AppState.DatabaseName, Combo1->currentText()))
+        question->offerCount(SubjectFrameCount(Data, AppState.DatabaseName, *subject));
     Modal::show(question);
     const int frames = AppState.ReportFrameCount;
     if (frames == -1)
@@ -216,7 +217,7 @@ void BangDiem::Command2_Click()
     if (!EveryRowHasFrameCount(m_model->grid(), frames)) {
         wait.reset();
         if (!Messages::ask(FrameCountQuestion(), FrameCountQuestionTitle(), Messages::Icon::Exclamation)) {
-            EmptyScratchTable(Data1);
+            EmptyScratchTable(Data1, AppState.DatabaseName);
             return;
         }
         wait.emplace();
@@ -225,7 +226,7 @@ void BangDiem::Command2_Click()
     const QString folder = ProgramFolder();
     const ReportDefinition definition =
         LoadReportDefinition(QDir(folder).filePath(ReportFileName(AppState.ReportPaper)));
-    ReportData data{Combo1->currentText(), Combo2->currentText(), StageReportRows(Data1, rows), InstalledGradeBands()};
+    ReportData data{Combo1->currentText(), Combo2->currentText(), StageReportRows(Data1, AppState.DatabaseName, rows), InstalledGradeBands(ProgramFolder())};
     showChart(data.rows, frames);
     wait.reset();
     ShowReportPreview(this, definition, data);
@@ -255,7 +256,7 @@ void BangDiem::Command4_Click()
         return;
     WaitPointer wait;
     const ExportTable table =
-        GradeExportTable(m_model->grid(), reportRows(chartFrameCount()), InstalledGradeBands());
+        GradeExportTable(m_model->grid(), reportRows(chartFrameCount()), InstalledGradeBands(ProgramFolder()));
     WriteSpreadsheet(path, table, Combo1->currentText(), Combo2->currentText());
     Messages::notice(QStringLiteral("Đã xuất bảng điểm ra tệp %1").arg(path));
 }

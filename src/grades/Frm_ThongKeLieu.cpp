@@ -1,11 +1,13 @@
 #include "Frm_ThongKeLieu.h"
 
 #include "AccessibleNames.h"
+#include "AppState.h"
 #include "ClassFrameStatistics.h"
 #include "ErrorTrap.h"
 #include "GradeExport.h"
 #include "Messages.h"
 #include "PassShareChart.h"
+#include "SpreadsheetFile.h"
 #include "WaitPointer.h"
 
 #include <QHBoxLayout>
@@ -66,7 +68,7 @@ void Frm_ThongKeLieu::showFor(qint16 subjectCode, const QString &subjectName, co
     WaitPointer wait;
     m_subject = subjectName;
     m_class = className;
-    m_statistics = ClassFrameStatistics(Data, subjectCode, className);
+    m_statistics = ClassFrameStatistics(Data, AppState.DatabaseName, subjectCode, className);
     Label1->setText(QStringLiteral("Môn: %1    Lớp: %2    Số liều: %3")
                         .arg(subjectName, className.trimmed().isEmpty() ? QStringLiteral("(không có lớp)") : className)
                         .arg(m_statistics.size()));

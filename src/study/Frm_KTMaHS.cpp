@@ -3,10 +3,7 @@
 #include "AppError.h"
 #include "AppState.h"
 #include "ErrorTrap.h"
-#include "FrmMain.h"
-#include "Frm_MCML.h"
-#include "Frm_ShowIcon.h"
-#include "Frm_ShowMucDich.h"
+#include "HomeWindow.h"
 #include "Helpers.h"
 #include "ImageView.h"
 #include "MaskedEntry.h"
@@ -29,9 +26,20 @@ namespace {
 // The kinds of the main window's subject look-up used here.
 enum SubjectKind { DiagramPath = 0, Code = 1, Theory = 2, IconPath = 5, Purpose = 6 };
 
-QString currentSubject(const FrmMain &main)
+// A viewer window of the browser, reached through the window registry, with
+// its picture box.
+Frm_KTMaHS::PictureViewer pictureViewer(const QString &window, const QString &view)
 {
-    const QListWidgetItem *item = main.List_Mon->currentItem();
+    QWidget *w = Windows::touch(window);
+    auto *image = w->findChild<ImageView *>(view);
+    if (!image)
+        throw AppError(ErrorNumber::WindowUnavailable, QStringLiteral("Cửa sổ %1 không có ô hình %2").arg(window, view));
+    return {w, image};
+}
+
+QString currentSubject(const HomeWindow &main)
+{
+    const QListWidgetItem *item = main.listOf(1)->currentItem();
     return item ? item->text() : QString();
 }
 
@@ -99,7 +107,9 @@ void Frm_KTMaHS::Cmd_DongY_Click()
     m_errorNumber = 0;
     qint32 code = 0;
     step([&] { code = StudentCodeOf(Text_MaHS->text()); });
-    step([&] { AppState.Ma_hoc_sinh = FindStudent(code); });
+    AppState.Ma_hoc_sinh = 0;
+    // A lookup that fails counts as no student: the box says why.
+    Trap([&] { AppState.Ma_hoc_sinh = FindStudent(AppState.DatabaseName, code); });
     if (AppState.Ma_hoc_sinh == 0) {
         close();
         Messages::show({Messages::Icon::Exclamation, QStringLiteral("Chưa đăng ký học"),
@@ -108,13 +118,13 @@ void Frm_KTMaHS::Cmd_DongY_Click()
                         Messages::Buttons::Ok});
         return;
     }
-    FrmMain *main = Windows::find<FrmMain>();
+    HomeWindow *main = HomeWindow::find();
     if (!main)
         throw AppError(ErrorNumber::WindowUnavailable, QStringLiteral("Cửa sổ chính chưa được mở"));
     openSubject(*main, currentSubject(*main));
 }
 
-void Frm_KTMaHS::openSubject(FrmMain &main, const QString &name)
+void Frm_KTMaHS::openSubject(HomeWindow &main, const QString &name)
 {
     AppState.TheorySubject = 0;
     step([&] { AppState.Ma_mon = qint16(main.LookupField(1, name, Code).toInt()); });
@@ -125,20 +135,20 @@ void Frm_KTMaHS::openSubject(FrmMain &main, const QString &name)
         }))
         AppState.TheorySubject = -1;
     close();
-    if (main.Check1->isChecked())
+    if (main.shows(HomeWindow::OnOpening::Icon))
         showIcon(main, name);
-    if (main.Check2->isChecked())
+    if (main.shows(HomeWindow::OnOpening::Purpose))
         showPurpose(main, name);
-    if (main.Check->isChecked())
+    if (main.shows(HomeWindow::OnOpening::Diagram))
         showDiagram(main, name);
     step([&] {
-        main.List_Chuong->setEnabled(true);
+        main.listOf(2)->setEnabled(true);
         main.ClearHierarchyList(2);
         main.FillHierarchyList(2);
     });
 }
 
-void Frm_KTMaHS::showPicture(FrmMain &main, const QString &name, int kind, const QString &none,
+void Frm_KTMaHS::showPicture(HomeWindow &main, const QString &name, int kind, const QString &none,
                              const QString &noneTitle, const std::function<PictureViewer()> &viewerOf)
 {
     QString path;
@@ -160,16 +170,15 @@ void Frm_KTMaHS::showPicture(FrmMain &main, const QString &name, int kind, const
     m_errorNumber = 0;
 }
 
-void Frm_KTMaHS::showIcon(FrmMain &main, const QString &name)
+void Frm_KTMaHS::showIcon(HomeWindow &main, const QString &name)
 {
     showPicture(main, name, IconPath, QStringLiteral("Môn này chưa có biểu tượng môn hãy chọn OK để tiếp tục !"),
                 QStringLiteral("Chưa có biểu tượng môn"), [] {
-                    auto *viewer = Windows::get<Frm_ShowIcon>();
-                    return PictureViewer{viewer, viewer->ImgShow};
+                    return pictureViewer(QStringLiteral("Frm_ShowIcon"), QStringLiteral("ImgShow"));
                 });
 }
 
-void Frm_KTMaHS::showPurpose(FrmMain &main, const QString &name)
+void Frm_KTMaHS::showPurpose(HomeWindow &main, const QString &name)
 {
     QString purpose;
     step([&] { purpose = main.LookupField(1, name, Purpose).toString(); });
@@ -178,21 +187,22 @@ void Frm_KTMaHS::showPurpose(FrmMain &main, const QString &name)
                          QStringLiteral("Chưa có mục đích môn"));
         return;
     }
-    auto *viewer = Windows::get<Frm_ShowMucDich>();
+    QWidget *viewer = Windows::touch(QStringLiteral("Frm_ShowMucDich"));
     step([&] {
         viewer->setWindowTitle(QStringLiteral("Mục đích của môn học"));
-        viewer->RTB_MucDich->setTextRTF(purpose);
+        if (auto *text = viewer->findChild<RichTextBox *>(QStringLiteral("RTB_MucDich")))
+            text->setTextRTF(purpose);
     });
     Modal::show(viewer);
 }
 
-void Frm_KTMaHS::showDiagram(FrmMain &main, const QString &name)
+void Frm_KTMaHS::showDiagram(HomeWindow &main, const QString &name)
 {
     showPicture(main, name, DiagramPath, QStringLiteral("Môn này chưa có sơ đồ môn hãy chọn OK để tiếp tục !"),
                 QStringLiteral("Chưa có sơ đồ môn"), [] {
-                    auto *viewer = Windows::get<Frm_MCML>();
-                    viewer->setWindowTitle(QStringLiteral("Sơ đồ môn học"));
-                    return PictureViewer{viewer, viewer->IEd_MCML};
+                    const PictureViewer viewer = pictureViewer(QStringLiteral("Frm_MCML"), QStringLiteral("IEd_MCML"));
+                    viewer.window->setWindowTitle(QStringLiteral("Sơ đồ môn học"));
+                    return viewer;
                 });
 }
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-class FrmMain;
+class HomeWindow;
 class ImageView;
 class QLabel;
 class QLineEdit;
@@ -22,6 +22,12 @@ public:
     QPushButton *Cmd_DongY;
     QPushButton *Cmd_Huy;
 
+    // A viewer window and its image view.
+    struct PictureViewer {
+        QWidget *window;
+        ImageView *view;
+    };
+
 public slots:
     // Escape leaves the window as its close button does.
     void reject() override;
@@ -39,19 +45,14 @@ private:
     template <class F>
     bool step(F &&body);
     void reportStep(int number, const QString &description);
-    void openSubject(FrmMain &main, const QString &name);
-    // A viewer window and its image view.
-    struct PictureViewer {
-        QWidget *window;
-        ImageView *view;
-    };
+    void openSubject(HomeWindow &main, const QString &name);
     // The icon or diagram step: the picture a column of the subject names, shown
     // in the viewer unless its file is missing, or the message that there is none.
-    void showPicture(FrmMain &main, const QString &name, int kind, const QString &none, const QString &noneTitle,
+    void showPicture(HomeWindow &main, const QString &name, int kind, const QString &none, const QString &noneTitle,
                      const std::function<PictureViewer()> &viewerOf);
-    void showIcon(FrmMain &main, const QString &name);
-    void showPurpose(FrmMain &main, const QString &name);
-    void showDiagram(FrmMain &main, const QString &name);
+    void showIcon(HomeWindow &main, const QString &name);
+    void showPurpose(HomeWindow &main, const QString &name);
+    void showDiagram(HomeWindow &main, const QString &name);
 
     QString m_lastPicture; // the file name part of the last picture path read
     int m_errorNumber = 0;

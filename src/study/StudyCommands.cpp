@@ -1,17 +1,17 @@
 #include "StudyCommands.h"
 
 #include "AppError.h"
+#include "AppState.h"
 #include "ErrorTrap.h"
 #include "FrameRow.h"
 #include "Frm_HienHinhHoc.h"
-#include "Frm_NDLieu.h"
 #include "Helpers.h"
 #include "ImageView.h"
-#include "MDISoanBai.h"
 #include "Messages.h"
 #include "RichTextBox.h"
 #include "TestRun.h"
 #include "Windows.h"
+#include "Workspace.h"
 #include "WorkspaceCommands.h"
 
 #include <QLabel>
@@ -21,26 +21,30 @@
 namespace {
 
 // The frame's text, to read but not to change; closing it saves nothing.
-void SSCommand1_Click(MDISoanBai &workspace)
+void SSCommand1_Click(Workspace &workspace)
 {
     workspace.Label6->hide();
-    auto *window = Windows::get<Frm_NDLieu>();
+    QWidget *window = Windows::touch(QStringLiteral("Frm_NDLieu"));
     // A student reads the frame: the authoring caption does not belong here.
     window->setWindowTitle(QString());
     workspace.showChild(window)->setWindowTitle(QString());
-    const std::optional<StoredFrame> stored = ReadFrameRow(workspace.Data, FrameCodes::current());
-    window->showContent(stored ? stored->content : QByteArray());
-    window->RTB_NoiDung->setLocked(true);
+    const std::optional<StoredFrame> stored = ReadFrameRow(workspace.Data, AppState.DatabaseName, CurrentFrameCodes());
+    auto *content = window->findChild<RichTextBox *>(QStringLiteral("RTB_NoiDung"));
+    if (!content)
+        throw AppError(ErrorNumber::WindowUnavailable, QStringLiteral("Cửa sổ Frm_NDLieu không có ô nội dung"));
+    content->setRtfBytes(stored ? stored->content : QByteArray());
+    content->document()->setModified(false);
+    content->setLocked(true);
 }
 
 // The frame's picture. A picture that cannot be shown names its file and the
 // program's folder, where it should be copied.
-void SSCommand2_Click(MDISoanBai &workspace)
+void SSCommand2_Click(Workspace &workspace)
 {
     workspace.Label6->hide();
     std::optional<StoredFrame> stored;
     try {
-        stored = ReadFrameRow(workspace.Data, FrameCodes::current());
+        stored = ReadFrameRow(workspace.Data, AppState.DatabaseName, CurrentFrameCodes());
     } catch (const AppError &e) {
         ShowMissingFile(e.description(), QString());
         return;
@@ -66,7 +70,7 @@ void SSCommand2_Click(MDISoanBai &workspace)
 }
 
 // The frame's tests. The run belongs to the workspace and ends with it.
-void SSCommand3_Click(MDISoanBai &workspace)
+void SSCommand3_Click(Workspace &workspace)
 {
     auto *run = workspace.findChild<TestRun *>();
     if (!run)

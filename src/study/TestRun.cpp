@@ -8,7 +8,7 @@
 #include "FrameRow.h"
 #include "Helpers.h"
 #include "ImageView.h"
-#include "MDISoanBai.h"
+#include "Workspace.h"
 #include "Messages.h"
 #include "Numbers.h"
 #include "Query.h"
@@ -95,7 +95,7 @@ void LoadMatch(const RecordCursor &cursor, MatchTestWindow *window, QString &las
 
 } // namespace
 
-TestRun::TestRun(MDISoanBai *workspace) : QObject(workspace), m_workspace(workspace)
+TestRun::TestRun(Workspace *workspace) : QObject(workspace), m_workspace(workspace)
 {
 }
 
@@ -112,7 +112,7 @@ void TestRun::Start()
     AppState.TestNumber = 0;
     AppState.RunScore = 0;
     HideWorkspaceCaptions(false);
-    BindRecordSource(m_cursor, FrameRowQuery(FrameCodes::current()));
+    BindRecordSource(m_cursor, FrameRowQuery(CurrentFrameCodes()));
     AppState.TestCoefficient = float(Required(m_cursor, Schema::Noi_dung::He_so).toDouble());
     m_cursor.close();
     if (const auto first = NextKind(std::nullopt, [this](TestKind k) { return bindKind(k); })) {
@@ -140,7 +140,7 @@ void TestRun::Advance()
 
 bool TestRun::bindKind(TestKind kind)
 {
-    BindRecordSource(m_cursor, InUseTestsQuery(kind, FrameCodes::current()));
+    BindRecordSource(m_cursor, InUseTestsQuery(kind, CurrentFrameCodes()));
     if (m_cursor.atEOF()) {
         m_cursor.close();
         return false;

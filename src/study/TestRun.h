@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-class MDISoanBai;
+class Workspace;
 
 // The kinds of test in the order a run gives them.
 inline constexpr std::array<TestKind, 3> RunOrder{TestKind::Choose, TestKind::Match34, TestKind::Match45};
@@ -37,7 +37,7 @@ class TestRun : public QObject {
     Q_OBJECT
 public:
     // Test windows are shown inside the workspace when one is given.
-    explicit TestRun(MDISoanBai *workspace = nullptr);
+    explicit TestRun(Workspace *workspace = nullptr);
 
     // Starts a run from the first test, with the number and score reset.
     void Start();
@@ -65,7 +65,7 @@ private:
     // file that was read last.
     void loadFailed(TestKind kind, const QString &lastPicture);
 
-    QPointer<MDISoanBai> m_workspace;
+    QPointer<Workspace> m_workspace;
     RecordCursor m_cursor;
     TestKind m_kind = TestKind::Choose;
 };

@@ -92,7 +92,7 @@ QStringList problemLines(qint16 subject)
 {
     RecordCursor cursor;
     QStringList lines;
-    for (const CourseProblem &p : CheckCourse(ReadSubjectOutline(cursor, subject), MissingFromFolder(ProgramFolder())))
+    for (const CourseProblem &p : CheckCourse(ReadSubjectOutline(cursor, AppState.DatabaseName, subject), MissingFromFolder(ProgramFolder())))
         lines << ProblemLine(p);
     return lines;
 }

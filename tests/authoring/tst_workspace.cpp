@@ -316,8 +316,8 @@ private slots:
         QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
         QVERIFY(messages.last().text.contains(control));
 
-        MDISoanBai *ran = nullptr;
-        WorkspaceCommands::setHandler(control, [&](MDISoanBai &w) { ran = &w; });
+        Workspace *ran = nullptr;
+        WorkspaceCommands::setHandler(control, [&](Workspace &w) { ran = &w; });
         button->click();
         WorkspaceCommands::setHandler(control, {});
         QCOMPARE(ran, workspace);
@@ -331,7 +331,7 @@ private slots:
         auto *workspace = openExistingFrame(main);
         QStringList chosen;
         for (const char *name : {"Opt_KT1", "Opt_KT3", "Opt_KT4"})
-            WorkspaceCommands::setHandler(QLatin1String(name), [&, name](MDISoanBai &) { chosen << name; });
+            WorkspaceCommands::setHandler(QLatin1String(name), [&, name](Workspace &) { chosen << name; });
         workspace->Opt_KT3->click();
         workspace->Opt_KT1->click();
         workspace->Opt_KT1->click();

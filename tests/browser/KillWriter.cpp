@@ -144,8 +144,8 @@ private:
         const QString name = newName();
         Store::of(AppState.DatabaseName).run(QStringLiteral("frame.create"), [&](Writes &) {
             RecordCursor cursor;
-            const qint16 code = NextCode(cursor, NewFrameSource(section.codes[0], section.codes[1], section.codes[2], true),
-                                         0, true);
+            cursor.bind(AppState.DatabaseName, NewFrameSource(section.codes[0], section.codes[1], section.codes[2], true));
+            const qint16 code = NextCode(cursor, 0);
             cursor.close();
             cursor.bind(AppState.DatabaseName, Query::wholeTable(QString(Schema::Noi_dung::table)));
             cursor.addNew();

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "CascadeDelete.h"
+#include "DeleteNode.h"
 #include "NodeWrites.h"
 #include "Store.h"
 

@@ -2,6 +2,7 @@
 // file seam, a copy, a picture clash asked, a delete in the target with the
 // cascade's question, and the results brought back; and the main window's
 // hidden button that opens it.
+#include "DeleteNode.h"
 #include "Frm_CopyData.h"
 #include "MainWindowFixture.h"
 #include "RegisterBrowserWindows.h"

@@ -147,6 +147,8 @@ private slots:
         QTest::newRow("students import") << QStringList{"students", "--database", "@", "import", "lop.csv"};
         QTest::newRow("reset-password") << QStringList{"reset-password", "@"};
         QTest::newRow("import-mdb") << QStringList{"import-mdb", "old.mdb", "#"};
+        QTest::newRow("tests import") << QStringList{"tests", "import", "--subject", "Tin", "--frame", "Liều", "--database", "@",
+                                                     "bank.txt"};
     }
 
     void writingToolsRespectTheProgramsLock()

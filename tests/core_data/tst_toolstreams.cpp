@@ -1,6 +1,8 @@
 // The tool's conversions never fail silently: what cannot be encoded is
 // reported, read and write failures name the file and the reason, and large
 // inputs go through a block at a time.
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,6 +79,20 @@ private slots:
         const QString libraries = QString::fromUtf8(ldd.readAllStandardOutput());
         QVERIFY2(libraries.contains(QLatin1String("libQt6Core")), qPrintable(libraries));
         for (const char *heavy : {"libQt6Gui", "libQt6Widgets", "libQt6Sql", "libpq"})
+            QVERIFY2(!libraries.contains(QLatin1String(heavy)), qPrintable(libraries));
+    }
+
+    void theFullToolLinksNoWidgets()
+    {
+        // Every command runs on a machine without a desktop: the course's
+        // operations come from the library without windows.
+        const QString full = QFileInfo(QStringLiteral(DAYHOC_TOOL)).dir().filePath(QStringLiteral("dayhoc-tool-full"));
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {full});
+        QVERIFY(ldd.waitForFinished(30000));
+        const QString libraries = QString::fromUtf8(ldd.readAllStandardOutput());
+        QVERIFY2(libraries.contains(QLatin1String("libQt6Sql")), qPrintable(libraries));
+        for (const char *heavy : {"libQt6Widgets", "libQt6PrintSupport"})
             QVERIFY2(!libraries.contains(QLatin1String(heavy)), qPrintable(libraries));
     }
 

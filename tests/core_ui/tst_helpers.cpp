@@ -53,7 +53,8 @@ private slots:
         for (int code : codes)
             db.insert(QStringLiteral("Mon"), {code, QStringLiteral("Môn")});
         RecordCursor c;
-        QCOMPARE(int(NextCode(c, Query::wholeTable(QStringLiteral("Mon")), 0, true)), next);
+        BindRecordSource(c, Query::wholeTable(QStringLiteral("Mon")));
+        QCOMPARE(int(NextCode(c, 0)), next);
     }
 
     void nextCodeBeyondTheLargestFails()
@@ -63,7 +64,7 @@ private slots:
         RecordCursor c;
         BindRecordSource(c, Query::wholeTable(QStringLiteral("Muc")));
         try {
-            NextCode(c, {}, 2, false);
+            NextCode(c, 2);
             QFAIL("a code beyond 32767 was made");
         } catch (const AppError &e) {
             QCOMPARE(e.number(), int(ErrorNumber::Overflow));

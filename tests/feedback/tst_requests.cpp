@@ -42,7 +42,7 @@ void storeRequest(TempDatabase &db, int subject, int code, const QString &text)
 
 QString storedText(int subject, int code)
 {
-    const auto request = RequestRows::read(qint16(subject), code);
+    const auto request = RequestRows::read(AppState.DatabaseName, qint16(subject), code);
     return request ? Rtf::plainText(*request) : QStringLiteral("<no row>");
 }
 

@@ -5,6 +5,7 @@
 #include "Frm_ShowIcon.h"
 #include "Frm_ShowMucDich.h"
 #include "ImageView.h"
+#include "RegisterBrowserWindows.h"
 #include "RegisterStudyWindows.h"
 #include "RichTextBox.h"
 
@@ -93,7 +94,12 @@ class TestSignIn : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { RegisterStudyWindows(); }
+    void initTestCase()
+    {
+        // The sign-in shows the subject in the browser's viewers, found by name.
+        RegisterBrowserWindows();
+        RegisterStudyWindows();
+    }
 
     void signIn_data()
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Query.h"
+#include "TestQueries.h"
 
 #include <QString>
 #include <array>
@@ -107,3 +108,10 @@ extern AppStateRecord AppState;
 // Points a cursor at the database named by AppState.DatabaseName and the given
 // source, and opens it.
 void BindRecordSource(RecordCursor &cursor, const Query &source);
+
+// The frame that AppState names now.
+FrameCodes CurrentFrameCodes();
+
+// Builds AppState.ChooseTestQuery, Match34TestQuery and Match45TestQuery from
+// the current four codes.
+void BuildTestQueries();

@@ -1,8 +1,6 @@
 #include "Helpers.h"
 
-#include "AppError.h"
 #include "AppState.h"
-#include "RecordCursor.h"
 #include "Twips.h"
 
 #include <QDir>
@@ -11,15 +9,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-
-QString FileNameOf(const QString &path)
-{
-    // Paths chosen on this system use '/', those of older databases '\\'.
-    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    if (slash < 0)
-        return QString();
-    return path.mid(slash + 1);
-}
 
 void CenterForm(QWidget *window)
 {
@@ -34,19 +23,6 @@ void CenterForm(QWidget *window)
     const int left = int(std::floor((screenW - w) / 2.0));
     const int top = int(std::floor((screenH - h) / 2.0));
     window->move(Twips::toPixels(left), Twips::toPixels(top));
-}
-
-qint16 NextCode(RecordCursor &cursor, const Query &source, int position, bool bindFirst)
-{
-    if (bindFirst)
-        BindRecordSource(cursor, source);
-    if (cursor.recordCount() == 0)
-        return 1;
-    cursor.moveLast();
-    const double next = cursor.number(position) + 1;
-    if (next > 32767)
-        throw AppError(ErrorNumber::Overflow, QStringLiteral("Tràn số: mã mới vượt quá 32767"));
-    return qint16(next);
 }
 
 QString ProgramFolder()

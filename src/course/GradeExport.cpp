@@ -1,0 +1,148 @@
+#include "GradeExport.h"
+
+#include "AppError.h"
+#include "FileWriter.h"
+
+#include <QFile>
+#include <cmath>
+#include <xlsxwriter.h>
+
+namespace {
+
+// A cell of the grid: a number when the whole token is one.
+QVariant gridValue(const QString &token)
+{
+    bool ok = false;
+    const double v = token.toDouble(&ok);
+    return ok ? QVariant(v) : QVariant(token);
+}
+
+QVariant gradeValue(float grade)
+{
+    if (grade == -1)
+        return QVariant();
+    return std::round(double(grade) * 100) / 100;
+}
+
+QByteArray csvField(const QVariant &value)
+{
+    QString s = value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 15) : value.toString();
+    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) ||
+        s.contains(QLatin1Char('\r')) || s.startsWith(QLatin1Char(' ')) || s.endsWith(QLatin1Char(' ')))
+        s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return s.toUtf8();
+}
+
+[[noreturn]] void failWriting(const QString &path, const QString &why)
+{
+    throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không ghi được tệp %1: %2").arg(path, why));
+}
+
+} // namespace
+
+ExportTable GradeExportTable(const GradeGrid &grid, const std::vector<ReportRow> &rows, const GradeBands &bands)
+{
+    ExportTable t;
+    const int columns = grid.columnCount();
+    for (int c = 0; c < columns; ++c)
+        t.headings << grid.heading(c);
+    t.headings << QStringLiteral("Điểm trung bình") << QStringLiteral("Điểm thi") << QStringLiteral("Điểm tổng kết")
+               << QStringLiteral("Xếp loại");
+    t.rows.reserve(grid.rows.size());
+    for (size_t r = 0; r < grid.rows.size(); ++r) {
+        const GradeRow &g = grid.rows[r];
+        QVariantList out;
+        out.reserve(columns + 4);
+        out << QVariant(double(g.code)) << g.name;
+        for (int c = 2; c < columns; ++c) {
+            const QString token = g.cell(c - 2);
+            out << (token.isEmpty() ? QVariant() : gridValue(token));
+        }
+        const ReportRow &rr = rows.at(r);
+        out << gradeValue(rr.average) << QVariant(rr.finalTest.trimmed().toDouble()) << gradeValue(rr.finalGrade)
+            << bands.nameOf(rr.finalGrade);
+        t.rows.push_back(std::move(out));
+    }
+    return t;
+}
+
+QByteArray CsvText(const ExportTable &table)
+{
+    QByteArray out("\xEF\xBB\xBF");
+    auto line = [&out](const QVariantList &fields) {
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            out += csvField(fields[i]);
+        }
+        out += "\r\n";
+    };
+    QVariantList headings;
+    for (const QString &h : table.headings)
+        headings << h;
+    line(headings);
+    for (const QVariantList &row : table.rows)
+        line(row);
+    return out;
+}
+
+void WriteCsv(const QString &path, const ExportTable &table)
+{
+    FileWriter::write(path, CsvText(table));
+}
+
+namespace {
+
+void fillXlsx(const QString &temporary, const QString &path, const ExportTable &table, const QString &subject,
+              const QString &className)
+{
+    const QByteArray fileName = QFile::encodeName(temporary);
+    lxw_workbook *book = workbook_new(fileName.constData());
+    if (!book)
+        failWriting(path, QStringLiteral("không tạo được bảng tính"));
+    QByteArray title = QStringLiteral("%1 - %2 - %3").arg(table.sheet, subject, className).toUtf8();
+    lxw_doc_properties properties{};
+    properties.title = title.data();
+    workbook_set_properties(book, &properties);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, table.sheet.toUtf8().constData());
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+
+    const int columns = int(table.headings.size());
+    for (int c = 0; c < columns; ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), table.headings[c].toUtf8().constData(), bold);
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        const QVariantList &row = table.rows[r];
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const QVariant &v = row[c];
+            const lxw_row_t at = lxw_row_t(r + 1);
+            if (v.isNull())
+                continue;
+            if (v.typeId() == QMetaType::Double)
+                worksheet_write_number(sheet, at, lxw_col_t(c), v.toDouble(), nullptr);
+            else
+                worksheet_write_string(sheet, at, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+        }
+    }
+    worksheet_set_column(sheet, 1, 1, 28, nullptr);
+    worksheet_freeze_panes(sheet, 1, 2);
+    const lxw_error result = workbook_close(book);
+    if (result != LXW_NO_ERROR)
+        failWriting(path, QString::fromUtf8(lxw_strerror(result)));
+}
+
+} // namespace
+
+void WriteXlsx(const QString &path, const ExportTable &table, const QString &subject, const QString &className)
+{
+    // libxlsxwriter writes the whole workbook into the new file when it closes it.
+    FileWriter::writeNamed(path, [&](const QString &temporary) { fillXlsx(temporary, path, table, subject, className); });
+}
+
+void WriteSpreadsheet(const QString &path, const ExportTable &table, const QString &subject, const QString &className)
+{
+    if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        WriteCsv(path, table);
+    else
+        WriteXlsx(path, table, subject, className);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "GradeBands.h"
+#include "GradeGrid.h"
+#include "ReportAverages.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+
+// The grade table as a teacher takes it to a spreadsheet: the grid's headings
+// and cells, then the average, the final test, the final grade and its band.
+// Numbers travel as numbers, texts as texts; a student who does not qualify has
+// empty grade cells and the band "Chưa xếp loại".
+struct ExportTable {
+    QString sheet = QStringLiteral("Bảng điểm"); // the workbook's sheet, and its title before subject and class
+    QStringList headings;
+    std::vector<QVariantList> rows;
+};
+
+// rows holds one computed row per grid row, in the same order.
+ExportTable GradeExportTable(const GradeGrid &grid, const std::vector<ReportRow> &rows, const GradeBands &bands);
+
+// CSV: UTF-8 with a byte-order mark (so spreadsheet programs read the tone
+// marks right), comma separated, fields quoted where they need it, CRLF lines.
+QByteArray CsvText(const ExportTable &table);
+void WriteCsv(const QString &path, const ExportTable &table);
+
+// An XLSX workbook with the table's one sheet, the subject and class in its title.
+void WriteXlsx(const QString &path, const ExportTable &table, const QString &subject, const QString &className);
+
+// A .csv file as CSV, any other as a workbook.
+void WriteSpreadsheet(const QString &path, const ExportTable &table, const QString &subject, const QString &className);

@@ -1,0 +1,98 @@
+#include "GradeTableQueries.h"
+
+#include "RecordCursor.h"
+#include "Schema.h"
+#include "TonePlacement.h"
+
+#include <QSet>
+
+namespace {
+
+// A selection of one column of one table, in stored order.
+template <class Column>
+Query oneColumn(QLatin1StringView table, Column column)
+{
+    Query q = Query::wholeTable(QString(table));
+    q.columns = QString(columnName(column));
+    return q;
+}
+
+} // namespace
+
+QStringList SubjectNames(RecordCursor &cursor, const QString &database)
+{
+    cursor.bind(database, oneColumn(Schema::Mon::table, Schema::Mon::Ten_mon));
+    QStringList names;
+    for (; !cursor.atEOF(); cursor.moveNext())
+        names << cursor.text(0);
+    cursor.close();
+    return names;
+}
+
+QStringList ClassNames(RecordCursor &cursor, const QString &database)
+{
+    cursor.bind(database, oneColumn(Schema::Hoc_sinh::table, Schema::Hoc_sinh::Lop));
+    QStringList classes;
+    QSet<QString> seen;
+    for (; !cursor.atEOF(); cursor.moveNext()) {
+        QString c = cursor.text(0);
+        if (c.isEmpty())
+            c = QStringLiteral(" ");
+        if (!seen.contains(c)) {
+            seen.insert(c);
+            classes << c;
+        }
+    }
+    cursor.close();
+    return classes;
+}
+
+int SubjectFrameCount(RecordCursor &cursor, const QString &database, qint16 subjectCode)
+{
+    using namespace Schema::Noi_dung;
+    Query q = oneColumn(table, Ma_lieu);
+    q.addTerm(QString(columnName(Ma_mon)), subjectCode);
+    cursor.bind(database, q);
+    const int count = cursor.recordCount();
+    cursor.close();
+    return count;
+}
+
+std::optional<qint16> SubjectCode(RecordCursor &cursor, const QString &database, const QString &name)
+{
+    // Compared here rather than in SQL: the tone marks of a name may stand in
+    // either place, and a school has few subjects.
+    using namespace Schema::Mon;
+    Query q = Query::wholeTable(QString(table));
+    q.columns = QStringLiteral("%1, %2").arg(columnName(Ma_mon), columnName(Ten_mon));
+    cursor.bind(database, q);
+    std::optional<qint16> code;
+    for (; !cursor.atEOF(); cursor.moveNext()) {
+        if (SameTonePlacement(cursor.text(1), name)) {
+            code = qint16(cursor.integer(0));
+            break;
+        }
+    }
+    cursor.close();
+    return code;
+}
+
+std::vector<StudentResults> ClassResults(RecordCursor &cursor, const QString &database, qint16 subjectCode, const QString &className)
+{
+    // Only the three columns the grade table shows: the results texts of a big
+    // class are read once, and nothing else of the two tables.
+    enum { Code, Name, Results };
+    Query q = Query::wholeTable(QString(Schema::Hoc_sinh::table));
+    q.columns = QStringLiteral("Hoc_sinh.Ma_hoc_sinh, Hoc_sinh.Ten_hoc_sinh, Diem_mon_hoc.Ket_qua");
+    q.joins = QStringLiteral("JOIN Diem_mon_hoc ON Hoc_sinh.Ma_hoc_sinh = Diem_mon_hoc.Ma_hoc_sinh");
+    q.condition = className.trimmed().isEmpty() ? QStringLiteral("(Hoc_sinh.Lop IS NULL OR Hoc_sinh.Lop = ?)")
+                                                : QStringLiteral("Hoc_sinh.Lop = ?");
+    q.condition += QStringLiteral(" AND Diem_mon_hoc.Ma_mon = ?");
+    q.values = {className, subjectCode};
+    cursor.bind(database, q);
+    std::vector<StudentResults> students;
+    for (; !cursor.atEOF(); cursor.moveNext())
+        students.push_back({cursor.integer(Code), cursor.text(Name), cursor.text(Results)});
+    cursor.close();
+    return students;
+}
