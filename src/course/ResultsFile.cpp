@@ -4,8 +4,11 @@
 #include "DataCopy.h"
 #include "Database.h"
 #include "RecordCursor.h"
+#include "ResultsEntryCheck.h"
+#include "ResultsText.h"
 #include "Schema.h"
 #include "Store.h"
+#include "TestQueries.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -62,6 +65,49 @@ ResultsFile ReadResultsFile(const QString &path)
     return r;
 }
 
+namespace {
+
+// What a run of each frame can give, as the package the file came from runs
+// it: the frame's coefficient and the points of its in-use tests.
+QList<FrameLimits> FrameLimitsIn(RecordCursor &cursor, const QString &file, const QList<FrameOrder::Frame> &frames)
+{
+    QList<FrameLimits> limits;
+    for (const FrameOrder::Frame &f : frames) {
+        using namespace Schema::Noi_dung;
+        cursor.bind(file, Query::matching(table, {{columnName(Ma_mon), f.Ma_mon},
+                                                  {columnName(Ma_chuong_bai), f.Ma_chuong_bai},
+                                                  {columnName(Ma_muc), f.Ma_muc},
+                                                  {columnName(Ma_lieu), f.Ma_lieu}}));
+        const QString coefficient = cursor.atEOF() || cursor.isNull(He_so)
+                                        ? QString()
+                                        : ResultsText::FormatCoefficient(float(cursor.number(He_so)));
+        cursor.close();
+        QList<double> points;
+        const FrameCodes codes{f.Ma_mon, f.Ma_chuong_bai, f.Ma_muc, f.Ma_lieu};
+        for (const TestKind kind : AllTestKinds) {
+            cursor.bind(file, InUseTestsQuery(kind, codes));
+            for (; !cursor.atEOF(); cursor.moveNext()) {
+                if (kind == TestKind::Choose) {
+                    if (!cursor.isNull(Schema::Chon_dung_135::Diem))
+                        points << cursor.number(Schema::Chon_dung_135::Diem);
+                    continue;
+                }
+                const int count = kind == TestKind::Match34 ? 3 : 4;
+                const int firstPoints = Schema::Ghep_doi_34::Hinh_1 + 2 * count + 1;
+                for (int j = 0; j < count; ++j) {
+                    if (!cursor.isNull(firstPoints + j))
+                        points << cursor.number(firstPoints + j);
+                }
+            }
+            cursor.close();
+        }
+        limits << FrameLimitsOf(coefficient, points);
+    }
+    return limits;
+}
+
+} // namespace
+
 MergeReport MergeResultsFile(const QString &resultsFile, const QString &targetFile)
 {
     const ResultsFile file = ReadResultsFile(resultsFile);
@@ -74,12 +120,19 @@ MergeReport MergeResultsFile(const QString &resultsFile, const QString &targetFi
             throw AppError(ErrorNumber::DatabaseError,
                            QStringLiteral("Tệp %1 không có môn %2.").arg(targetFile, file.subject));
         RecordCursor cursor;
-        if (PackageChecksum(subject, file.subject, FrameOrder::SubjectFrames(cursor, w.file(), subject)) != file.package) {
+        const QList<FrameOrder::Frame> frames = FrameOrder::SubjectFrames(cursor, w.file(), subject);
+        if (PackageChecksum(subject, file.subject, frames) != file.package) {
             report.refused << QStringLiteral("Môn %1: tệp kết quả thuộc một gói khác (các liều của môn đã đổi từ khi xuất gói), "
                                              "không chép kết quả.")
                                   .arg(file.subject);
             return;
         }
+        // A results file is written by a page the student holds: every entry
+        // must be one a run of its frame could have given, or none is taken.
+        const QString forged = ForgedEntry(ResultsText::Entries(file.results), FrameLimitsIn(cursor, w.file(), frames));
+        if (!forged.isEmpty())
+            throw AppError(ErrorNumber::DatabaseError,
+                           QStringLiteral("Tệp %1 bị từ chối, không chép kết quả nào: %2.").arg(resultsFile, forged));
         cursor.bind(w.file(), Query::matching(Schema::Hoc_sinh::table, {{columnName(Schema::Hoc_sinh::Ma_hoc_sinh), file.student}},
                                               columnName(Schema::Hoc_sinh::Ma_hoc_sinh)));
         const bool known = !cursor.atEOF();

@@ -1,6 +1,7 @@
 // The results file of a web package merged like a database's results: the
 // subject by name, the student by code, entries merged entry by entry; another
-// package's file and an unknown student refused with nothing written; a file
+// package's file, an unknown student and a file with any entry no run of its
+// frame could give refused with nothing written; a file
 // that is not a results file named as such. And the copy window's "Chép kết
 // quả" taking such a file as its source.
 #include "AppError.h"
@@ -31,6 +32,12 @@ void fillCourse(DatabaseFile &db)
     db.insert(QStringLiteral("Muc"), {1, 1, 1, QStringLiteral("Mục 1"), QVariant(), QVariant()});
     db.insert(QStringLiteral("Noi_dung"), {1, 1, 1, 1, QStringLiteral("Liều 1"), QVariant(), QVariant(), 5, 1});
     db.insert(QStringLiteral("Noi_dung"), {1, 1, 1, 2, QStringLiteral("Liều 2"), QVariant(), QVariant(), 5, 2});
+    // Frame 1 gives up to 10 (the test not in use counts nothing), frame 2 up
+    // to 6 from its pairs.
+    db.insert(QStringLiteral("Chon_dung_135"), {1, 1, 1, 1, 1, QVariant(), QVariant(), QVariant(), 2, 10, -1});
+    db.insert(QStringLiteral("Chon_dung_135"), {1, 1, 1, 1, 2, QVariant(), QVariant(), QVariant(), 2, 4, 0});
+    db.insert(QStringLiteral("Ghep_doi_34"), {1, 1, 1, 2, 1, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                                              QVariant(), QVariant(), 2, 3, 1, 1});
     db.insert(QStringLiteral("Hoc_sinh"), {11, QStringLiteral("An"), QStringLiteral("6A"), QVariant(), QVariant(), QVariant()});
 }
 
@@ -111,6 +118,62 @@ private slots:
                                                             "đã đổi từ khi xuất gói), không chép kết quả.")});
         QCOMPARE(report.merged, QStringList());
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Diem_mon_hoc")).toInt(), 0);
+    }
+
+    void forgedFileRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("brought");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("more entries than frames")
+            << "1_7_1 2_5_1 2_5_1 2_5_1" << "có 4 kết quả cho 2 liều của môn";
+        QTest::newRow("another frame's coefficient")
+            << "2_10_1" << "kết quả thứ 1 (2_10_1): hệ số 2 khác hệ số của liều (1)";
+        QTest::newRow("coefficient not a number")
+            << "1_7_1 abc_5_1" << "kết quả thứ 2 (abc_5_1): hệ số abc khác hệ số của liều (2)";
+        QTest::newRow("score above the frame's tests")
+            << "1_7_1 2_7_1" << "kết quả thứ 2 (2_7_1): điểm 7 ngoài khoảng 0 đến 6 của các câu hỏi của liều";
+        QTest::newRow("a test not in use counts nothing")
+            << "1_14_1" << "kết quả thứ 1 (1_14_1): điểm 14 ngoài khoảng 0 đến 10 của các câu hỏi của liều";
+        QTest::newRow("negative score")
+            << "1_-500_1" << "kết quả thứ 1 (1_-500_1): điểm -500 ngoài khoảng 0 đến 10 của các câu hỏi của liều";
+        QTest::newRow("attempts above 99")
+            << "1_7_1 2_5_100" << "kết quả thứ 2 (2_5_100): số lần làm 100 không phải số nguyên từ 1 đến 99";
+        QTest::newRow("no attempt")
+            << "1_7_0" << "kết quả thứ 1 (1_7_0): số lần làm 0 không phải số nguyên từ 1 đến 99";
+        QTest::newRow("attempts too long to count")
+            << "1_7_99999999999" << "kết quả thứ 1 (1_7_99999999999): số lần làm 99999999999 không phải số nguyên từ 1 đến 99";
+        QTest::newRow("score too long to count")
+            << "1_99999999999_1" << "kết quả thứ 1 (1_99999999999_1): điểm 99999999999 không phải số nguyên";
+    }
+
+    void forgedFileRefusedWhole()
+    {
+        QFETCH(QString, brought);
+        QFETCH(QString, why);
+        DatabaseFile db;
+        fillCourse(db);
+        db.insert(QStringLiteral("Diem_mon_hoc"), {11, 1, QVariant(), QStringLiteral("1_8_3")});
+        const QString file = writeFile(db.folder(), resultsOf(11, checksumOf(db.path()), brought));
+        try {
+            MergeResultsFile(file, db.path());
+            QFAIL("merged a forged results file");
+        } catch (const AppError &e) {
+            QCOMPARE(e.description(), QStringLiteral("Tệp %1 bị từ chối, không chép kết quả nào: %2.").arg(file, why));
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 11")).toString(),
+                 QStringLiteral("1_8_3"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Diem_mon_hoc")).toInt(), 1);
+    }
+
+    void atTheFramesLimitsTaken()
+    {
+        DatabaseFile db;
+        fillCourse(db);
+        const QString file = writeFile(db.folder(), resultsOf(11, checksumOf(db.path()), QStringLiteral("1_10_99 2_0_1")));
+        const MergeReport report = MergeResultsFile(file, db.path());
+        QCOMPARE(report.merged, QStringList{QStringLiteral("Học sinh 11: thêm kết quả.")});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 11")).toString(),
+                 QStringLiteral("1_10_99 2_0_1"));
     }
 
     void notAResultsFile_data()

@@ -322,6 +322,18 @@ void TestWebPackage::studiedInTheBrowserAsInTheProgram()
     q.finish();
     QCOMPARE(runTool({QStringLiteral("merge-results"), saved, m_database}, &err), 0);
     QVERIFY2(err.isEmpty(), err.constData());
+
+    // The same file with the entries edited by hand is refused whole.
+    QJsonObject forged = file;
+    forged[QStringLiteral("results")] = QStringLiteral("1_10_1 1_10_1 1_10_1 2_10_1");
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(QJsonDocument(forged).toJson());
+    out.close();
+    QCOMPARE(runTool({QStringLiteral("merge-results"), saved, m_database}, &err), 1);
+    QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("bị từ chối, không chép kết quả nào: kết quả thứ")), err.constData());
+    QVERIFY(q.exec(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 1026 AND Ma_mon = 1")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), expected);
 }
 
 void TestWebPackage::playsInScormRuntime()
