@@ -15,6 +15,7 @@
 #include "TestBank.h"
 #include "TestPanel.h"
 #include "TestPictureSlots.h"
+#include "TestWrites.h"
 #include "Windows.h"
 
 #include <QDir>
@@ -73,13 +74,7 @@ void Frm_KiemTra::Cmd_Dy_Click()
     QVariantList row;
     if (!confirmedRow(row))
         return;
-    Store::of(AppState.DatabaseName).run(QStringLiteral("test.add"), [&](Writes &w) {
-        RecordCursor &tests = w.cursor(FrameTestsQuery(m_kind, m_codes));
-        tests.addNew();
-        WriteTestRow(tests, m_kind, row);
-        tests.update();
-        w.node(4, {m_codes.Ma_mon, m_codes.Ma_chuong_bai, m_codes.Ma_muc, m_codes.Ma_lieu});
-    });
+    AddTest(Store::of(AppState.DatabaseName), m_kind, m_codes, row);
     Data_KT.close();
     setIdle();
     currentPanel()->setInputsEnabled(false);
@@ -104,12 +99,7 @@ void Frm_KiemTra::Command1_Click()
     if (!confirmedRow(row))
         return;
     // The row shown is written only while it still holds what was read.
-    Store::of(AppState.DatabaseName).run(QStringLiteral("test.change"), [&](Writes &w) {
-        Data_KT.edit();
-        WriteTestRow(Data_KT, m_kind, row);
-        Data_KT.update();
-        w.node(4, {m_codes.Ma_mon, m_codes.Ma_chuong_bai, m_codes.Ma_muc, m_codes.Ma_lieu});
-    });
+    ChangeTest(Store::of(AppState.DatabaseName), Data_KT, m_kind, m_codes, row);
 }
 
 void Frm_KiemTra::Cmd_Xoa_Click()
@@ -119,10 +109,7 @@ void Frm_KiemTra::Cmd_Xoa_Click()
     if (!Messages::ask(QStringLiteral("Bạn có chắc chắn xoá đề này không ?"), QStringLiteral("Thông báo"),
                        Messages::Icon::Exclamation))
         return;
-    Store::of(AppState.DatabaseName).run(QStringLiteral("test.delete"), [&](Writes &w) {
-        Data_KT.deleteRow();
-        w.node(4, {m_codes.Ma_mon, m_codes.Ma_chuong_bai, m_codes.Ma_muc, m_codes.Ma_lieu});
-    });
+    DeleteTest(Store::of(AppState.DatabaseName), Data_KT, m_codes);
     setCurrentRow(false);
     currentPanel()->setInputsEnabled(false);
     currentPanel()->empty();

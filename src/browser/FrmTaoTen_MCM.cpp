@@ -303,11 +303,8 @@ void FrmTaoTen_MCM::replaceSelected(QListWidget *list, const QString &name)
 
 void FrmTaoTen_MCM::editNode(int level, const std::function<void()> &write)
 {
-    // The row the main window shows is written only while it still holds what was read.
-    Store::of(AppState.DatabaseName).run(QStringLiteral("node.edit"), [&](Writes &w) {
-        write();
-        w.node(level, {AppState.Ma_mon, AppState.Ma_chuong_bai, AppState.Ma_muc, 0});
-    });
+    EditNode(Store::of(AppState.DatabaseName), level, {AppState.Ma_mon, AppState.Ma_chuong_bai, AppState.Ma_muc, 0},
+             write);
 }
 
 void FrmTaoTen_MCM::Cmd_Dy_Click()

@@ -7,6 +7,7 @@
 #include "MaskedEntry.h"
 #include "Messages.h"
 #include "Password.h"
+#include "PasswordWrite.h"
 #include "PlainTextBox.h"
 #include "Store.h"
 #include "Twips.h"
@@ -166,11 +167,7 @@ void Frm_ChangePassWord::Command3_Click()
         throw;
     }
     WipeText(m_newPassword);
-    Store::of(AppState.DatabaseName).run(QStringLiteral("password.set"), [&](Writes &) {
-        Data.edit();
-        Data.setField(passwordColumn, value.isEmpty() ? QVariant() : QVariant(value));
-        Data.update();
-    });
+    WritePassword(Store::of(AppState.DatabaseName), Data, passwordColumn, value);
     close();
 }
 

@@ -310,10 +310,7 @@ void Frm_CopyData::deleteSelected()
     if (!Messages::ask(DeleteQuestion(node.level), QStringLiteral("Delete"), Messages::Icon::Exclamation))
         return;
     const QString name = item->text(0);
-    // Under its own name, so that the main window refills its lists when the
-    // target is its own file.
-    Store &target = Store::of(m_target);
-    target.run(QStringLiteral("copy.delete"), [&](Writes &) { DeleteNodeRows(target, node); });
+    DeleteNodeOfCopy(Store::of(m_target), node);
     List_KetQua->addItem(QStringLiteral("Đã xoá %1.").arg(name));
     openTarget(m_target);
     if (m_source == m_target)

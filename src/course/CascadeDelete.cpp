@@ -77,3 +77,8 @@ void SetCascadeStepHook(CascadeStepHook hook)
 {
     stepHook() = std::move(hook);
 }
+
+void DeleteNodeOfCopy(Store &store, const NodeCodes &node)
+{
+    store.run(QStringLiteral("copy.delete"), [&](Writes &) { DeleteNodeRows(store, node); });
+}

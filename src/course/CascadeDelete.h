@@ -28,3 +28,8 @@ void DeleteNodeRows(Store &store, const NodeCodes &node);
 // Called after each table of a cascade has been cleared (tests make it fail there).
 using CascadeStepHook = std::function<void(const QString &table)>;
 void SetCascadeStepHook(CascadeStepHook hook);
+
+// The copy window's delete in its target file: the same cascade, as an
+// operation of its own name, so that the main window refills its lists when
+// the target is the file it shows.
+void DeleteNodeOfCopy(Store &store, const NodeCodes &node);

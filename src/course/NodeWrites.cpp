@@ -173,3 +173,11 @@ qint16 CreateSection(Store &store, qint16 Ma_mon, qint16 Ma_chuong_bai, const No
     });
     return code;
 }
+
+void EditNode(Store &store, int level, const FrameOrder::Frame &codes, const std::function<void()> &write)
+{
+    store.run(QStringLiteral("node.edit"), [&](Writes &w) {
+        write();
+        w.node(level, codes);
+    });
+}

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "FrameOrder.h"
 #include "Query.h"
 
 #include <QString>
+#include <functional>
 
 class RecordCursor;
 class Store;
@@ -51,3 +53,8 @@ qint16 CreateSection(Store &store, qint16 Ma_mon, qint16 Ma_chuong_bai, const No
 // The next free subject code: one more than the last subject's, skipping codes
 // still carried by results or requests. Inside an operation only.
 qint16 NextSubjectCode(Writes &w);
+
+// The node editor's save of an existing subject, chapter or section (level 1
+// to 3, with its codes): `write` changes the row the main window shows, in one
+// operation, so that the row is written only while it still holds what was read.
+void EditNode(Store &store, int level, const FrameOrder::Frame &codes, const std::function<void()> &write);

@@ -161,3 +161,25 @@ int addStudents(Store &store, const QList<StudentRow> &rows)
 }
 
 } // namespace StudentStore
+
+namespace StudentStore {
+
+void addStudent(Store &store, RecordCursor &cursor, const StudentRow &row)
+{
+    store.run(QStringLiteral("student.add"), [&](Writes &w) {
+        cursor.addNew();
+        setFields(cursor, row);
+        cursor.update();
+        w.student(row.code);
+    });
+}
+
+void deleteStudent(Store &store, RecordCursor &cursor)
+{
+    store.run(QStringLiteral("student.delete"), [&](Writes &w) {
+        w.student(cursor.integer(Schema::Hoc_sinh::Ma_hoc_sinh));
+        cursor.deleteRow();
+    });
+}
+
+} // namespace StudentStore

@@ -33,6 +33,12 @@ void setFields(RecordCursor &cursor, const StudentRow &row);
 // in one operation.
 void changeStudent(Store &store, RecordCursor &cursor, const std::function<void()> &writeFields);
 
+// Adds a student after the register's last row through its cursor, in one operation.
+void addStudent(Store &store, RecordCursor &cursor, const StudentRow &row);
+
+// Deletes the register's current row, in one operation.
+void deleteStudent(Store &store, RecordCursor &cursor);
+
 // The codes of the students and the codes that only results or requests carry.
 TakenCodes takenCodes(const QString &database);
 

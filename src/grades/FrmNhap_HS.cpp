@@ -355,12 +355,7 @@ void FrmNhap_HS::Cmd6_Nhap_HS_Click()
         return;
     Data_Nhap_HS.refresh();
     ++m_recordCount;
-    Store::of(AppState.DatabaseName).run(QStringLiteral("student.add"), [&](Writes &w) {
-        Data_Nhap_HS.addNew();
-        StudentStore::setFields(Data_Nhap_HS, e);
-        Data_Nhap_HS.update();
-        w.student(e.code);
-    });
+    StudentStore::addStudent(Store::of(AppState.DatabaseName), Data_Nhap_HS, e);
     Data_Nhap_HS.moveLast();
     RecordDisplay(true);
     setBrowsingButtons(true);
@@ -394,10 +389,7 @@ void FrmNhap_HS::Cmd7_Nhap_HS_Click()
         Messages::notice(QStringLiteral("Không có học sinh nào để xóa !"));
         return;
     }
-    Store::of(AppState.DatabaseName).run(QStringLiteral("student.delete"), [&](Writes &w) {
-        w.student(Data_Nhap_HS.integer(HS::Ma_hoc_sinh));
-        Data_Nhap_HS.deleteRow();
-    });
+    StudentStore::deleteStudent(Store::of(AppState.DatabaseName), Data_Nhap_HS);
     Data_Nhap_HS.moveNext();
     if (!Data_Nhap_HS.atEOF()) {
         RecordDisplay(true);
