@@ -1,6 +1,15 @@
 #include "ResultsEntryCheck.h"
 
+#include "AppError.h"
+#include "Numbers.h"
+#include "RecordCursor.h"
+#include "ResultsText.h"
+#include "Schema.h"
+#include "TestQueries.h"
 #include "TestScoring.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <QRegularExpression>
 
@@ -13,6 +22,50 @@ FrameLimits FrameLimitsOf(const QString &coefficient, const QList<double> &point
             limits.highest = TestScoring::AddPoints(limits.highest, p);
         else if (p < 0)
             limits.lowest = TestScoring::AddPoints(limits.lowest, p);
+    }
+    return limits;
+}
+
+// What a run of each frame can give, as the package the file came from runs
+// it: the frame's coefficient and the points of its in-use tests.
+QList<FrameLimits> SubjectFrameLimits(RecordCursor &cursor, const QString &file, const QList<FrameOrder::Frame> &frames)
+{
+    QList<FrameLimits> limits;
+    for (const FrameOrder::Frame &f : frames) {
+        using namespace Schema::Noi_dung;
+        cursor.bind(file, Query::matching(table, {{columnName(Ma_mon), f.Ma_mon},
+                                                  {columnName(Ma_chuong_bai), f.Ma_chuong_bai},
+                                                  {columnName(Ma_muc), f.Ma_muc},
+                                                  {columnName(Ma_lieu), f.Ma_lieu}}));
+        const QString coefficient = cursor.atEOF() || cursor.isNull(He_so)
+                                        ? QString()
+                                        : ResultsText::FormatCoefficient(float(cursor.number(He_so)));
+        cursor.close();
+        QList<double> points;
+        const FrameCodes codes{f.Ma_mon, f.Ma_chuong_bai, f.Ma_muc, f.Ma_lieu};
+        for (const TestKind kind : AllTestKinds) {
+            cursor.bind(file, InUseTestsQuery(kind, codes));
+            for (; !cursor.atEOF(); cursor.moveNext()) {
+                if (kind == TestKind::Choose) {
+                    if (!cursor.isNull(Schema::Chon_dung_135::Diem))
+                        points << cursor.number(Schema::Chon_dung_135::Diem);
+                    continue;
+                }
+                const int count = kind == TestKind::Match34 ? 3 : 4;
+                const int firstPoints = Schema::Ghep_doi_34::Hinh_1 + 2 * count + 1;
+                for (int j = 0; j < count; ++j) {
+                    // A pair's points are whole numbers before a run adds them.
+                    if (cursor.isNull(firstPoints + j))
+                        continue;
+                    try {
+                        points << Numbers::RoundToInt16(cursor.number(firstPoints + j));
+                    } catch (const AppError &) {
+                    }
+                }
+            }
+            cursor.close();
+        }
+        limits << FrameLimitsOf(coefficient, points);
     }
     return limits;
 }
@@ -48,4 +101,20 @@ QString ForgedEntry(const QStringList &entries, const QList<FrameLimits> &frames
             return named(QStringLiteral("số lần làm %1 không phải số nguyên từ 1 đến 99").arg(parts[2]));
     }
     return {};
+}
+
+std::optional<double> WeightedShare(const QStringList &entries, const QList<FrameLimits> &frames)
+{
+    double possible = 0, won = 0;
+    for (int k = 0; k < frames.size(); ++k) {
+        const double weight = frames[k].coefficient.toDouble();
+        if (frames[k].highest <= 0 || !(weight > 0))
+            continue;
+        possible += weight * frames[k].highest;
+        if (k < entries.size())
+            won += weight * entries[k].section(QLatin1Char('_'), 1, 1).toDouble();
+    }
+    if (possible == 0)
+        return std::nullopt;
+    return std::round(std::clamp(won / possible, 0.0, 1.0) * 10000) / 100;
 }

@@ -3,6 +3,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "FrameOrder.h"
+
+class RecordCursor;
 
 // What a web package's run of a frame can write into the results text, so
 // that a results file brought from outside is taken only when every entry is
@@ -18,9 +23,20 @@ struct FrameLimits {
 // sums them.
 FrameLimits FrameLimitsOf(const QString &coefficient, const QList<double> &points);
 
+// The limits of the subject's frames (in its frame order) as a file holds them
+// now: each frame's coefficient and the points of its in-use tests.
+QList<FrameLimits> SubjectFrameLimits(RecordCursor &cursor, const QString &file, const QList<FrameOrder::Frame> &frames);
+
 // Why the results text cannot have come from runs of these frames: the first
 // entry out of bounds, named by its place and text; empty when every entry
 // could have been given. At most one entry per frame; each coefficient the
 // frame's; each score a whole number from the frame's lowest to its highest;
 // attempts a whole number from 1 to 99.
 QString ForgedEntry(const QStringList &entries, const QList<FrameLimits> &frames);
+
+// The score an LMS is given for a results text, on 0 to 100 with two decimals:
+// the share of the points the subject's frames can give, each frame weighted by
+// its coefficient (every test right gives 100; a frame not taken counts 0,
+// frames without points are left out). The grade table shows the same figure.
+// nullopt when no frame can give points.
+std::optional<double> WeightedShare(const QStringList &entries, const QList<FrameLimits> &frames);

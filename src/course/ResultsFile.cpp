@@ -8,7 +8,6 @@
 #include "ResultsText.h"
 #include "Schema.h"
 #include "Store.h"
-#include "TestQueries.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -65,49 +64,6 @@ ResultsFile ReadResultsFile(const QString &path)
     return r;
 }
 
-namespace {
-
-// What a run of each frame can give, as the package the file came from runs
-// it: the frame's coefficient and the points of its in-use tests.
-QList<FrameLimits> FrameLimitsIn(RecordCursor &cursor, const QString &file, const QList<FrameOrder::Frame> &frames)
-{
-    QList<FrameLimits> limits;
-    for (const FrameOrder::Frame &f : frames) {
-        using namespace Schema::Noi_dung;
-        cursor.bind(file, Query::matching(table, {{columnName(Ma_mon), f.Ma_mon},
-                                                  {columnName(Ma_chuong_bai), f.Ma_chuong_bai},
-                                                  {columnName(Ma_muc), f.Ma_muc},
-                                                  {columnName(Ma_lieu), f.Ma_lieu}}));
-        const QString coefficient = cursor.atEOF() || cursor.isNull(He_so)
-                                        ? QString()
-                                        : ResultsText::FormatCoefficient(float(cursor.number(He_so)));
-        cursor.close();
-        QList<double> points;
-        const FrameCodes codes{f.Ma_mon, f.Ma_chuong_bai, f.Ma_muc, f.Ma_lieu};
-        for (const TestKind kind : AllTestKinds) {
-            cursor.bind(file, InUseTestsQuery(kind, codes));
-            for (; !cursor.atEOF(); cursor.moveNext()) {
-                if (kind == TestKind::Choose) {
-                    if (!cursor.isNull(Schema::Chon_dung_135::Diem))
-                        points << cursor.number(Schema::Chon_dung_135::Diem);
-                    continue;
-                }
-                const int count = kind == TestKind::Match34 ? 3 : 4;
-                const int firstPoints = Schema::Ghep_doi_34::Hinh_1 + 2 * count + 1;
-                for (int j = 0; j < count; ++j) {
-                    if (!cursor.isNull(firstPoints + j))
-                        points << cursor.number(firstPoints + j);
-                }
-            }
-            cursor.close();
-        }
-        limits << FrameLimitsOf(coefficient, points);
-    }
-    return limits;
-}
-
-} // namespace
-
 MergeReport MergeResultsFile(const QString &resultsFile, const QString &targetFile)
 {
     const ResultsFile file = ReadResultsFile(resultsFile);
@@ -129,7 +85,7 @@ MergeReport MergeResultsFile(const QString &resultsFile, const QString &targetFi
         }
         // A results file is written by a page the student holds: every entry
         // must be one a run of its frame could have given, or none is taken.
-        const QString forged = ForgedEntry(ResultsText::Entries(file.results), FrameLimitsIn(cursor, w.file(), frames));
+        const QString forged = ForgedEntry(ResultsText::Entries(file.results), SubjectFrameLimits(cursor, w.file(), frames));
         if (!forged.isEmpty())
             throw AppError(ErrorNumber::DatabaseError,
                            QStringLiteral("Tệp %1 bị từ chối, không chép kết quả nào: %2.").arg(resultsFile, forged));

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "AppState.h"
 #include "ErrorTrap.h"
+#include "FrameOrder.h"
 #include "Frm_TL.h"
 #include "Frm_ThongKeLieu.h"
 #include "GradeBands.h"
@@ -14,6 +15,7 @@
 #include "Helpers.h"
 #include "Messages.h"
 #include "ReportPreview.h"
+#include "ResultsText.h"
 #include "Schema.h"
 #include "ScratchTable.h"
 #include "Store.h"
@@ -44,6 +46,7 @@ BangDiem::BangDiem(QWidget *parent)
       Command4(new QPushButton(QStringLiteral("Xuất ra tệp..."), this)),
       Command5(new QPushButton(QStringLiteral("Thống kê liều"), this)),
       Command3(new QPushButton(QStringLiteral("Đóng"), this)), Grid(new QTableView(this)), Chart(new GradeChart(this)),
+      Lbl_DiemLMS(new QLabel(this)),
       m_model(new GradeTableModel(this))
 {
     setObjectName(QStringLiteral("BangDiem"));
@@ -51,7 +54,7 @@ BangDiem::BangDiem(QWidget *parent)
     const std::pair<QObject *, const char *> named[] = {
         {Label1, "Label1"},     {Combo1, "Combo1"},     {Label2, "Label2"}, {Combo2, "Combo2"},
         {Command1, "Command1"}, {Command2, "Command2"}, {Command4, "Command4"}, {Command5, "Command5"}, {Command3, "Command3"},
-        {Grid, "Grid"},         {Chart, "Chart"}};
+        {Grid, "Grid"},         {Chart, "Chart"},       {Lbl_DiemLMS, "Lbl_DiemLMS"}};
     for (const auto &[control, name] : named)
         control->setObjectName(QLatin1String(name));
 
@@ -109,6 +112,10 @@ BangDiem::BangDiem(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(split, 1);
+    Lbl_DiemLMS->setAccessibleName(QStringLiteral("Điểm trên LMS"));
+    Lbl_DiemLMS->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    layout->addWidget(Lbl_DiemLMS);
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showLmsScore(); });
 
     connect(Command1, &QPushButton::clicked, this, [this] { Trap([this] { Command1_Click(); }); });
     // Results recorded or merged while the table is open show when it next paints.
@@ -144,6 +151,21 @@ void BangDiem::showGrid(GradeGrid grid)
     m_model->setGrid(std::move(grid));
     Grid->setColumnWidth(0, Twips::toPixels(900));
     Grid->setColumnWidth(1, Twips::toPixels(2000));
+    showLmsScore();
+}
+
+void BangDiem::showLmsScore()
+{
+    const QModelIndex current = Grid->currentIndex();
+    const std::vector<GradeRow> &rows = m_model->grid().rows;
+    if (!current.isValid() || current.row() >= int(rows.size())) {
+        Lbl_DiemLMS->clear();
+        return;
+    }
+    const GradeRow &row = rows[size_t(current.row())];
+    const std::optional<double> share = WeightedShare(ResultsText::Entries(row.resultsText), m_frameLimits);
+    Lbl_DiemLMS->setText(share ? QStringLiteral("Điểm trên LMS (gói web) của %1: %2 / 100").arg(row.name, QString::number(*share))
+                               : QStringLiteral("Điểm trên LMS (gói web) của %1: môn không có câu hỏi nào cho điểm").arg(row.name));
 }
 
 void BangDiem::Command1_Click()
@@ -166,7 +188,9 @@ void BangDiem::Command1_Click()
         Messages::notice(QStringLiteral("Không có học sinh nào !"));
         return;
     }
+    m_frameLimits = SubjectFrameLimits(Data, AppState.DatabaseName, FrameOrder::SubjectFrames(Data, AppState.DatabaseName, *subject));
     showGrid(BuildGradeGrid(std::move(students)));
+    Grid->selectionModel()->setCurrentIndex(m_model->index(0, 1), QItemSelectionModel::NoUpdate);
     m_builtSubject = *subject;
     m_builtSubjectName = Combo1->currentText();
     m_builtClass = Combo2->currentText();

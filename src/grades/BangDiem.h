@@ -3,6 +3,7 @@
 #include "GradeGrid.h"
 #include "RecordCursor.h"
 #include "ReportAverages.h"
+#include "ResultsEntryCheck.h"
 
 #include <QDialog>
 
@@ -33,6 +34,7 @@ public:
     QPushButton *Command3;
     QTableView *Grid;
     GradeChart *Chart;
+    QLabel *Lbl_DiemLMS; // the current student's score as a web package reports it to an LMS
     RecordCursor Data;
     RecordCursor Data1;
 
@@ -55,10 +57,12 @@ private:
     // else the number of entries of the longest results text.
     int chartFrameCount() const;
     void showChart(const std::vector<ReportRow> &rows, int frameCount);
+    void showLmsScore();
 
     GradeTableModel *m_model;
     // The subject of the last build, for the frame statistics of the same class.
     qint16 m_builtSubject = 0;
     QString m_builtSubjectName;
     QString m_builtClass;
+    QList<FrameLimits> m_frameLimits; // of the built subject
 };

@@ -9,6 +9,8 @@
 #include "FrameOrder.h"
 #include "Frm_CopyData.h"
 #include "RecordCursor.h"
+#include "ResultsText.h"
+#include "ResultsEntryCheck.h"
 #include "ResultsFile.h"
 #include "TestSupport.h"
 
@@ -174,6 +176,31 @@ private slots:
         QCOMPARE(report.merged, QStringList{QStringLiteral("Học sinh 11: thêm kết quả.")});
         QCOMPARE(db.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 11")).toString(),
                  QStringLiteral("1_10_99 2_0_1"));
+    }
+
+    void weightedShare_data()
+    {
+        QTest::addColumn<QString>("results");
+        QTest::addColumn<double>("share"); // -1: none
+        // Frames: coefficient 1 up to 10, coefficient 2 up to 6, coefficient 1 without tests.
+        QTest::newRow("every test right") << "1_10_1 2_6_1 1_0_1" << 100.0;
+        QTest::newRow("frames not taken count 0") << "1_10_1" << 45.45;
+        QTest::newRow("weighted") << "1_5_1 2_3_3" << 50.0;
+        QTest::newRow("nothing taken") << "" << 0.0;
+        QTest::newRow("negative held at 0") << "1_-5_1" << 0.0;
+    }
+
+    void weightedShare()
+    {
+        QFETCH(QString, results);
+        QFETCH(double, share);
+        const QList<FrameLimits> frames{FrameLimitsOf(QStringLiteral("1"), {10, 4, -2}), FrameLimitsOf(QStringLiteral("2"), {2, 3, 1}),
+                                        FrameLimitsOf(QStringLiteral("1"), {})};
+        QCOMPARE(frames[0].lowest, qint16(-2));
+        QCOMPARE(frames[0].highest, qint16(14));
+        const QList<FrameLimits> scored{{QStringLiteral("1"), 0, 10}, frames[1], frames[2]};
+        QCOMPARE(WeightedShare(ResultsText::Entries(results), scored).value_or(-1), share);
+        QCOMPARE(WeightedShare(ResultsText::Entries(results), {frames[2]}), std::nullopt);
     }
 
     void notAResultsFile_data()

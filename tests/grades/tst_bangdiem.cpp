@@ -141,6 +141,30 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
+    // The score a web package gives an LMS, for the student the teacher is on:
+    // the frames' coefficients weigh the share of their tests' points.
+    void lmsScoreOfTheCurrentStudent()
+    {
+        GradeTable t;
+        const QVariant null;
+        t.db.insert(QStringLiteral("Chuong_bai"), {1, 1, QStringLiteral("Chương 1"), null, null});
+        t.db.insert(QStringLiteral("Muc"), {1, 1, 1, QStringLiteral("Mục 1"), null, null});
+        const int coefficients[] = {1, 2, 1, 1};
+        for (int k = 1; k <= 4; ++k) {
+            t.db.insert(QStringLiteral("Noi_dung"), {1, 1, 1, k, QStringLiteral("Liều %1").arg(k), null, null, 5, coefficients[k - 1]});
+            t.db.insert(QStringLiteral("Chon_dung_135"), {1, 1, 1, k, 1, null, null, null, 1, 10, -1});
+        }
+        Database::closeAll();
+        t.build(subject, QStringLiteral("10A1"));
+        // An: 6 + 2 x 8 + 7 + 8 of 10 + 2 x 10 + 10 + 10.
+        QCOMPARE(t.w->Lbl_DiemLMS->text(), QStringLiteral("Điểm trên LMS (gói web) của Nguyễn Văn An: 74 / 100"));
+        t.w->Grid->setFocus();
+        QTest::keyClick(t.w->Grid, Qt::Key_Down);
+        // Bình: the frames' coefficients weigh, not the ones in the text.
+        QCOMPARE(t.w->Lbl_DiemLMS->text(), QStringLiteral("Điểm trên LMS (gói web) của Trần Thị Bình: 76 / 100"));
+        QCOMPARE(t.w->Lbl_DiemLMS->accessibleName(), QStringLiteral("Điểm trên LMS"));
+    }
+
     // A result recorded while the table is open shows when it next paints.
     void resultsRecordedMeanwhileShow()
     {

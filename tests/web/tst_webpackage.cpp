@@ -3,6 +3,7 @@
 #include "FrameOrder.h"
 #include "Numbers.h"
 #include "RecordCursor.h"
+#include "ResultsEntryCheck.h"
 #include "ResultsText.h"
 #include "Schema.h"
 #include "TestQueries.h"
@@ -48,6 +49,14 @@ private:
 namespace {
 
 const QString kSubject = QStringLiteral("Tin học cơ sở");
+
+// The LMS score of a results text as the grade table figures it.
+QString desktopShare(const QString &database, const QString &results)
+{
+    RecordCursor cursor;
+    const QList<FrameLimits> limits = SubjectFrameLimits(cursor, database, FrameOrder::SubjectFrames(cursor, database, 1));
+    return QString::number(WeightedShare(ResultsText::Entries(results), limits).value_or(-1));
+}
 
 int runTool(const QStringList &args, QByteArray *err = nullptr)
 {
@@ -351,8 +360,8 @@ void TestWebPackage::playsInScormRuntime()
     const QJsonObject lms = run[QStringLiteral("lms")].toObject();
     QCOMPARE(lms[QStringLiteral("student_id")].toString(), QStringLiteral("1002"));
     QCOMPARE(lms[QStringLiteral("suspend_data")].toString(), expected);
-    // The weighted average on 10 of the two entries (5 and 5) is 5: 50 of 100.
-    QCOMPARE(lms[QStringLiteral("score_raw")].toString(), QStringLiteral("50"));
+    // The figure the grade table shows for the same text.
+    QCOMPARE(lms[QStringLiteral("score_raw")].toString(), desktopShare(m_database, expected));
     QCOMPARE(lms[QStringLiteral("score_max")].toString(), QStringLiteral("100"));
     QCOMPARE(lms[QStringLiteral("lesson_status")].toString(), QStringLiteral("incomplete"));
     QCOMPARE(lms[QStringLiteral("exit")].toString(), QStringLiteral("suspend"));
@@ -369,7 +378,7 @@ void TestWebPackage::playsInScormRuntime()
     const QString resumed = programResults(m_database, second, expected);
     QCOMPARE(resumed, QStringLiteral("1_5_1 1_6_2"));
     QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), resumed);
-    QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("score_raw")].toString(), QStringLiteral("55"));
+    QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("score_raw")].toString(), desktopShare(m_database, resumed));
 }
 
 void TestWebPackage::halvesToEvenAndLimitsAsInTheProgram()
@@ -411,8 +420,9 @@ void TestWebPackage::halvesToEvenAndLimitsAsInTheProgram()
     // Every frame has its entry; both pass marks are reached.
     QCOMPARE(lms[QStringLiteral("lesson_status")].toString(), QStringLiteral("passed"));
     QCOMPARE(lms[QStringLiteral("exit")].toString(), QString());
-    // Weights 2 and 0 (2.25 and .5 rounded): the average is the first score, 6.
-    QCOMPARE(lms[QStringLiteral("score_raw")].toString(), QStringLiteral("60"));
+    // 2.25 x 6 + .5 x 32767 of 2.25 x 8 + .5 x 32767: nearly every point.
+    QCOMPARE(lms[QStringLiteral("score_raw")].toString(), QStringLiteral("99.97"));
+    QCOMPARE(desktopShare(file.path(), expected), QStringLiteral("99.97"));
 }
 
 void TestWebPackage::markupInNamesShowsAsText()

@@ -58,17 +58,31 @@
   }
   const validResults = (text) => typeof text === "string" && /^(\S+_-?\d+_\d+( \S+_-?\d+_\d+)*)?$/.test(text);
 
-  // The weighted average on 10 of the entries taken (coefficients rounded to
-  // whole numbers, as the printed report weighs them); null when none weighs.
-  function weightedAverage(text) {
-    let weights = 0, sum = 0;
-    for (const e of entries(text)) {
-      const [c, s] = e.split("_");
-      const w = roundHalfEven(Number(c));
-      weights += w;
-      sum += roundHalfEven(w * Number(s));
+  // The most a run of the frame can give: every test of positive points right,
+  // summed as a run sums them.
+  function highestScore(frame) {
+    let highest = 0;
+    for (const t of frame.tests) {
+      for (const p of t.kind === "chon" ? [t.points] : t.pairPoints)
+        if (typeof p === "number" && p > 0) highest = addPoints(highest, p);
     }
-    return weights === 0 ? null : sum / weights;
+    return highest;
+  }
+  // The LMS score on 0-100: the share of the points the subject's frames can
+  // give, each frame weighted by its coefficient (every test right = 100, a
+  // frame not taken counts 0); null when no frame can give points. The grade
+  // table shows the same figure.
+  function weightedShare(text) {
+    const list = entries(text);
+    let possible = 0, won = 0;
+    course.frames.forEach((f, k) => {
+      const highest = highestScore(f), weight = Number(f.coefficient);
+      if (highest <= 0 || !(weight > 0)) return;
+      possible += weight * highest;
+      if (k < list.length) won += weight * Number(list[k].split("_")[1]);
+    });
+    if (possible === 0) return null;
+    return Math.round(Math.min(1, Math.max(0, won / possible)) * 10000) / 100;
   }
 
   // ---- messages: one seam, like the program's message boxes ----
@@ -136,13 +150,13 @@
     const kept = localStorage.getItem(keyOf(state.student));
     return kept !== null && validResults(kept) ? kept : null;
   }
+  // Passed when every frame with tests reached its pass mark, failed when every
+  // frame is taken and one did not, incomplete otherwise.
   function lessonStatus(text) {
     const list = entries(text || "");
-    if (list.length < course.frames.length) return "incomplete";
-    const marked = course.frames.some((f) => f.passMark > 0);
-    if (!marked) return "completed";
-    const passed = course.frames.every((f, k) => Number(list[k].split("_")[1]) >= f.passMark);
-    return passed ? "passed" : "failed";
+    const passed = (f, k) => k < list.length && Number(list[k].split("_")[1]) >= f.passMark;
+    if (course.frames.every((f, k) => f.tests.length === 0 || passed(f, k))) return "passed";
+    return list.length >= course.frames.length ? "failed" : "incomplete";
   }
   function report() {
     const text = state.results || "";
@@ -152,11 +166,10 @@
     });
     if (!lms) return;
     lms.set("cmi.suspend_data", text);
-    const average = weightedAverage(text);
+    const share = weightedShare(text);
     lms.set("cmi.core.score.min", "0");
     lms.set("cmi.core.score.max", "100");
-    if (average !== null)
-      lms.set("cmi.core.score.raw", String(Math.round(Math.min(100, Math.max(0, average * 10)) * 100) / 100));
+    if (share !== null) lms.set("cmi.core.score.raw", String(share));
     const status = lessonStatus(text);
     lms.set("cmi.core.lesson_status", status);
     lms.set("cmi.core.exit", status === "incomplete" ? "suspend" : "");
