@@ -157,7 +157,7 @@ int main(int argc, char *argv[])
     RecordCursor cursor;
     size_t frameCount = 0;
     const double statistics = bestSeconds(5, [&] {
-        frameCount = ClassFrameStatistics(cursor, AppState.DatabaseName, 1, QStringLiteral("10A1")).size();
+        frameCount = ClassFrameStatistics(cursor, AppState.DatabaseName, 1, QStringLiteral("10A1")).frames.size();
     });
     std::printf("frame statistics, %zu frames x 2000 students: %.1f ms (goal < 200 ms)\n", frameCount, statistics * 1e3);
     size_t problems = 0;

@@ -98,10 +98,17 @@ int RunGradesCommand(const QStringList &args)
         const std::optional<qint16> subject = SubjectCode(cursor, database, o.subject);
         if (!subject)
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có môn học này !"));
+        // "10a1" is the register's 10A1; a class it does not have would give a
+        // table of zeros that looks like a class that never started.
+        const std::optional<QString> className = ClassNamed(cursor, database, o.className);
+        if (!className)
+            throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có lớp %1 !").arg(o.className));
+        o.className = *className;
         if (o.statistics) {
-            const std::vector<FrameStatistic> statistics = ClassFrameStatistics(cursor, database, *subject, o.className);
+            const FrameStatistics statistics = ClassFrameStatistics(cursor, database, *subject, o.className);
             WriteSpreadsheet(o.file, FrameStatisticsTable(statistics), o.subject, o.className);
-            return WriteOutput(QStringLiteral("wrote %1: %2 frames\n").arg(o.file).arg(statistics.size()).toUtf8());
+            return WriteOutput(
+                QStringLiteral("wrote %1: %2 frames\n").arg(o.file).arg(statistics.frames.size()).toUtf8());
         }
         // The work grows with the count: no more frames than the subject has
         // (a subject without frames left keeps the 16-bit bound alone).

@@ -3,7 +3,7 @@
 #include "GradeTableQueries.h"
 #include "SubjectOutline.h"
 
-std::vector<FrameStatistic> ClassFrameStatistics(RecordCursor &cursor, const QString &database, qint16 subject, const QString &className)
+FrameStatistics ClassFrameStatistics(RecordCursor &cursor, const QString &database, qint16 subject, const QString &className)
 {
     const SubjectOutline outline = ReadSubjectOutline(cursor, database, subject);
     std::vector<FrameFacts> frames;

@@ -10,4 +10,4 @@ class RecordCursor;
 // subject's frames and their tests' points, and the class's results texts.
 // A class text of blanks only stands for the students without a class, as in
 // the grade table.
-std::vector<FrameStatistic> ClassFrameStatistics(RecordCursor &cursor, const QString &database, qint16 subject, const QString &className);
+FrameStatistics ClassFrameStatistics(RecordCursor &cursor, const QString &database, qint16 subject, const QString &className);

@@ -95,6 +95,8 @@ std::vector<CourseProblem> CheckCourse(const SubjectOutline &outline,
         checkPicture(4, f.codes, f.picture, QStringLiteral("hình"));
         if (!f.coefficient)
             add(4, f.codes, QStringLiteral("chưa có hệ số"));
+        else if (*f.coefficient <= 0) // it weighs the frame in every average
+            add(4, f.codes, QStringLiteral("hệ số %1 phải lớn hơn 0").arg(number(*f.coefficient)));
         bool anyInUse = false;
         for (const OutlineTest &t : outline.tests) {
             if (!(t.frame == f.codes))

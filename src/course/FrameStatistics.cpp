@@ -62,11 +62,11 @@ QString percent(const std::optional<double> &share)
 
 } // namespace
 
-std::vector<FrameStatistic> ComputeFrameStatistics(const std::vector<FrameFacts> &frames,
-                                                   const std::vector<QString> &resultsTexts)
+FrameStatistics ComputeFrameStatistics(const std::vector<FrameFacts> &frames, const std::vector<QString> &resultsTexts)
 {
     const int frameCount = int(frames.size());
     std::vector<Sums> sums(frames.size());
+    int finished = 0;
     for (const QString &text : resultsTexts) {
         int lastEntry = -1;
         forEachEntry(text, [&](int k, double score, double attempts) {
@@ -84,7 +84,9 @@ std::vector<FrameStatistic> ComputeFrameStatistics(const std::vector<FrameFacts>
             lastEntry = k;
             return true;
         });
-        if (lastEntry >= 0)
+        if (lastEntry == frameCount - 1)
+            ++finished;
+        else if (lastEntry >= 0)
             ++sums[size_t(lastEntry)].stopped;
     }
 
@@ -108,16 +110,30 @@ std::vector<FrameStatistic> ComputeFrameStatistics(const std::vector<FrameFacts>
         st.retakeShare = s.retakes / n;
     }
 
+    // Compared as counts (passed * all < all passed * results), so that a frame
+    // level with the class is never "below" it by a rounding.
+    qint64 classPassed = 0, classResults = 0;
+    for (size_t k = 0; k < out.size(); ++k) {
+        if (out[k].passShare) {
+            classPassed += sums[k].passed;
+            classResults += sums[k].students;
+        }
+    }
+    auto lower = [&](size_t a, size_t b) {
+        return qint64(sums[a].passed) * sums[b].students < qint64(sums[b].passed) * sums[a].students;
+    };
     std::vector<size_t> candidates;
     for (size_t k = 0; k < out.size(); ++k) {
-        if (out[k].passShare || out[k].pointsShare)
+        if (out[k].passShare && qint64(sums[k].passed) * classResults < classPassed * sums[k].students)
             candidates.push_back(k);
     }
-    auto hardness = [&](size_t k) { return out[k].passShare ? *out[k].passShare : *out[k].pointsShare; };
-    std::stable_sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) { return hardness(a) < hardness(b); });
-    for (size_t i = 0; i < candidates.size() && i < 3; ++i)
+    std::stable_sort(candidates.begin(), candidates.end(), lower);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (i >= 3 && lower(candidates[2], candidates[i]))
+            break;
         out[candidates[i]].hardest = true;
-    return out;
+    }
+    return {std::move(out), finished};
 }
 
 QStringList FrameStatisticHeadings()
@@ -140,18 +156,37 @@ QStringList FrameStatisticCells(const FrameStatistic &s)
             s.hardest ? QStringLiteral("Khó") : QString()};
 }
 
-ExportTable FrameStatisticsTable(const std::vector<FrameStatistic> &statistics)
+QString FinishedRowName()
+{
+    return QStringLiteral("Đã học xong");
+}
+
+QStringList FinishedCells(int finished)
+{
+    QStringList cells{FinishedRowName(), QString::number(finished)};
+    while (cells.size() < FrameStatisticHeadings().size())
+        cells << QString();
+    return cells;
+}
+
+ExportTable FrameStatisticsTable(const FrameStatistics &statistics)
 {
     ExportTable table;
     table.sheet = QStringLiteral("Thống kê liều");
     table.headings = FrameStatisticHeadings();
+    table.percentColumns = {3, 4, 6};
+    table.frozenColumns = 1;
     auto value = [](const std::optional<double> &v, int decimals) {
         return v ? QVariant(Numbers::RoundHalfEven(*v, decimals)) : QVariant();
     };
-    for (const FrameStatistic &s : statistics) {
+    for (const FrameStatistic &s : statistics.frames) {
         table.rows.push_back({s.name, double(s.students), value(s.meanScore, 2), value(s.pointsShare, 3),
                               value(s.passShare, 3), value(s.meanAttempts, 2), value(s.retakeShare, 3),
                               double(s.stoppedHere), s.hardest ? QVariant(QStringLiteral("Khó")) : QVariant()});
     }
+    QVariantList finished{FinishedRowName(), double(statistics.finished)};
+    while (finished.size() < table.headings.size())
+        finished << QVariant();
+    table.rows.push_back(finished);
     return table;
 }

@@ -23,23 +23,33 @@ struct FrameStatistic {
     std::optional<double> passShare;       // at or above the pass mark; none without a pass mark
     std::optional<double> meanAttempts;
     std::optional<double> retakeShare;     // needed two attempts or more
-    int stoppedHere = 0;                   // students whose last entry is this frame
+    int stoppedHere = 0;                   // students whose last entry is this frame, short of the end
     bool hardest = false;                  // one of the three hardest frames
+};
+
+struct FrameStatistics {
+    std::vector<FrameStatistic> frames;
+    int finished = 0; // students with a result for every frame: not stopped anywhere
 };
 
 // Entry k of a results text belongs to frame k. Entries beyond the subject's
 // frames are ignored; an empty score counts as 0, as in the printed averages.
-// The hardest frames are the (at most) three with the lowest pass share, or,
-// without a pass mark, the lowest points share; ties go to the earlier frame.
-std::vector<FrameStatistic> ComputeFrameStatistics(const std::vector<FrameFacts> &frames,
-                                                   const std::vector<QString> &resultsTexts);
+// A frame is hard when its pass share is below the class's own (all results on
+// frames with a pass mark taken together); of those the three lowest are
+// marked, and a frame tied with the third is marked too. When everyone passes
+// everywhere no frame is hard.
+FrameStatistics ComputeFrameStatistics(const std::vector<FrameFacts> &frames, const std::vector<QString> &resultsTexts);
 
-// The statistics as a table: headings, then one row a frame; means rounded to
-// two decimals and shares to whole percents with one decimal, halves to even.
+// The statistics as a table: headings, then one row a frame and a last row of
+// the students who finished; means rounded to two decimals and shares to
+// percents with one decimal, halves to even.
 QStringList FrameStatisticHeadings();
 QStringList FrameStatisticCells(const FrameStatistic &statistic);
+QString FinishedRowName();
+QStringList FinishedCells(int finished);
 
 struct ExportTable;
 // The statistics as the grade export writes them: counts and means as numbers,
-// shares as fractions, an empty cell where there is no value.
-ExportTable FrameStatisticsTable(const std::vector<FrameStatistic> &statistics);
+// shares as numbers in the table's percent columns, an empty cell where there
+// is no value, the finished students last.
+ExportTable FrameStatisticsTable(const FrameStatistics &statistics);

@@ -4,6 +4,7 @@
 #include "FileWriter.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -24,9 +25,19 @@ QVariant gradeValue(float grade)
     return std::round(double(grade) * 100) / 100;
 }
 
-QByteArray csvField(const QVariant &value)
+QString shownNumber(double value, bool percent)
 {
-    QString s = value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 15) : value.toString();
+    return percent ? QString::number(value * 100, 'f', 1) + QLatin1Char('%') : QString::number(value, 'g', 15);
+}
+
+bool isPercentColumn(const ExportTable &table, qsizetype column)
+{
+    return std::find(table.percentColumns.begin(), table.percentColumns.end(), int(column)) != table.percentColumns.end();
+}
+
+QByteArray csvField(const QVariant &value, bool percent = false)
+{
+    QString s = value.typeId() == QMetaType::Double ? shownNumber(value.toDouble(), percent) : value.toString();
     if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) ||
         s.contains(QLatin1Char('\r')) || s.startsWith(QLatin1Char(' ')) || s.endsWith(QLatin1Char(' ')))
         s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
@@ -69,20 +80,20 @@ ExportTable GradeExportTable(const GradeGrid &grid, const std::vector<ReportRow>
 QByteArray CsvText(const ExportTable &table)
 {
     QByteArray out("\xEF\xBB\xBF");
-    auto line = [&out](const QVariantList &fields) {
+    auto line = [&](const QVariantList &fields, bool numbers) {
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 out += ',';
-            out += csvField(fields[i]);
+            out += csvField(fields[i], numbers && isPercentColumn(table, i));
         }
         out += "\r\n";
     };
     QVariantList headings;
     for (const QString &h : table.headings)
         headings << h;
-    line(headings);
+    line(headings, false);
     for (const QVariantList &row : table.rows)
-        line(row);
+        line(row, true);
     return out;
 }
 
@@ -107,10 +118,19 @@ void fillXlsx(const QString &temporary, const QString &path, const ExportTable &
     lxw_worksheet *sheet = workbook_add_worksheet(book, table.sheet.toUtf8().constData());
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
+    lxw_format *percent = workbook_add_format(book);
+    format_set_num_format(percent, "0.0%");
 
     const int columns = int(table.headings.size());
-    for (int c = 0; c < columns; ++c)
+    std::vector<qsizetype> widths(size_t(columns), 0);
+    auto widen = [&](qsizetype c, qsizetype length) {
+        if (c < columns)
+            widths[size_t(c)] = std::max(widths[size_t(c)], length);
+    };
+    for (int c = 0; c < columns; ++c) {
         worksheet_write_string(sheet, 0, lxw_col_t(c), table.headings[c].toUtf8().constData(), bold);
+        widen(c, table.headings[c].size());
+    }
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const QVariantList &row = table.rows[r];
         for (qsizetype c = 0; c < row.size(); ++c) {
@@ -118,14 +138,20 @@ void fillXlsx(const QString &temporary, const QString &path, const ExportTable &
             const lxw_row_t at = lxw_row_t(r + 1);
             if (v.isNull())
                 continue;
-            if (v.typeId() == QMetaType::Double)
-                worksheet_write_number(sheet, at, lxw_col_t(c), v.toDouble(), nullptr);
-            else
+            if (v.typeId() == QMetaType::Double) {
+                const bool share = isPercentColumn(table, c);
+                worksheet_write_number(sheet, at, lxw_col_t(c), v.toDouble(), share ? percent : nullptr);
+                widen(c, shownNumber(v.toDouble(), share).size());
+            } else {
                 worksheet_write_string(sheet, at, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+                widen(c, v.toString().size());
+            }
         }
     }
-    worksheet_set_column(sheet, 1, 1, 28, nullptr);
-    worksheet_freeze_panes(sheet, 1, 2);
+    // Widths in characters of the default font, a little room for bold headings.
+    for (int c = 0; c < columns; ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), double(std::min<qsizetype>(widths[size_t(c)] + 2, 60)), nullptr);
+    worksheet_freeze_panes(sheet, 1, lxw_col_t(table.frozenColumns));
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR)
         failWriting(path, QString::fromUtf8(lxw_strerror(result)));

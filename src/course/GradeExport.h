@@ -17,6 +17,9 @@ struct ExportTable {
     QString sheet = QStringLiteral("Bảng điểm"); // the workbook's sheet, and its title before subject and class
     QStringList headings;
     std::vector<QVariantList> rows;
+    // Columns of shares (0.8 for 80 %): a percent format in a workbook, "80.0%" in CSV.
+    std::vector<int> percentColumns;
+    int frozenColumns = 2; // kept in view when the sheet scrolls sideways
 };
 
 // rows holds one computed row per grid row, in the same order.
@@ -24,6 +27,7 @@ ExportTable GradeExportTable(const GradeGrid &grid, const std::vector<ReportRow>
 
 // CSV: UTF-8 with a byte-order mark (so spreadsheet programs read the tone
 // marks right), comma separated, fields quoted where they need it, CRLF lines.
+// A workbook's columns are as wide as their longest cell.
 QByteArray CsvText(const ExportTable &table);
 void WriteCsv(const QString &path, const ExportTable &table);
 

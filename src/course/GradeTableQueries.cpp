@@ -47,6 +47,20 @@ QStringList ClassNames(RecordCursor &cursor, const QString &database)
     return classes;
 }
 
+std::optional<QString> ClassNamed(RecordCursor &cursor, const QString &database, const QString &name)
+{
+    const QStringList classes = ClassNames(cursor, database);
+    const QString wanted = name.trimmed().isEmpty() ? QStringLiteral(" ") : name;
+    if (classes.contains(wanted))
+        return wanted;
+    const QString folded = wanted.toCaseFolded();
+    for (const QString &c : classes) {
+        if (SameTonePlacement(c.toCaseFolded(), folded))
+            return c;
+    }
+    return std::nullopt;
+}
+
 int SubjectFrameCount(RecordCursor &cursor, const QString &database, qint16 subjectCode)
 {
     using namespace Schema::Noi_dung;

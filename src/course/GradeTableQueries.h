@@ -18,6 +18,11 @@ QStringList SubjectNames(RecordCursor &cursor, const QString &database);
 // student without a class gives a single blank.
 QStringList ClassNames(RecordCursor &cursor, const QString &database);
 
+// The class of the register spelled as given, or else the first one that is the
+// same but for the case of its letters or the place of its tone marks; none
+// when the register has no such class.
+std::optional<QString> ClassNamed(RecordCursor &cursor, const QString &database, const QString &name);
+
 // The code of the first subject whose name is that text (the tone marks of
 // "Hoà" and "Hòa" may stand in either place).
 std::optional<qint16> SubjectCode(RecordCursor &cursor, const QString &database, const QString &name);

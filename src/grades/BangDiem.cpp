@@ -180,6 +180,9 @@ void BangDiem::Command1_Click()
         Messages::notice(QStringLiteral("Không có môn học này !"), QStringLiteral("Thông báo'"));
         return;
     }
+    // A class typed in other letters ("10a1") is the register's own.
+    if (const std::optional<QString> known = ClassNamed(Data, AppState.DatabaseName, Combo2->currentText()))
+        Combo2->setEditText(*known);
     std::vector<StudentResults> students = ClassResults(Data, AppState.DatabaseName, *subject, Combo2->currentText());
     if (students.empty()) {
         for (QPushButton *b : {Command2, Command4, Command5})

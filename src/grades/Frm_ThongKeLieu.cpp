@@ -71,25 +71,28 @@ void Frm_ThongKeLieu::showFor(qint16 subjectCode, const QString &subjectName, co
     m_statistics = ClassFrameStatistics(Data, AppState.DatabaseName, subjectCode, className);
     Label1->setText(QStringLiteral("Môn: %1    Lớp: %2    Số liều: %3")
                         .arg(subjectName, className.trimmed().isEmpty() ? QStringLiteral("(không có lớp)") : className)
-                        .arg(m_statistics.size()));
-    Grid->setRowCount(int(m_statistics.size()));
+                        .arg(m_statistics.frames.size()));
+    const int frames = int(m_statistics.frames.size());
+    Grid->setRowCount(frames + 1);
     QFont bold = Grid->font();
     bold.setBold(true);
-    for (int r = 0; r < int(m_statistics.size()); ++r) {
-        const QStringList cells = FrameStatisticCells(m_statistics[size_t(r)]);
+    for (int r = 0; r <= frames; ++r) {
+        const bool finishedRow = r == frames;
+        const QStringList cells =
+            finishedRow ? FinishedCells(m_statistics.finished) : FrameStatisticCells(m_statistics.frames[size_t(r)]);
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (c > 0)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (m_statistics[size_t(r)].hardest)
+            if (!finishedRow && m_statistics.frames[size_t(r)].hardest)
                 item->setFont(bold);
             Grid->setItem(r, c, item);
         }
     }
     Grid->resizeColumnsToContents();
     Grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    Chart->setStatistics(m_statistics);
-    Command1->setEnabled(!m_statistics.empty());
+    Chart->setStatistics(m_statistics.frames);
+    Command1->setEnabled(frames > 0);
 }
 
 void Frm_ThongKeLieu::Command1_Click()

@@ -11,7 +11,7 @@ class QPushButton;
 class QTableWidget;
 
 // The frame statistics of a class in a subject ("Thống kê liều"): a row a frame
-// in frame order, the three hardest marked, and a bar chart of the pass share.
+// in frame order, the hardest marked, the students who finished apart, and a bar chart of the pass share.
 class Frm_ThongKeLieu : public QDialog {
     Q_OBJECT
 public:
@@ -32,5 +32,5 @@ private:
 
     QString m_subject;
     QString m_class;
-    std::vector<FrameStatistic> m_statistics;
+    FrameStatistics m_statistics;
 };

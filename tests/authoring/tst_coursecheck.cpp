@@ -54,6 +54,8 @@ void fillCourse(TempDatabase &db)
         {1, 1, 6, QStringLiteral("Liều không điểm đạt"), null, null, 1.5},
         {1, 1, 7, QStringLiteral("Liều điểm đạt cao"), null, 9, 1},
         {1, 1, 8, QStringLiteral("Liều hình mất"), gone, 2, 1},
+        {1, 1, 9, QStringLiteral("Liều hệ số 0"), null, 2, 0},
+        {1, 1, 10, QStringLiteral("Liều hệ số âm"), null, 2, -1},
         {2, 2, 1, null, null, 2, 1},
     };
     for (const Frame &f : frames) {
@@ -85,6 +87,8 @@ const QStringList expectedProblems{
     "Chương 1 \\ Mục 1 \\ Liều không điểm đạt: chưa có điểm đạt",
     "Chương 1 \\ Mục 1 \\ Liều điểm đạt cao: điểm đạt 9 lớn hơn tổng điểm 2 của các đề đang dùng",
     "Chương 1 \\ Mục 1 \\ Liều hình mất: không có tệp hình mat.bmp trong thư mục chương trình",
+    "Chương 1 \\ Mục 1 \\ Liều hệ số 0: hệ số 0 phải lớn hơn 0",
+    "Chương 1 \\ Mục 1 \\ Liều hệ số âm: hệ số -1 phải lớn hơn 0",
     "(chưa có tên) \\ Mục 2 \\ (chưa có tên): chưa có tên",
 };
 
@@ -131,7 +135,7 @@ private slots:
         QTest::addColumn<QString>("subject");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("firstLine");
-        QTest::newRow("faults") << faulty << 1 << QStringLiteral("Môn kiểm tra: 10 problem(s) in 9 frames");
+        QTest::newRow("faults") << faulty << 1 << QStringLiteral("Môn kiểm tra: 12 problem(s) in 11 frames");
         QTest::newRow("clean") << clean << 0 << QStringLiteral("Môn sạch: 1 frames, nothing stops a student");
     }
     void toolReportsTheSubject()
@@ -169,7 +173,7 @@ private slots:
         QVERIFY(check && check->isVisible());
         QCOMPARE(check->windowTitle(), QStringLiteral("Kiểm tra môn học"));
         QCOMPARE(check->List1->count(), int(expectedProblems.size()));
-        QVERIFY(check->Label1->text().contains(QStringLiteral("10 điều cần sửa")));
+        QVERIFY(check->Label1->text().contains(QStringLiteral("12 điều cần sửa")));
 
         struct Case {
             QString line;

@@ -304,7 +304,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Xếp loại của lớp (10 học sinh)")));
     }
 
-    void toolFindsTheSubjectWhicheverTonePlacement()
+    void toolFindsSubjectAndClassWhateverTheirSpelling()
     {
         TempDatabase db;
         fill(db);
@@ -315,7 +315,7 @@ private slots:
         QProcess tool;
         tool.setWorkingDirectory(db.folder());
         tool.start(QStringLiteral(DAYHOC_TOOL),
-                   QStringList{"grades", "export", "--subject", "Hòa nhạc", "--class", "10A1", "--frames", "3", out});
+                   QStringList{"grades", "export", "--subject", "Hòa nhạc", "--class", "10a1", "--frames", "3", out});
         QVERIFY(tool.waitForFinished(60000));
         QCOMPARE(tool.exitCode(), 0);
         const QStringList lines = csvLines(out);
@@ -332,6 +332,8 @@ private slots:
                                          << "Không có môn học này !";
         QTest::newRow("class with no results") << QStringList{"--subject", quotedSubject, "--class", "10A2", "x.csv"} << 1
                                                << "Không có học sinh nào !";
+        QTest::newRow("class the register does not have")
+            << QStringList{"--subject", subject, "--class", "10A9", "x.csv"} << 1 << "Không có lớp 10A9 !";
         QTest::newRow("missing database")
             << QStringList{"--database", "khong.mdb", "--subject", subject, "--class", "10A1", "x.csv"} << 1
             << "khong.mdb";
