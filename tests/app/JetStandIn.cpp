@@ -2,6 +2,7 @@
 // the reader of old files does on a damaged file: DAYHOC_STANDIN says what.
 //   loop     warnings on the error stream and memory taken, for ever
 //   spin     warnings on the error stream, for ever, little memory
+//   hang     a few warnings, then nothing more, for ever
 //   crash    a few warnings, then a crash
 //   refuse   two values refused (exit 3), nothing written
 //   fail     the tool's own error (exit 1)
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
+#include <unistd.h>
 #include <vector>
 
 int main(int argc, char **)
@@ -30,6 +32,13 @@ int main(int argc, char **)
                 taken.push_back(block);
             }
         }
+    }
+    if (!std::strcmp(mode, "hang")) {
+        for (int i = 0; i < 10; ++i)
+            std::fputs(warning, stderr);
+        std::fflush(stderr);
+        for (;;)
+            pause();
     }
     if (!std::strcmp(mode, "crash")) {
         for (int i = 0; i < 10; ++i)

@@ -3,7 +3,9 @@
 #include "Database.h"
 #include "JetFile.h"
 #include "JetImport.h"
+#include "Integrity.h"
 #include "OldDatabase.h"
+#include "ProgramProcess.h"
 #include "RegisterBrowserWindows.h"
 #include "Startup.h"
 #include "TestSupport.h"
@@ -91,6 +93,24 @@ private slots:
         QWidget *main = Windows::find(QStringLiteral("FrmMain"));
         QVERIFY(main && main->isVisible());
         QCOMPARE(script.count(), 1);
+    }
+
+    // The program itself, started on the old file: it holds its folder's lock
+    // and hands it down to the converter it runs there.
+    void theProgramConvertsOnYes()
+    {
+        const QString database = folder().filePath(QStringLiteral("Database.mdb"));
+        ProgramProcess program(folder().path());
+        QVERIFY(program.process().waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(program.seen().contains(QStringLiteral("main")) || !program.running(), 60000);
+        const QString question = QString(kQuestion.arg(QStringLiteral("Database.old.mdb"))).replace(u'\n', QStringLiteral("\\n"));
+        QCOMPARE(program.seen(), QStringList({QStringLiteral("box\tCơ sở dữ liệu cũ\t") + question, QStringLiteral("main")}));
+        QVERIFY(program.running());
+        QCOMPARE(contentsOf(folder().filePath(QStringLiteral("Database.old.mdb"))), contentsOf(kFixture));
+        QVERIFY(!IsJetFile(database));
+        QVERIFY(Integrity::tableProblems(database).isEmpty());
+        QVERIFY(!QFile::exists(folder().filePath(QStringLiteral("Database.new.mdb"))));
+        QVERIFY(!QFile::exists(folder().filePath(QStringLiteral("Database.chuyen-doi.log"))));
     }
 
     void noEndsWithAMessage()
@@ -181,8 +201,11 @@ private slots:
                                              << "trình đọc tệp cũ dừng bất thường hoặc cần quá nhiều bộ nhớ; "
                                                 "tệp cũ có lẽ bị hỏng"
                                              << true;
-        QTest::newRow("loops for ever") << "spin" << 1
-                                        << "việc chuyển kéo dài quá 1 giây nên đã bị dừng; tệp cũ có lẽ bị hỏng" << true;
+        QTest::newRow("floods its error stream")
+            << "spin" << 120
+            << "trình đọc tệp cũ báo lỗi lặp đi lặp lại không dừng nên đã bị dừng; tệp cũ có lẽ bị hỏng" << true;
+        QTest::newRow("hangs") << "hang" << 1
+                               << "việc chuyển kéo dài quá 1 giây nên đã bị dừng; tệp cũ có lẽ bị hỏng" << true;
         QTest::newRow("crashes") << "crash" << 120
                                  << "trình đọc tệp cũ dừng bất thường hoặc cần quá nhiều bộ nhớ; tệp cũ có lẽ bị hỏng"
                                  << true;

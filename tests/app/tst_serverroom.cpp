@@ -13,6 +13,7 @@
 #include "Startup.h"
 #include "TestServer.h"
 #include "WebExportCommand.h"
+#include "ProgramProcess.h"
 
 #include <QProcess>
 #include <QSqlError>
@@ -49,53 +50,6 @@ ToolRun tool(const QStringList &args, const QString &folder = QString())
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
-
-// The real program, bin/dayhoc copied into a program folder (it works in the
-// folder it lives in), on the offscreen screen, with the test's hand in it.
-class ProgramProcess {
-public:
-    ProgramProcess(const QString &folder, const QString &grades = QString())
-        : m_log(QDir(folder).filePath(QStringLiteral("driver-%1.log").arg(++s_count)))
-    {
-        const QString program = QDir(folder).filePath(QStringLiteral("dayhoc"));
-        if (!QFile::exists(program))
-            QFile::copy(QStringLiteral(DAYHOC_PROGRAM_DIR "/dayhoc"), program);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(DAYHOC_ROOM_PLUGINS));
-        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("dayhocroomdriver"));
-        env.insert(QStringLiteral("DAYHOC_ROOM_DRIVER_OUT"), m_log);
-        env.insert(QStringLiteral("DAYHOC_ROOM_DRIVER_GRADES"), grades);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.setWorkingDirectory(QStringLiteral("/"));
-        m_process.start(program, {});
-    }
-    ~ProgramProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    // What the hand has seen so far, one line each.
-    QStringList seen() const
-    {
-        QFile f(m_log);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    bool running() const { return m_process.state() == QProcess::Running; }
-    QProcess &process() { return m_process; }
-
-private:
-    static inline int s_count = 0;
-    QString m_log;
-    QProcess m_process;
-};
 
 } // namespace
 

@@ -9,8 +9,10 @@
 #include <QLockFile>
 #include <QDir>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -180,6 +182,68 @@ private slots:
         // Once the program has ended, the same command goes through.
         if (args.first() == QLatin1String("reset-password"))
             QCOMPARE(tool(args, "yes\n").code, 0);
+    }
+
+    // The program hands its lock down to the tool it runs on its own folder
+    // (the start-up conversion); no other process can: the lock must be held
+    // by the tool's own parent, which must say so.
+    void aToolWorksUnderTheLockOnlyOfItsOwnParent_data()
+    {
+        QTest::addColumn<QString>("holder"); // "test" (the tool's parent) or "other"
+        QTest::addColumn<QString>("told");   // what the tool is told: "test", "other" or ""
+        QTest::addColumn<bool>("works");
+        QTest::newRow("handed down by its parent") << "test" << "test" << true;
+        QTest::newRow("its parent holds the lock and says nothing") << "test" << "" << false;
+        QTest::newRow("names the other holder") << "other" << "other" << false;
+        QTest::newRow("names its parent, which does not hold it") << "other" << "test" << false;
+    }
+
+    void aToolWorksUnderTheLockOnlyOfItsOwnParent()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QString, told);
+        QFETCH(bool, works);
+        DatabaseFile db;
+        db.exec(QStringLiteral("UPDATE QLHeThong SET Mat_khau_he_thong = 'x'"));
+        Database::closeAll();
+        const QString lockPath = db.folder() + QStringLiteral("/dayhoc.lock");
+        QProcess other;
+        QLockFile running(lockPath);
+        running.setStaleLockTime(0);
+        if (holder == QLatin1String("test")) {
+            QVERIFY(running.tryLock(0));
+        } else {
+            // Another program of this computer holding the folder, as its lock file names it.
+            other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+            QVERIFY(other.waitForStarted());
+            QFile forged(lockPath);
+            QVERIFY(forged.open(QIODevice::WriteOnly));
+            forged.write(QByteArray::number(other.processId()) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+            forged.close();
+            QLockFile probe(lockPath);
+            probe.setStaleLockTime(0);
+            QVERIFY(!probe.tryLock(0));
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!told.isEmpty())
+            env.insert(QStringLiteral("DAYHOC_LOCK_HOLDER"),
+                       QString::number(told == QLatin1String("test") ? qint64(::getpid()) : other.processId()));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("reset-password"), db.path()});
+        p.write("yes\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(30000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), works ? 0 : 1);
+        QCOMPARE(err.contains(QStringLiteral("đang chạy")), !works);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Mat_khau_he_thong FROM QLHeThong")).isNull(), works);
+        QVERIFY(QFileInfo::exists(lockPath));
+        if (other.state() != QProcess::NotRunning) {
+            other.kill();
+            other.waitForFinished();
+            QFile::remove(lockPath);
+        }
     }
 
     void restoreListsAndPutsBackAfterYes()

@@ -254,6 +254,40 @@ private slots:
         QCOMPARE(frames[0][3], QVariant(2));
     }
 
+    // Zeroing one page of the Access 97 file's catalogue makes the reader of
+    // old files loop, writing the same warning for ever: the command stops it,
+    // names the file and the log beside the target, and writes nothing.
+    void aLoopingFileEndsWithAMessage()
+    {
+        QFile original(fixture("testV1997.mdb"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray data = original.readAll();
+        data.replace(46 * 2048, 2048, QByteArray(2048, '\0'));
+        const QString looping = m_dir.filePath(QStringLiteral("looping.mdb"));
+        writeFile(looping, data);
+        const QString log = m_dir.filePath(QStringLiteral("aLoopingFileEndsWithAMessage .chuyen-doi.log"));
+
+        QProcess tool;
+        QElapsedTimer clock;
+        clock.start();
+        tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("import-mdb"), looping, m_new});
+        QVERIFY(tool.waitForFinished(60000));
+        QVERIFY(clock.elapsed() < 60000);
+        QCOMPARE(tool.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
+                 QStringLiteral("dayhoc-tool: Không chuyển được looping.mdb: trình đọc tệp cũ báo lỗi lặp đi lặp lại "
+                                "không dừng nên đã bị dừng; tệp cũ có lẽ bị hỏng. Tệp cũ vẫn như trước. Những gì trình "
+                                "đọc tệp cũ báo được ghi trong %1. Chưa ghi gì.\n")
+                     .arg(log));
+        QVERIFY(tool.readAllStandardOutput().isEmpty());
+        QVERIFY(!QFile::exists(m_new));
+        QFile kept(log);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray logText = kept.readAll();
+        QVERIFY(logText.size() < 70 * 1024);
+        QVERIFY(logText.contains("unsupported data type"));
+    }
+
     void fileWithNoneOfOurTablesIsRefused_data()
     {
         QTest::addColumn<QString>("file");

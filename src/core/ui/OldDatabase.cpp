@@ -107,6 +107,7 @@ bool offerConversion(const QString &databaseName)
     } catch (const AppError &e) {
         Database::close(converted);
         QFile::remove(converted);
+        QFile::remove(converted + QStringLiteral("-journal"));
         ReportError(e);
         return false;
     }
