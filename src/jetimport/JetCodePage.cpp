@@ -116,27 +116,30 @@ int vietnameseLetters(const QByteArray &tcvn3)
     return n;
 }
 
-Page choose(const QList<QString> &texts)
+void Chooser::add(const QString &text)
 {
-    struct Score {
-        Page page;
-        qsizetype mapped = 0;
-        qsizetype letters = 0;
-    };
-    Score scores[] = {{Page::Cp1252}, {Page::Cp1258}};
-    for (Score &s : scores) {
-        for (const QString &text : texts) {
-            if (const auto bytes = bytesOf(text, s.page)) {
-                ++s.mapped;
-                s.letters += vietnameseLetters(*bytes);
-            }
+    const Page pages[] = {Page::Cp1252, Page::Cp1258};
+    for (int i = 0; i < 2; ++i) {
+        if (const auto bytes = bytesOf(text, pages[i])) {
+            ++m_mapped[i];
+            m_letters[i] += vietnameseLetters(*bytes);
         }
     }
-    const Score &a = scores[0];
-    const Score &b = scores[1];
-    if (b.mapped != a.mapped)
-        return b.mapped > a.mapped ? b.page : a.page;
-    return b.letters > a.letters ? b.page : a.page;
+}
+
+Page Chooser::chosen() const
+{
+    if (m_mapped[1] != m_mapped[0])
+        return m_mapped[1] > m_mapped[0] ? Page::Cp1258 : Page::Cp1252;
+    return m_letters[1] > m_letters[0] ? Page::Cp1258 : Page::Cp1252;
+}
+
+Page choose(const QList<QString> &texts)
+{
+    Chooser chooser;
+    for (const QString &text : texts)
+        chooser.add(text);
+    return chooser.chosen();
 }
 
 } // namespace JetCodePage

@@ -32,4 +32,15 @@ int vietnameseLetters(const QByteArray &tcvn3);
 // most. Ties go to cp1252, the page of most old installations.
 Page choose(const QList<QString> &texts);
 
+// The same choice, made text by text (a file's texts are read once, never kept).
+class Chooser {
+public:
+    void add(const QString &text);
+    Page chosen() const;
+
+private:
+    qsizetype m_mapped[2] = {0, 0};
+    qsizetype m_letters[2] = {0, 0};
+};
+
 } // namespace JetCodePage

@@ -68,9 +68,9 @@ Result wholeNumber(const QVariant &cell, Kind from, Target to)
 
 QVariant stored(const QByteArray &bytes)
 {
-    // Empty texts are kept as Null.
+    // An empty text stays empty: an empty password is not a missing one.
     if (bytes.isEmpty())
-        return QVariant();
+        return QStringLiteral("");
     return QString::fromLatin1(bytes);
 }
 

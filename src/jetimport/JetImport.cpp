@@ -1,11 +1,14 @@
 #include "JetImport.h"
 
 #include "AppError.h"
+#include "CascadeDelete.h"
 #include "JetConvert.h"
 #include "JetPictures.h"
 #include "JetReader.h"
 #include "JetTargets.h"
 #include "JetWriter.h"
+#include "Schema.h"
+#include "Store.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -18,15 +21,23 @@ namespace {
 
 using JetTargets::Kind;
 
-// One of our tables as it comes from the old file.
-struct Load {
+// One of our tables and the old table that fills it.
+struct Plan {
     const JetTargets::Table *target = nullptr;
     TableSource source;
     QList<JetColumn> columns;
-    std::vector<QVariantList> cells;   // the old rows
-    std::vector<QVariantList> values;  // the rows to write
-    qint64 read = 0;
+    bool readable = true; // its definition could be read
 };
+
+// A node's row left out: the rows under it go as the cascading delete takes them.
+struct LeftOut {
+    NodeCodes node;
+    QString table;
+    qint64 row = 0;
+};
+
+// Thrown inside the write to undo it: the file is not to be written.
+struct NotWritten {};
 
 const JetTargets::Table *targetNamed(const QString &name)
 {
@@ -40,6 +51,41 @@ const JetTargets::Table *targetNamed(const QString &name)
 bool isText(Kind kind)
 {
     return kind == Kind::Text || kind == Kind::RichText || kind == Kind::Picture || kind == Kind::Secret;
+}
+
+// The level of a node table (its code columns come first): 0 for any other table.
+int nodeLevel(const QString &table)
+{
+    using namespace Schema;
+    if (table == Mon::table)
+        return 1;
+    if (table == Chuong_bai::table)
+        return 2;
+    if (table == Muc::table)
+        return 3;
+    if (table == Noi_dung::table)
+        return 4;
+    return 0;
+}
+
+NodeCodes nodeOf(int level, const QList<qint64> &codes)
+{
+    NodeCodes node;
+    node.level = level;
+    qint16 *fields[] = {&node.Ma_mon, &node.Ma_chuong_bai, &node.Ma_muc, &node.Ma_lieu};
+    for (int i = 0; i < level && i < codes.size(); ++i)
+        *fields[i] = qint16(codes[i]);
+    return node;
+}
+
+QString placeOf(const NodeCodes &node)
+{
+    const qint16 codes[] = {node.Ma_mon, node.Ma_chuong_bai, node.Ma_muc, node.Ma_lieu};
+    QStringList parts;
+    for (int i = 0; i < node.level; ++i)
+        parts << QString::number(codes[i]);
+    static const char *const names[] = {"", "subject", "chapter", "section", "frame"};
+    return QStringLiteral("%1 %2").arg(QLatin1String(names[node.level]), parts.join(u'-'));
 }
 
 QList<TableSource> defaultSources(const QStringList &oldTables)
@@ -56,92 +102,266 @@ QList<TableSource> defaultSources(const QStringList &oldTables)
     return sources;
 }
 
-std::vector<Load> readTables(const JetReader &reader, const QList<TableSource> &sources)
+std::vector<Plan> plan(const JetReader &reader, const QList<TableSource> &sources, QList<TableDamage> &damaged)
 {
-    std::vector<Load> loads;
+    std::vector<Plan> plans;
     for (const TableSource &source : sources) {
-        Load load;
-        load.target = targetNamed(source.table);
-        load.source = source;
-        load.columns = reader.columns(source.source);
-        QList<int> &map = load.source.columns;
-        if (map.isEmpty()) {
-            for (int pos = 0; pos < load.target->columns.size(); ++pos)
-                map.append(pos < load.columns.size() ? pos : -1);
+        Plan p;
+        p.target = targetNamed(source.table);
+        p.source = source;
+        try {
+            p.columns = reader.columns(source.source);
+        } catch (const AppError &) {
+            // The table's definition page is damaged: none of its rows can be found.
+            p.readable = false;
+            damaged.append({p.target->name, QStringLiteral("its definition cannot be read")});
         }
-        while (map.size() < load.target->columns.size())
+        QList<int> &map = p.source.columns;
+        if (map.isEmpty()) {
+            for (int pos = 0; pos < p.target->columns.size(); ++pos)
+                map.append(pos < p.columns.size() || !p.readable ? pos : -1);
+        }
+        while (map.size() < p.target->columns.size())
             map.append(-1);
         for (const int c : map) {
-            if (c >= load.columns.size())
+            if (p.readable && c >= p.columns.size())
                 throw AppError(ErrorNumber::FieldNotFound,
                                QStringLiteral("Bảng %1 của tệp cũ không có cột thứ %2").arg(source.source).arg(c + 1));
         }
-        reader.readRows(source.source, [&](const QVariantList &cells) { load.cells.push_back(cells); });
-        load.read = qint64(load.cells.size());
-        loads.push_back(std::move(load));
+        plans.push_back(std::move(p));
     }
-    return loads;
+    return plans;
 }
 
-JetCodePage::Page choosePage(const std::vector<Load> &loads)
+// The page a Jet 4 file's texts are undone by, from every text it holds: a
+// first reading of the file that keeps none of them.
+JetCodePage::Page choosePage(const JetReader &reader, const std::vector<Plan> &plans)
 {
-    QList<QString> texts;
-    for (const Load &load : loads) {
-        for (int pos = 0; pos < load.target->columns.size(); ++pos) {
-            const int c = load.source.columns[pos];
-            if (c < 0 || !isText(load.target->columns[pos].kind) || load.columns[c].kind != JetColumn::Kind::Text)
-                continue;
-            for (const QVariantList &row : load.cells) {
-                if (row[c].typeId() == QMetaType::QString)
-                    texts.append(row[c].toString());
-            }
+    JetCodePage::Chooser chooser;
+    for (const Plan &p : plans) {
+        if (!p.readable)
+            continue;
+        QList<int> texts;
+        for (int pos = 0; pos < p.target->columns.size(); ++pos) {
+            const int c = p.source.columns[pos];
+            if (c >= 0 && isText(p.target->columns[pos].kind) && p.columns[c].kind == JetColumn::Kind::Text)
+                texts << c;
         }
+        if (texts.isEmpty())
+            continue;
+        reader.readRows(p.source.source, [&](const QVariantList &row) {
+            for (const int c : texts)
+                if (row[c].typeId() == QMetaType::QString)
+                    chooser.add(row[c].toString());
+        });
     }
-    return JetCodePage::choose(texts);
+    return chooser.chosen();
 }
 
-void convertRows(Load &load, JetCodePage::Page page, QList<Refusal> &refused)
-{
-    const auto &columns = load.target->columns;
-    for (qsizetype r = 0; r < qsizetype(load.cells.size()); ++r) {
-        const QVariantList &cells = load.cells[size_t(r)];
+// Rows under a node whose own row is not in the new file, by the node: the
+// subjects, chapters, sections and frames that other rows still name. Fixed
+// program text; the same rows `check` counts as orphans.
+const char *const lostNodeQueries[] = {
+    "SELECT DISTINCT Ma_mon FROM (SELECT Ma_mon FROM Chuong_bai UNION ALL SELECT Ma_mon FROM Muc UNION ALL "
+    "SELECT Ma_mon FROM Noi_dung UNION ALL SELECT Ma_mon FROM Chon_dung_135 UNION ALL SELECT Ma_mon FROM Ghep_doi_34 "
+    "UNION ALL SELECT Ma_mon FROM Ghep_doi_45 UNION ALL SELECT Ma_mon FROM Diem_mon_hoc UNION ALL "
+    "SELECT Ma_mon FROM TT_Nguoc) AS r WHERE NOT EXISTS (SELECT 1 FROM Mon m WHERE m.Ma_mon = r.Ma_mon)",
+    "SELECT DISTINCT Ma_mon, Ma_chuong_bai FROM (SELECT Ma_mon, Ma_chuong_bai FROM Muc UNION ALL "
+    "SELECT Ma_mon, Ma_chuong_bai FROM Noi_dung WHERE Ma_muc = 0) AS r WHERE NOT EXISTS (SELECT 1 FROM Chuong_bai c "
+    "WHERE c.Ma_mon = r.Ma_mon AND c.Ma_chuong_bai = r.Ma_chuong_bai)",
+    "SELECT DISTINCT Ma_mon, Ma_chuong_bai, Ma_muc FROM Noi_dung f WHERE f.Ma_muc <> 0 AND NOT EXISTS (SELECT 1 "
+    "FROM Muc s WHERE s.Ma_mon = f.Ma_mon AND s.Ma_chuong_bai = f.Ma_chuong_bai AND s.Ma_muc = f.Ma_muc)",
+    "SELECT DISTINCT Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu FROM (SELECT Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu "
+    "FROM Chon_dung_135 UNION ALL SELECT Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu FROM Ghep_doi_34 UNION ALL "
+    "SELECT Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu FROM Ghep_doi_45) AS t WHERE NOT EXISTS (SELECT 1 FROM Noi_dung f "
+    "WHERE f.Ma_mon = t.Ma_mon AND f.Ma_chuong_bai = t.Ma_chuong_bai AND f.Ma_muc = t.Ma_muc AND f.Ma_lieu = t.Ma_lieu)",
+};
+
+// One table of the old file into the new one, row by row.
+class TableCopy {
+public:
+    TableCopy(Writes &w, const Plan &p, JetCodePage::Page page, Report &report, std::vector<LeftOut> &leftOut)
+        : m_w(w), m_plan(p), m_page(page), m_report(report), m_leftOut(leftOut),
+          m_level(nodeLevel(p.target->name)), m_insert(w.prepare(p.target->name, JetWriter::insertText(p.target->name)))
+    {
+    }
+
+    // The rows read.
+    qint64 run(const JetReader &reader)
+    {
+        const QStringList damage = reader.readRows(m_plan.source.source, [&](const QVariantList &cells) { row(cells); });
+        for (const QString &reason : damage)
+            m_report.damaged.append({m_plan.target->name, reason});
+        return m_read;
+    }
+
+private:
+    void row(const QVariantList &cells)
+    {
+        ++m_read;
+        const auto &columns = m_plan.target->columns;
         QVariantList values;
         values.reserve(columns.size());
+        QList<bool> refusedAt(columns.size(), false);
         bool whole = true;
         for (int pos = 0; pos < columns.size(); ++pos) {
-            const int c = load.source.columns[pos];
+            const int c = m_plan.source.columns[pos];
             if (c < 0) {
                 values.append(QVariant());
                 continue;
             }
-            JetConvert::Result result = JetConvert::convert(cells[c], load.columns[c].kind, columns[pos].kind, page);
+            JetConvert::Result result = JetConvert::convert(cells[c], m_plan.columns[c].kind, columns[pos].kind, m_page);
             if (!result.refusal.isEmpty()) {
-                refused.append({load.target->name, r + 1, columns[pos].name, result.refusal});
+                m_report.refused.append({m_plan.target->name, m_read, columns[pos].name, result.refusal});
+                refusedAt[pos] = true;
                 whole = false;
             }
             values.append(std::move(result.value));
         }
-        // A row with a value that cannot come across is left out whole.
-        if (whole)
-            load.values.push_back(std::move(values));
+        const bool system = m_plan.target->name == Schema::QLHeThong::table;
+        if (system && !m_systemCleared) {
+            // The new file's system password row makes way for the old one.
+            m_w.exec(m_plan.target->name, QStringLiteral("DELETE FROM %1").arg(m_plan.target->name));
+            m_systemCleared = true;
+        }
+        if (whole) {
+            m_insert.run(values);
+            return;
+        }
+        // A row with a value that cannot come across is left out whole. A node
+        // whose codes are known keeps its place for a moment, so that the
+        // cascading delete takes its entries out of the results texts.
+        if (m_level == 0)
+            return;
+        QList<qint64> codes;
+        for (int pos = 0; pos < m_level; ++pos) {
+            if (refusedAt[pos] || values[pos].isNull()) {
+                m_report.consequences << QStringLiteral("%1 row %2 is left out and its codes cannot be read: what lies "
+                                                        "under it and its entries in the results texts cannot be found")
+                                             .arg(m_plan.target->name)
+                                             .arg(m_read);
+                return;
+            }
+            codes << values[pos].toLongLong();
+        }
+        QVariantList placeholder(columns.size());
+        for (int pos = 0; pos < m_level; ++pos)
+            placeholder[pos] = codes[pos];
+        m_insert.run(placeholder);
+        m_leftOut.push_back({nodeOf(m_level, codes), m_plan.target->name, m_read});
     }
-    load.cells.clear();
+
+    Writes &m_w;
+    const Plan &m_plan;
+    JetCodePage::Page m_page;
+    Report &m_report;
+    std::vector<LeftOut> &m_leftOut;
+    int m_level;
+    StoreStatement m_insert;
+    qint64 m_read = 0;
+    bool m_systemCleared = false;
+};
+
+// The rows under a node in one table: its codes down to its level.
+qint64 rowsUnder(Writes &w, const QString &table, const NodeCodes &node)
+{
+    static const char *const codeColumns[] = {"Ma_mon", "Ma_chuong_bai", "Ma_muc", "Ma_lieu"};
+    const QVariantList codes{int(node.Ma_mon), int(node.Ma_chuong_bai), int(node.Ma_muc), int(node.Ma_lieu)};
+    QStringList terms;
+    for (int i = 0; i < node.level; ++i)
+        terms << QStringLiteral("%1 = ?").arg(QLatin1String(codeColumns[i]));
+    StoreRows rows = w.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, terms.join(QStringLiteral(" AND "))),
+                              codes.mid(0, node.level));
+    return rows.next() ? rows.value(0).toLongLong() : 0;
 }
 
-QStringList picturePaths(const std::vector<Load> &loads)
+// What the cascading delete of a node takes, in words: the rows of each table
+// under it (the node's own row aside) and the results texts of its subject
+// whose entries for its frames go.
+QString whatGoes(Writes &w, const NodeCodes &node, bool ownRow)
+{
+    using namespace Schema;
+    QStringList parts;
+    const QString nodeTable = node.level == 1 ? QString(Mon::table)
+                              : node.level == 2 ? QString(Chuong_bai::table)
+                              : node.level == 3 ? QString(Muc::table)
+                                                : QString(Noi_dung::table);
+    for (const QString &table : DeleteTables(node.level)) {
+        qint64 n = rowsUnder(w, table, node);
+        if (table == nodeTable && ownRow)
+            --n;
+        if (n > 0)
+            parts << QStringLiteral("%1 %2").arg(n).arg(table);
+    }
+    if (node.level >= 2) {
+        const qint64 frames = rowsUnder(w, Noi_dung::table, node);
+        if (frames > 0)
+            parts << QStringLiteral("the entries of its frames in %1 results texts of subject %2")
+                         .arg(rowsUnder(w, Diem_mon_hoc::table, nodeOf(1, {node.Ma_mon})))
+                         .arg(node.Ma_mon);
+    }
+    return parts.isEmpty() ? QStringLiteral("nothing else") : parts.join(QStringLiteral(", "));
+}
+
+// With losses accepted: every left-out node goes with what lies under it, as the
+// cascading delete takes it, and so does every node that other rows still name
+// but the old file did not give; each is reported.
+void takeConsequences(Writes &w, const std::vector<LeftOut> &leftOut, Report &report)
+{
+    Store &store = Store::of(w.file());
+    for (const LeftOut &l : leftOut) {
+        const QString goes = whatGoes(w, l.node, true);
+        DeleteNodeRows(store, l.node);
+        report.consequences
+            << QStringLiteral("%1 row %2 (%3) is left out; with it go: %4").arg(l.table).arg(l.row).arg(placeOf(l.node), goes);
+    }
+    for (int level = 1; level <= 4; ++level) {
+        QList<NodeCodes> lost;
+        StoreRows rows = w.select(QString::fromLatin1(lostNodeQueries[level - 1]));
+        while (rows.next()) {
+            QList<qint64> codes;
+            for (int i = 0; i < level; ++i)
+                codes << rows.value(i).toLongLong();
+            lost << nodeOf(level, codes);
+        }
+        for (const NodeCodes &node : lost) {
+            const QString goes = whatGoes(w, node, false);
+            DeleteNodeRows(store, node);
+            report.consequences << QStringLiteral("%1 did not come across; with it go: %2").arg(placeOf(node), goes);
+        }
+    }
+    // Frames the old file lost without a trace had entries in the results texts
+    // that nothing can find any more.
+    QStringList named;
+    for (const TableDamage &d : report.damaged) {
+        if (nodeLevel(d.table) == 4 && !named.contains(d.table)) {
+            named << d.table;
+            report.consequences << QStringLiteral("%1 lost rows that nothing names: the results texts of their "
+                                                  "subjects may no longer line up with their frames")
+                                       .arg(d.table);
+        }
+    }
+}
+
+QStringList picturePaths(Writes &w)
 {
     QStringList paths;
-    for (const Load &load : loads) {
-        for (int pos = 0; pos < load.target->columns.size(); ++pos) {
-            if (load.target->columns[pos].kind != Kind::Picture)
+    for (const JetTargets::Table &t : JetTargets::tables()) {
+        for (const JetTargets::Column &c : t.columns) {
+            if (c.kind != Kind::Picture)
                 continue;
-            for (const QVariantList &values : load.values) {
-                if (!values[pos].isNull())
-                    paths << values[pos].toString();
-            }
+            StoreRows rows = w.select(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(c.name, t.name));
+            while (rows.next())
+                paths << rows.value(0).toString();
         }
     }
     return paths;
+}
+
+qint64 rowCount(Writes &w, const QString &table)
+{
+    StoreRows rows = w.select(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    return rows.next() ? rows.value(0).toLongLong() : 0;
 }
 
 } // namespace
@@ -165,28 +385,56 @@ Report importFile(const QString &oldPath, const QString &newPath, const Options 
         if (!used)
             report.ignoredTables << old;
     }
+    const std::vector<Plan> plans = plan(reader, sources, report.damaged);
+    const bool hasSystem = std::any_of(plans.cbegin(), plans.cend(), [](const Plan &p) {
+        return p.target->name == Schema::QLHeThong::table;
+    });
+    if (options.sources.isEmpty() && !hasSystem)
+        report.damaged.append({QString(Schema::QLHeThong::table), QStringLiteral("the old file has no such table")});
 
-    std::vector<Load> loads = readTables(reader, sources);
     // A Jet 3 file keeps the typed bytes; only a Jet 4 file's Unicode needs undoing.
     JetCodePage::Page page = JetCodePage::Page::Cp1252;
     if (report.jetVersion >= 4) {
         report.pageChosen = !options.page;
-        page = options.page ? *options.page : choosePage(loads);
+        page = options.page ? *options.page : choosePage(reader, plans);
         report.page = page;
     }
-    for (Load &load : loads)
-        convertRows(load, page, report.refused);
 
-    const bool write = report.refused.isEmpty() || options.acceptLosses;
-    for (const Load &load : loads)
-        report.tables.append({load.target->name, load.source.source, load.read, write ? qint64(load.values.size()) : 0});
-    if (!write)
+    QStringList pictures;
+    const qsizetype planDamage = report.damaged.size();
+    try {
+        JetWriter::write(newPath, [&](Writes &w) {
+            // The operation starts from its beginning when the engine asks for a new try.
+            report.tables.clear();
+            report.refused.clear();
+            report.consequences.clear();
+            report.damaged.resize(planDamage);
+            std::vector<LeftOut> leftOut;
+            for (const Plan &p : plans) {
+                qint64 read = 0;
+                if (p.readable)
+                    read = TableCopy(w, p, page, report, leftOut).run(reader);
+                report.tables.append({p.target->name, p.source.source, read, 0});
+            }
+            report.systemPasswordLost = std::any_of(report.refused.cbegin(), report.refused.cend(),
+                                                    [](const Refusal &r) { return r.table == Schema::QLHeThong::table; })
+                || std::any_of(report.damaged.cbegin(), report.damaged.cend(),
+                               [](const TableDamage &d) { return d.table == Schema::QLHeThong::table; });
+            const bool lost = !report.refused.isEmpty() || !report.damaged.isEmpty();
+            if (report.systemPasswordLost || (lost && !options.acceptLosses))
+                throw NotWritten{};
+            if (lost)
+                takeConsequences(w, leftOut, report);
+            for (TableCount &t : report.tables)
+                t.written = rowCount(w, t.table);
+            pictures = picturePaths(w);
+        });
+    } catch (const NotWritten &) {
+        for (TableCount &t : report.tables)
+            t.written = 0;
+        report.consequences.clear();
         return report;
-    const QStringList pictures = picturePaths(loads);
-    std::vector<JetWriter::Rows> tables;
-    for (Load &load : loads)
-        tables.push_back({load.target->name, std::move(load.values)});
-    JetWriter::write(newPath, tables);
+    }
     report.written = true;
     if (!options.picturesFrom.isEmpty())
         report.pictures = JetPictures::copy(pictures, options.picturesFrom, QFileInfo(newPath).absolutePath());
@@ -209,10 +457,20 @@ QString reportText(const Report &report)
         s << name.leftJustified(16) << QString::number(t.read).rightJustified(8)
           << QString::number(t.written).rightJustified(9) << "\n";
     }
+    if (!report.damaged.isEmpty()) {
+        s << "\nTables damaged in the old file (" << report.damaged.size() << "):\n";
+        for (const TableDamage &d : report.damaged)
+            s << "  " << d.table << ": " << d.reason << "\n";
+    }
     if (!report.refused.isEmpty()) {
         s << "\nValues refused (" << report.refused.size() << "):\n";
         for (const Refusal &r : report.refused)
             s << "  " << r.table << " row " << r.row << ", column " << r.column << ": " << r.reason << "\n";
+    }
+    if (!report.consequences.isEmpty()) {
+        s << "\nWhat the rows left out take with them (" << report.consequences.size() << "):\n";
+        for (const QString &c : report.consequences)
+            s << "  " << c << "\n";
     }
     if (!report.ignoredTables.isEmpty())
         s << "\nTables of the old file that are not ours (ignored): " << report.ignoredTables.join(QStringLiteral(", "))
@@ -233,8 +491,12 @@ QString reportText(const Report &report)
     }
     s << "\n";
     if (report.written)
-        s << (report.refused.isEmpty() ? "The new database is written.\n"
-                                       : "The new database is written without the rows that hold a refused value.\n");
+        s << (report.refused.isEmpty() && report.damaged.isEmpty()
+                  ? "The new database is written.\n"
+                  : "The new database is written without the rows that hold a refused value or were lost.\n");
+    else if (report.systemPasswordLost)
+        s << "Nothing was written: the system password (QLHeThong) cannot be read, and a new file would open "
+             "authoring to everyone; not even --accept-losses writes it.\n";
     else
         s << "Nothing was written: run again with --accept-losses to write the rows that can come across.\n";
     return out;
@@ -243,7 +505,10 @@ QString reportText(const Report &report)
 QStringList convertDatabase(const QString &oldPath, const QString &newPath)
 {
     QStringList refused;
-    for (const Refusal &r : importFile(oldPath, newPath).refused)
+    const Report report = importFile(oldPath, newPath);
+    for (const TableDamage &d : report.damaged)
+        refused << QStringLiteral("bảng %1 (hỏng)").arg(d.table);
+    for (const Refusal &r : report.refused)
         refused << QStringLiteral("bảng %1, dòng %2, cột %3").arg(r.table).arg(r.row).arg(r.column);
     return refused;
 }

@@ -50,30 +50,53 @@ struct PictureCounts {
     QStringList failed;    // could not be written into the new folder
 };
 
+// A table of the old file that did not come across whole: its pages or its
+// definition are damaged.
+struct TableDamage {
+    QString table; // one of our tables
+    QString reason;
+};
+
 struct Report {
     int jetVersion = 0;
     std::optional<JetCodePage::Page> page; // the page undone (Jet 4 files)
     bool pageChosen = false;
     QList<TableCount> tables;
     QList<Refusal> refused;
+    QList<TableDamage> damaged;
+    // The system password cannot be read: the file is never written, not even
+    // with acceptLosses (a new file's empty password would open authoring to all).
+    bool systemPasswordLost = false;
+    // What leaving the refused rows out took with them (accepted losses only):
+    // a frame's tests and its entries in the results texts, a lost node's rows.
+    QStringList consequences;
     QStringList ignoredTables; // tables of the old file that are not ours
     PictureCounts pictures;
     bool written = false; // the new file was made
 
-    // Something was lost: a value refused (its row is left out) or a picture
-    // that could not be put in place.
-    bool losses() const { return !refused.isEmpty() || !pictures.different.isEmpty() || !pictures.failed.isEmpty(); }
+    // Something was lost: a value refused (its row is left out), a table
+    // damaged, or a picture that could not be put in place.
+    bool losses() const
+    {
+        return !refused.isEmpty() || !damaged.isEmpty() || systemPasswordLost || !pictures.different.isEmpty()
+            || !pictures.failed.isEmpty();
+    }
 };
 
-// Reads the old file and writes the new one, which must not exist yet. With
-// refusals and without acceptLosses nothing is written. Throws AppError when
+// Reads the old file and writes the new one, which must not exist yet, one
+// table and one row at a time inside one transaction. With refusals or damage
+// and without acceptLosses nothing is written; with acceptLosses the rows that
+// came whole are written and what the left-out rows took with them goes as the
+// cascading delete takes it (a frame's tests, its results entries), so that
+// the new file is sound. Throws AppError when
 // either file cannot be read or written, or when the old file holds none of our
 // tables (no sources given); the new file is then not left behind.
 Report importFile(const QString &oldPath, const QString &newPath, const Options &options = {});
 
 // The conversion the program offers at start: texts read back by the code
-// page chosen from them, no losses accepted. Gives each refused value as
-// "bảng T, dòng R, cột C" (then nothing is written).
+// page chosen from them, no losses accepted. Gives each damaged table as
+// "bảng T (hỏng)" and each refused value as "bảng T, dòng R, cột C" (then
+// nothing is written).
 QStringList convertDatabase(const QString &oldPath, const QString &newPath);
 
 // The report as the tool prints it.

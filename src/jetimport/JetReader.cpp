@@ -158,8 +158,14 @@ QVariant JetReader::Handle::cell(const MdbColumn *col, const MdbField &field) co
     // A yes/no value lives in the row's null mask.
     if (col->col_type == MDB_BOOL)
         return field.is_null == 0;
-    if (field.is_null || field.siz == 0)
+    if (field.is_null)
         return {};
+    // An empty text is no Null: a password or a memo typed empty stays "".
+    if (field.siz == 0) {
+        if (col->col_type != MDB_TEXT && col->col_type != MDB_MEMO)
+            return {};
+        return IS_JET3(mdb) ? QVariant(QByteArray("")) : QVariant(QStringLiteral(""));
+    }
     const int start = field.start;
     const int len = field.siz;
     const unsigned char *p = mdb->pg_buf + start;
@@ -301,7 +307,7 @@ QList<JetColumn> JetReader::columns(const QString &tableName) const
     return out;
 }
 
-void JetReader::readRows(const QString &tableName, const std::function<void(const QVariantList &)> &row) const
+QStringList JetReader::readRows(const QString &tableName, const std::function<void(const QVariantList &)> &row) const
 {
     constexpr quint32 DeletedRow = 0x8000; // also marks the moved body of an overflow row
     MdbHandle *mdb = m_handle->mdb;
@@ -312,11 +318,17 @@ void JetReader::readRows(const QString &tableName, const std::function<void(cons
     std::vector<MdbField> fields(table->num_cols);
     QVariantList cells;
     cells.reserve(int(table->num_cols));
+    QStringList damage;
+    qint64 given = 0;
+    const auto give = [&] {
+        ++given;
+        row(cells);
+    };
     const auto damaged = [&](const QString &reason) {
         cells.clear();
         for (unsigned c = 0; c < table->num_cols; ++c)
             cells.append(unreadable(QStringLiteral("damaged row: ") + reason));
-        row(cells);
+        give();
     };
     // Pages in the table's order, rows in page order: the order Access shows.
     const quint32 tablePage = quint32(table->entry->table_pg);
@@ -324,22 +336,34 @@ void JetReader::readRows(const QString &tableName, const std::function<void(cons
         return page.size() > 8 && page.at(0) == 0x01 && uint32At(page.constData() + 4) == tablePage;
     };
     QByteArray dataPage;
+    bool scanning = false; // the map cannot be read: every page of the table, in file order
     for (quint32 pg = 0;;) {
-        gint32 next = mdb_map_find_next(mdb, table->usage_map, table->map_sz, pg);
+        gint32 next = scanning ? -1 : mdb_map_find_next(mdb, table->usage_map, table->map_sz, pg);
         if (next < 0) {
-            // A map this reader does not know: every page of the table, in file order.
+            if (!scanning)
+                damage << QStringLiteral("its map of pages cannot be read");
+            scanning = true;
             next = 0;
             for (quint32 n = pg + 1; n < m_handle->pageCount && next == 0; ++n)
                 next = isDataPage(m_handle->page(n)) ? gint32(n) : 0;
         }
         if (next == 0)
             break;
+        // A map's pages only ever go forward; one that comes back would never end.
+        if (quint32(next) <= pg) {
+            damage << QStringLiteral("its map of pages names page %1 after page %2").arg(next).arg(pg);
+            break;
+        }
         pg = quint32(next);
-        if (pg >= m_handle->pageCount)
-            fail(QStringLiteral("Bảng %1 của tệp cũ có trang %2 ở ngoài tệp: tệp đã hỏng").arg(tableName).arg(pg));
-        dataPage = m_handle->page(pg);
-        if (!isDataPage(dataPage))
+        if (pg >= m_handle->pageCount) {
+            damage << QStringLiteral("its map names page %1, beyond the end of the file").arg(pg);
             continue;
+        }
+        dataPage = m_handle->page(pg);
+        if (!isDataPage(dataPage)) {
+            damage << QStringLiteral("its map names page %1, which is not one of its pages").arg(pg);
+            continue;
+        }
         std::memcpy(mdb->pg_buf, dataPage.constData(), size_t(pageSize));
         const int count = int(uint16At(mdb->pg_buf + rco));
         for (int r = 0; r < count && rco + 2 + 2 * r + 2 <= pageSize; ++r) {
@@ -364,7 +388,13 @@ void JetReader::readRows(const QString &tableName, const std::function<void(cons
                 else
                     cells.append(m_handle->cell(col, field));
             }
-            row(cells);
+            give();
         }
     }
+    // The definition keeps the count of the table's rows: rows its pages do not
+    // give are lost, however the pages hide them.
+    const qint64 counted = qint64(table->num_rows);
+    if (given != counted)
+        damage << QStringLiteral("its definition counts %1 rows, its pages give %2").arg(counted).arg(given);
+    return damage;
 }

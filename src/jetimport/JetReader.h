@@ -47,8 +47,11 @@ public:
 
     // Gives every row of the table in stored order (pages in the table's
     // order, rows in page order, an overflow row in its place), its cells in
-    // column order.
-    void readRows(const QString &table, const std::function<void(const QVariantList &cells)> &row) const;
+    // column order; a row that cannot be read comes with every cell
+    // unreadable. Gives what is wrong with the table as a whole (empty: its
+    // rows came whole): a map of pages that cannot be read or names a page that
+    // is not the table's, fewer or more rows than its definition counts.
+    QStringList readRows(const QString &table, const std::function<void(const QVariantList &cells)> &row) const;
 
 private:
     struct Handle;

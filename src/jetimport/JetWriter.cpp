@@ -22,29 +22,38 @@ qsizetype columnCount(const QString &table)
 
 namespace JetWriter {
 
-void write(const QString &newPath, const std::vector<Rows> &tables)
+QString insertText(const QString &table)
+{
+    const QString marks = QStringList(columnCount(table), QStringLiteral("?")).join(QLatin1Char(','));
+    return QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks);
+}
+
+void write(const QString &newPath, const std::function<void(Writes &)> &fill)
 {
     Database::createFile(newPath);
     try {
-        // One operation for the whole file: a failure leaves no half database.
-        Store::of(newPath).run(QStringLiteral("jet.import"), [&](Writes &w) {
-            for (const Rows &rows : tables) {
-                // The new file's system password row makes way for the old one.
-                if (rows.table == Schema::QLHeThong::table && !rows.values.empty())
-                    w.exec(rows.table, QStringLiteral("DELETE FROM %1").arg(rows.table));
-                const QString marks = QStringList(columnCount(rows.table), QStringLiteral("?")).join(QLatin1Char(','));
-                StoreStatement insert =
-                    w.prepare(rows.table, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(rows.table, marks));
-                for (const QVariantList &values : rows.values)
-                    insert.run(values);
-            }
-        });
+        Store::of(newPath).run(QStringLiteral("jet.import"), fill);
     } catch (...) {
         Database::close(newPath);
         QFile::remove(newPath);
+        QFile::remove(newPath + QStringLiteral("-journal"));
         throw;
     }
     Database::close(newPath);
+}
+
+void write(const QString &newPath, const std::vector<Rows> &tables)
+{
+    write(newPath, [&](Writes &w) {
+        for (const Rows &rows : tables) {
+            // The new file's system password row makes way for the old one.
+            if (rows.table == Schema::QLHeThong::table && !rows.values.empty())
+                w.exec(rows.table, QStringLiteral("DELETE FROM %1").arg(rows.table));
+            StoreStatement insert = w.prepare(rows.table, insertText(rows.table));
+            for (const QVariantList &values : rows.values)
+                insert.run(values);
+        }
+    });
 }
 
 } // namespace JetWriter

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +49,58 @@ void writeFile(const QString &path, const QByteArray &data)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(data);
+}
+
+// The school file with one of its 4 KiB pages zeroed, or (page -1) its last page cut off.
+QString damagedSchoolFile(const QString &folder, int page)
+{
+    QFile original(fixture("school-1252-V2000.mdb"));
+    if (!original.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray data = original.readAll();
+    if (page < 0)
+        data.chop(4096);
+    else
+        data.replace(page * 4096, 4096, QByteArray(4096, '\0'));
+    const QString path = QDir(folder).filePath(QStringLiteral("damaged-%1.mdb").arg(page));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        return {};
+    return path;
+}
+
+struct ToolRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList &args)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(DAYHOC_TOOL), args);
+    if (!tool.waitForFinished(120000))
+        return {};
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
+            QString::fromUtf8(tool.readAllStandardError())};
+}
+
+// A value of the new file read by SQL, so that Null and "" stay apart.
+QVariant valueIn(const QString &file, const QString &sql)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("value check"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                value = q.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("value check"));
+    return value;
 }
 
 } // namespace
@@ -249,9 +303,133 @@ private slots:
         tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("import-mdb"), damaged, m_new, QStringLiteral("--accept-losses")});
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 0);
+        const QString accepted = QString::fromUtf8(tool.readAllStandardOutput());
         const auto frames = rowsOf(m_new, Schema::Noi_dung::table);
         QCOMPARE(frames.size(), 1);
         QCOMPARE(frames[0][3], QVariant(2));
+        // The frame's tests go with it, and its entry leaves every results
+        // text, as the cascading delete takes them: the next frame's result
+        // keeps standing for it.
+        QVERIFY2(accepted.contains(QStringLiteral("Noi_dung row 1 (frame 1-1-1-1) is left out; with it go: "
+                                                  "1 Chon_dung_135, 1 Ghep_doi_34, the entries of its frames in 5 "
+                                                  "results texts of subject 1\n")),
+                 qPrintable(accepted));
+        QCOMPARE(rowsOf(m_new, Schema::Chon_dung_135::table).size(), 0);
+        QCOMPARE(rowsOf(m_new, Schema::Ghep_doi_34::table).size(), 0);
+        QCOMPARE(rowsOf(m_new, Schema::Ghep_doi_45::table).size(), 1);
+        for (const QVariantList &results : rowsOf(m_new, Schema::Diem_mon_hoc::table))
+            QCOMPARE(results[Schema::Diem_mon_hoc::Ket_qua], QVariant(QStringLiteral("1.5_12_2")));
+        const ToolRun check = runTool({QStringLiteral("check"), m_new});
+        QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
+    }
+
+    // A page of a table zeroed, or the file's end cut off: the table's
+    // definition still counts its rows, so the loss is damage named by the
+    // table, and nothing is written; accepted, the rest makes a sound file.
+    void damagedTableIsRefusedNamingIt_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("reasons");
+        QTest::addColumn<QString>("consequence");
+        const QString frames = QStringLiteral("Noi_dung lost rows that nothing names: the results texts of their "
+                                              "subjects may no longer line up with their frames");
+        QTest::newRow("a data page") << 86 << "Noi_dung"
+                                     << QStringList{"its map names page 86, which is not one of its pages",
+                                                    "its definition counts 2 rows, its pages give 0"}
+                                     << frames;
+        QTest::newRow("its map of pages") << 87 << "Noi_dung"
+                                          << QStringList{"its definition counts 2 rows, its pages give 0"} << frames;
+        QTest::newRow("its definition") << 37 << "Noi_dung" << QStringList{"its definition cannot be read"} << frames;
+        QTest::newRow("a subject's page") << 28 << "Mon" << QStringList{"its definition counts 1 rows, its pages give 0"}
+                                          << "subject 1 did not come across; with it go: 1 Muc, 2 Noi_dung, "
+                                             "5 Diem_mon_hoc, 1 Chon_dung_135, 1 Chuong_bai, 1 Ghep_doi_34, "
+                                             "1 Ghep_doi_45, 1 TT_Nguoc";
+        QTest::newRow("the end cut off") << -1 << "TT_Nguoc"
+                                         << QStringList{"its definition counts 1 rows, its pages give 0"} << QString();
+    }
+
+    void damagedTableIsRefusedNamingIt()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, table);
+        QFETCH(QStringList, reasons);
+        QFETCH(QString, consequence);
+        const QString damaged = damagedSchoolFile(m_dir.path(), page);
+        QVERIFY(!damaged.isEmpty());
+
+        const ToolRun refused = runTool({QStringLiteral("import-mdb"), damaged, m_new});
+        QCOMPARE(refused.code, 3);
+        QString lines;
+        for (const QString &reason : reasons)
+            lines += QStringLiteral("  %1: %2\n").arg(table, reason);
+        QVERIFY2(refused.out.contains(QStringLiteral("\nTables damaged in the old file (%1):\n").arg(reasons.size()) + lines),
+                 qPrintable(refused.out));
+        QVERIFY(refused.out.contains(QLatin1String("Nothing was written")));
+        QVERIFY(!QFile::exists(m_new));
+        // The start-up conversion names the table and writes nothing either.
+        QVERIFY(JetImport::convertDatabase(damaged, m_new).contains(QStringLiteral("bảng %1 (hỏng)").arg(table)));
+        QVERIFY(!QFile::exists(m_new));
+
+        const ToolRun accepted = runTool({QStringLiteral("import-mdb"), damaged, m_new, QStringLiteral("--accept-losses")});
+        QCOMPARE(accepted.code, 0);
+        QVERIFY2(accepted.out.contains(lines), qPrintable(accepted.out));
+        if (!consequence.isEmpty())
+            QVERIFY2(accepted.out.contains(QStringLiteral("  ") + consequence + u'\n'), qPrintable(accepted.out));
+        const ToolRun check = runTool({QStringLiteral("check"), m_new});
+        QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
+    }
+
+    // The system password's row: a new file's is empty, and would open
+    // authoring to everyone. Its loss is never accepted.
+    void systemPasswordIsNeverLost_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("its data page") << 90 << "its map names page 90, which is not one of its pages";
+        QTest::newRow("its map of pages") << 91 << "its definition counts 1 rows, its pages give 0";
+        QTest::newRow("its definition") << 88 << "its definition cannot be read";
+    }
+
+    void systemPasswordIsNeverLost()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, reason);
+        const QString damaged = damagedSchoolFile(m_dir.path(), page);
+        const ToolRun run = runTool({QStringLiteral("import-mdb"), damaged, m_new, QStringLiteral("--accept-losses")});
+        QCOMPARE(run.code, 3);
+        QVERIFY2(run.out.contains(QStringLiteral("  QLHeThong: %1\n").arg(reason)), qPrintable(run.out));
+        QVERIFY(run.out.contains(QLatin1String("Nothing was written: the system password (QLHeThong) cannot be read")));
+        QVERIFY(!QFile::exists(m_new));
+        JetImport::Options options;
+        options.acceptLosses = true;
+        const JetImport::Report report = JetImport::importFile(damaged, m_new, options);
+        QVERIFY(report.systemPasswordLost);
+        QVERIFY(!report.written);
+        QVERIFY(!QFile::exists(m_new));
+    }
+
+    // An empty system password (its row's text of no characters) is no
+    // missing one; a Null stays Null.
+    void emptyTextsStayEmpty()
+    {
+        QFile original(fixture("school-1252-V2000.mdb"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray data = original.readAll();
+        // The system password row ends its page: its text's end moved onto its start.
+        const qsizetype end = 90 * 4096 + 4096 - 7;
+        QCOMPARE(data.mid(end, 7).toHex(), QByteArray("12000200010001"));
+        data[end] = 0x02;
+        const QString empty = m_dir.filePath(QStringLiteral("empty.mdb"));
+        writeFile(empty, data);
+
+        const JetImport::Report report = JetImport::importFile(empty, m_new);
+        QVERIFY(report.written);
+        QVERIFY(!report.losses());
+        QCOMPARE(valueIn(m_new, QStringLiteral("SELECT typeof(Mat_khau_he_thong) || ':' || length(Mat_khau_he_thong) "
+                                               "FROM QLHeThong")),
+                 QVariant(QStringLiteral("text:0")));
+        QCOMPARE(valueIn(m_new, QStringLiteral("SELECT COUNT(*) FROM Diem_mon_hoc WHERE Du_phong IS NULL")), QVariant(5));
     }
 
     // Zeroing one page of the Access 97 file's catalogue makes the reader of
