@@ -57,7 +57,10 @@ private slots:
         QTest::newRow("single") << QVariant(double(1.5f)) << From::Real << To::Real << QVariant(1.5) << QString();
         QTest::newRow("Jet 3 bytes") << QVariant(QByteArray("D\xB9y")) << From::Text << To::Text
                                      << QVariant(QStringLiteral("D\u00B9y")) << QString();
-        QTest::newRow("empty text is Null") << QVariant(QByteArray("")) << From::Text << To::Text << null << QString();
+        QTest::newRow("empty Jet 3 text stays empty") << QVariant(QByteArray("")) << From::Text << To::Text
+                                                      << QVariant(QStringLiteral("")) << QString();
+        QTest::newRow("empty Jet 4 password stays empty") << QVariant(QStringLiteral("")) << From::Text << To::Secret
+                                                          << QVariant(QStringLiteral("")) << QString();
         QTest::newRow("Jet 4 reading") << QVariant(QStringLiteral("D¹y")) << From::Text << To::RichText
                                        << QVariant(QStringLiteral("D\u00B9y")) << QString();
         QTest::newRow("RTF byte for byte") << QVariant(QStringLiteral("{\\rtf1 \\'b9\u20AC}")) << From::Text
