@@ -7,6 +7,7 @@
 #include "RecordCursor.h"
 #include "Schema.h"
 #include "Tcvn3.h"
+#include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,22 +68,6 @@ QString damagedSchoolFile(const QString &folder, int page)
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
         return {};
     return path;
-}
-
-struct ToolRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QStringList &args)
-{
-    QProcess tool;
-    tool.start(QStringLiteral(DAYHOC_TOOL), args);
-    if (!tool.waitForFinished(120000))
-        return {};
-    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
-            QString::fromUtf8(tool.readAllStandardError())};
 }
 
 // A value of the new file read by SQL, so that Null and "" stay apart.
@@ -319,7 +304,7 @@ private slots:
         QCOMPARE(rowsOf(m_new, Schema::Ghep_doi_45::table).size(), 1);
         for (const QVariantList &results : rowsOf(m_new, Schema::Diem_mon_hoc::table))
             QCOMPARE(results[Schema::Diem_mon_hoc::Ket_qua], QVariant(QStringLiteral("1.5_12_2")));
-        const ToolRun check = runTool({QStringLiteral("check"), m_new});
+        const ToolRun check = RunTool({QStringLiteral("check"), m_new});
         QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
     }
 
@@ -358,7 +343,7 @@ private slots:
         const QString damaged = damagedSchoolFile(m_dir.path(), page);
         QVERIFY(!damaged.isEmpty());
 
-        const ToolRun refused = runTool({QStringLiteral("import-mdb"), damaged, m_new});
+        const ToolRun refused = RunTool({QStringLiteral("import-mdb"), damaged, m_new});
         QCOMPARE(refused.code, 3);
         QString lines;
         for (const QString &reason : reasons)
@@ -371,12 +356,12 @@ private slots:
         QVERIFY(JetImport::convertDatabase(damaged, m_new).contains(QStringLiteral("bảng %1 (hỏng)").arg(table)));
         QVERIFY(!QFile::exists(m_new));
 
-        const ToolRun accepted = runTool({QStringLiteral("import-mdb"), damaged, m_new, QStringLiteral("--accept-losses")});
+        const ToolRun accepted = RunTool({QStringLiteral("import-mdb"), damaged, m_new, QStringLiteral("--accept-losses")});
         QCOMPARE(accepted.code, 0);
         QVERIFY2(accepted.out.contains(lines), qPrintable(accepted.out));
         if (!consequence.isEmpty())
             QVERIFY2(accepted.out.contains(QStringLiteral("  ") + consequence + u'\n'), qPrintable(accepted.out));
-        const ToolRun check = runTool({QStringLiteral("check"), m_new});
+        const ToolRun check = RunTool({QStringLiteral("check"), m_new});
         QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
     }
 
@@ -396,7 +381,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, reason);
         const QString damaged = damagedSchoolFile(m_dir.path(), page);
-        const ToolRun run = runTool({QStringLiteral("import-mdb"), damaged, m_new, QStringLiteral("--accept-losses")});
+        const ToolRun run = RunTool({QStringLiteral("import-mdb"), damaged, m_new, QStringLiteral("--accept-losses")});
         QCOMPARE(run.code, 3);
         QVERIFY2(run.out.contains(QStringLiteral("  QLHeThong: %1\n").arg(reason)), qPrintable(run.out));
         QVERIFY(run.out.contains(QLatin1String("Nothing was written: the system password (QLHeThong) cannot be read")));
