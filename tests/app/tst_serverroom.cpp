@@ -313,8 +313,11 @@ private slots:
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
         QVERIFY2(messages.last().text.startsWith(
-                     QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1: ").arg(m_database)),
+                     QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1: máy chủ không trả lời hoặc không nhận "
+                                    "kết nối.\n")
+                         .arg(m_database)),
                  qPrintable(messages.last().text));
+        QVERIFY2(!messages.last().text.contains(QLatin1String("Is the server running")), qPrintable(messages.last().text));
         QCOMPARE(main->List_Mon->count(), 0);
 
         QVERIFY2(m_server->start(), qPrintable(m_server->error()));
@@ -374,8 +377,10 @@ private slots:
         const Messages::Message &box = shown.last();
         QCOMPARE(box.title, QStringLiteral("Thông báo lỗi"));
         QVERIFY2(box.text.startsWith(QStringLiteral("Mất kết nối với máy chủ cơ sở dữ liệu %1; việc đang làm chưa "
-                                                    "được ghi. Hãy kiểm tra mạng và máy chủ rồi thử lại.")
+                                                    "được ghi. Hãy kiểm tra mạng và máy chủ rồi thử lại.\n")
                                          .arg(m_database)),
+                 qPrintable(box.text));
+        QVERIFY2(!box.text.contains(QLatin1String("the connection")) && !box.text.contains(QLatin1String("no connection")),
                  qPrintable(box.text));
         QVERIFY(Windows::find<MDISoanBai>() == workspace && workspace->isVisible());
 

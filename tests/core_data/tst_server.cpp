@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "Schema.h"
 #include "Server.h"
+#include "ServerLog.h"
 #include "TestServer.h"
 #include "Transaction.h"
 
@@ -105,18 +106,58 @@ private slots:
         }
     }
 
-    void unreachableServerIsNamed()
+    // The box says in Vietnamese what libpq's words mean; the words go to the
+    // log in the current folder.
+    void unreachableServerIsNamedInVietnameseAndLogged()
     {
-        QTemporaryDir nothing;
+        QTemporaryDir nothing, folder;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
         const QString database = QStringLiteral("host=%1 dbname=dayhoc user=dayhoc").arg(nothing.path());
         try {
             Database::connection(database);
             QFAIL("a missing server was reached");
         } catch (const AppError &e) {
             QCOMPARE(e.number(), ErrorNumber::ServerUnreachable);
-            QVERIFY2(e.description().startsWith(QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1:").arg(database)),
-                     qPrintable(e.description()));
+            QCOMPARE(e.description(), QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1: máy chủ không trả lời "
+                                                     "hoặc không nhận kết nối.")
+                                          .arg(database));
         }
+        QFile log(folder.filePath(ServerLog::fileName()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(database) && logged.contains(QLatin1String("No such file or directory")), qPrintable(logged));
+    }
+
+    void connectFailuresSayWhyInVietnamese_data()
+    {
+        QTest::addColumn<QString>("libpq");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("refused login")
+            << "FATAL:  password authentication failed for user \"dayhoc\""
+            << "máy chủ không nhận tên người dùng hoặc mật khẩu (xem tệp .pgpass của người dùng)";
+        QTest::newRow("no password") << "fe_sendauth: no password supplied"
+                                     << "máy chủ không nhận tên người dùng hoặc mật khẩu (xem tệp .pgpass của người dùng)";
+        QTest::newRow("no role") << "FATAL:  role \"hs\" does not exist" << "máy chủ không có người dùng đã ghi";
+        QTest::newRow("no database") << "FATAL:  database \"dayhoc2\" does not exist"
+                                     << "máy chủ không có cơ sở dữ liệu đã ghi";
+        QTest::newRow("full") << "FATAL:  sorry, too many clients already" << "máy chủ đã nhận đủ số kết nối nó cho phép";
+        QTest::newRow("not let in") << "FATAL:  no pg_hba.conf entry for host \"10.0.0.7\""
+                                    << "máy chủ không cho máy này kết nối (pg_hba.conf)";
+        QTest::newRow("starting") << "FATAL:  the database system is starting up" << "máy chủ đang khởi động hoặc đang tắt";
+        QTest::newRow("no answer") << "timeout expired" << "máy chủ không trả lời";
+        QTest::newRow("no socket")
+            << "connection to server on socket \"/tmp/x/.s.PGSQL.5432\" failed: No such file or directory\n\tIs the "
+               "server running locally and accepting connections on that socket?"
+            << "máy chủ không trả lời hoặc không nhận kết nối";
+    }
+
+    void connectFailuresSayWhyInVietnamese()
+    {
+        QFETCH(QString, libpq);
+        QFETCH(QString, reason);
+        QCOMPARE(ServerReason::ofConnectFailure(libpq), reason);
     }
 
     void aDroppedConnectionIsReportedThenOpenedAnew()
@@ -138,7 +179,9 @@ private slots:
                 QFAIL("a commit on a dropped connection was reported done");
             } catch (const AppError &e) {
                 QCOMPARE(e.number(), ErrorNumber::ServerUnreachable);
-                QVERIFY2(e.description().contains(database), qPrintable(e.description()));
+                QCOMPARE(e.description(), QStringLiteral("Mất kết nối với máy chủ cơ sở dữ liệu %1; việc đang làm chưa "
+                                                         "được ghi. Hãy kiểm tra mạng và máy chủ rồi thử lại.")
+                                              .arg(database));
             }
         }
         QSqlQuery q(Database::connection(database));

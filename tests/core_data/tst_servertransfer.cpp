@@ -299,8 +299,12 @@ private slots:
         const QString missing = QStringLiteral("host=%1 dbname=dayhoc user=dayhoc").arg(nothing.path());
         const Run unreachable = tool({QStringLiteral("server"), QStringLiteral("push"), m_demo, QStringLiteral("--database"), missing});
         QCOMPARE(unreachable.code, 1);
-        QVERIFY2(unreachable.err.contains(QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1").arg(missing)),
+        QVERIFY2(unreachable.err.contains(QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1: máy chủ không "
+                                                         "trả lời hoặc không nhận kết nối.")
+                                              .arg(missing)),
                  qPrintable(unreachable.err));
+        // libpq's own words stay out of the terminal.
+        QVERIFY2(!unreachable.err.contains(QLatin1String("Is the server running")), qPrintable(unreachable.err));
         // A server out of reach is not checked, which is not a problem found in it.
         const Run check = tool({QStringLiteral("check"), QStringLiteral("--database"), missing});
         QCOMPARE(check.code, 2);

@@ -1,6 +1,7 @@
 #include "Server.h"
 
 #include "AppError.h"
+#include "ServerLog.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -51,8 +52,11 @@ Options parsed(const QString &databaseName)
     if (!options) {
         const QString why = error ? QString::fromUtf8(error).trimmed() : QString();
         PQfreemem(error);
+        ServerLog::write(databaseName, why);
         throw AppError(ErrorNumber::DatabaseNotFound,
-                       QStringLiteral("Không hiểu chuỗi kết nối máy chủ cơ sở dữ liệu '%1': %2").arg(databaseName, why));
+                       QStringLiteral("Không hiểu chuỗi kết nối máy chủ cơ sở dữ liệu '%1': hãy viết nó dạng "
+                                      "host=… dbname=… user=… hoặc postgresql://máy/cơ-sở-dữ-liệu")
+                           .arg(databaseName));
     }
     Options out;
     bool timeoutGiven = false;
@@ -139,9 +143,11 @@ QSqlDatabase open(const QString &databaseName, const QString &connectionName)
     db.setConnectOptions(options.others.join(QLatin1Char(';')));
     if (!db.open()) {
         const QSqlError e = db.lastError();
+        const QString said = (e.databaseText() + QLatin1Char(' ') + e.driverText()).trimmed();
+        ServerLog::write(displayName(databaseName), said);
         throw AppError(ErrorNumber::ServerUnreachable,
-                       QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1: %2")
-                           .arg(displayName(databaseName), e.databaseText().trimmed()));
+                       QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1: %2.")
+                           .arg(displayName(databaseName), ServerReason::ofConnectFailure(said)));
     }
     return db;
 }
@@ -200,16 +206,19 @@ void raise(const QSqlError &error, const QString &databaseName)
 {
     const QString state = error.nativeErrorCode();
     const QString server = displayName(databaseName.isEmpty() ? g_lastServer : databaseName);
-    // The server's first line says what went wrong; the lines after it quote the
-    // statement, which means nothing to a teacher reading the error box.
-    const QString text =
-        (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    // A wait that ran out or a write undone for another's sake is the room's
+    // ordinary traffic, said whole in the box; anything else the server or the
+    // driver said goes to the log whole, and the box says in Vietnamese what it
+    // means for the teacher.
+    const bool ordinary = state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001");
+    if (!ordinary)
+        ServerLog::write(server, (state + QLatin1Char(' ') + error.databaseText() + QLatin1Char(' ') + error.driverText()).trimmed());
     if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) ||
         state.startsWith(QLatin1String("28")) || state == QLatin1String("53300") || (state.isEmpty() && isLostConnection(error)))
         throw AppError(ErrorNumber::ServerUnreachable,
                        QStringLiteral("Mất kết nối với máy chủ cơ sở dữ liệu %1; việc đang làm chưa được ghi. Hãy kiểm "
-                                      "tra mạng và máy chủ rồi thử lại. (%2)")
-                           .arg(server, text));
+                                      "tra mạng và máy chủ rồi thử lại.")
+                           .arg(server));
     if (state == QLatin1String("55P03"))
         throw AppError(ErrorNumber::DatabaseLocked,
                        QStringLiteral("Cơ sở dữ liệu đang bị chương trình khác khoá; hãy thử lại sau"));
@@ -219,19 +228,22 @@ void raise(const QSqlError &error, const QString &databaseName)
         throw AppError(ErrorNumber::WriteConflict,
                        QStringLiteral("Một chương trình khác đang ghi cùng dữ liệu này; việc đang làm chưa được ghi, "
                                       "hãy thử lại sau"));
+    const QString name = ServerReason::quotedName(error.databaseText());
     if (state == QLatin1String("42P01"))
-        throw AppError(ErrorNumber::TableNotFound, QStringLiteral("Không tìm thấy bảng: %1").arg(text));
+        throw AppError(ErrorNumber::TableNotFound,
+                       QStringLiteral("Không tìm thấy bảng %1 trên máy chủ %2").arg(name, server).simplified());
     if (state == QLatin1String("42703"))
-        throw AppError(ErrorNumber::FieldNotFound, QStringLiteral("Không tìm thấy cột: %1").arg(text));
+        throw AppError(ErrorNumber::FieldNotFound,
+                       QStringLiteral("Không tìm thấy cột %1 trên máy chủ %2").arg(name, server).simplified());
     if (state == QLatin1String("25006") || state == QLatin1String("42501"))
-        throw AppError(ErrorNumber::ReadOnlyDatabase,
-                       QStringLiteral("Không ghi được: máy chủ %1 chỉ cho phép đọc (%2)").arg(server, text));
+        throw AppError(ErrorNumber::ReadOnlyDatabase, QStringLiteral("Không ghi được: máy chủ %1 chỉ cho phép đọc").arg(server));
     if (state == QLatin1String("53100"))
         throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không ghi được: đĩa của máy chủ %1 đã đầy").arg(server));
     if (state == QLatin1String("3D000"))
-        throw AppError(ErrorNumber::DatabaseNotFound,
-                       QStringLiteral("Không có cơ sở dữ liệu trên máy chủ %1: %2").arg(server, text));
-    throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Lỗi cơ sở dữ liệu trên máy chủ %1: %2").arg(server, text));
+        throw AppError(ErrorNumber::DatabaseNotFound, QStringLiteral("Không có cơ sở dữ liệu đã ghi trên máy chủ %1").arg(server));
+    throw AppError(ErrorNumber::DatabaseError,
+                   state.isEmpty() ? QStringLiteral("Lỗi cơ sở dữ liệu trên máy chủ %1").arg(server)
+                                   : QStringLiteral("Lỗi cơ sở dữ liệu trên máy chủ %1 (mã lỗi %2)").arg(server, state));
 }
 
 int schemaVersion(QSqlDatabase &db)

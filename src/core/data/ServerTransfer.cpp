@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "Schema.h"
 #include "Server.h"
+#include "ServerLog.h"
 #include "Transaction.h"
 
 #include <QFile>
@@ -102,9 +103,10 @@ qint64 copyRows(QSqlDatabase &from, QSqlDatabase &to)
             }
             if (!write.exec()) {
                 const QSqlError e = write.lastError();
+                ServerLog::write(to.databaseName(), e.nativeErrorCode() + QLatin1Char(' ') + e.databaseText());
                 throw AppError(ErrorNumber::DatabaseError,
-                               QStringLiteral("Không chép được hàng %1 của bảng %2: %3")
-                                   .arg(read.value(0).toString(), name, e.databaseText().trimmed()));
+                               QStringLiteral("Không chép được hàng %1 của bảng %2 (mã lỗi %3)")
+                                   .arg(read.value(0).toString(), name, e.nativeErrorCode()));
             }
             ++rows;
         }
