@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -119,8 +120,10 @@ int teacherChild(const QString &database, int rounds)
 }
 
 struct Figures {
-    int recorded = 0;
+    int recorded = 0; // what the database holds afterwards, not what the computers were told
+    int confirmed = 0; // recordings the computers were told were kept
     int failed = 0;
+    QMap<QString, int> refusals; // why a recording was refused, and how often
     double seconds = 0;
     double medianMs = 0;
     double p99Ms = 0;
@@ -155,7 +158,7 @@ Figures runRoom(const QString &database, int recorders, int results, int teacher
         for (const QByteArray &line : lines) {
             if (line.startsWith("FAIL")) {
                 ++f.failed;
-                std::fprintf(stderr, "%s\n", line.constData());
+                ++f.refusals[QString::fromUtf8(line.mid(5))];
             } else if (line.startsWith("TEACHER ")) {
                 f.chapterRoundsFailed += line.split(' ').value(2).toInt();
             } else if (!line.isEmpty()) {
@@ -166,7 +169,7 @@ Figures runRoom(const QString &database, int recorders, int results, int teacher
         delete p;
     }
     f.seconds = wall.nsecsElapsed() / 1e9;
-    f.recorded = int(times.size());
+    f.confirmed = int(times.size());
     std::sort(times.begin(), times.end());
     if (!times.empty()) {
         f.medianMs = times[times.size() / 2];
@@ -179,6 +182,7 @@ Figures runRoom(const QString &database, int recorders, int results, int teacher
     must(q, QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_mon = ?"), {benchSubject});
     while (q.next())
         f.present += int(ResultsText::Entries(q.value(0).toString()).size());
+    f.recorded = f.present;
     Database::closeAll();
     QProcess check;
     check.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("check"), QStringLiteral("--database"), database});
@@ -191,10 +195,12 @@ Figures runRoom(const QString &database, int recorders, int results, int teacher
 
 void print(const char *engine, const Figures &f, int expected)
 {
-    std::printf("%-10s %7d/%d recorded %5d failed %8.0f results/s  median %6.1f ms  p99 %6.1f ms  slowest %7.1f ms  "
-                "over 250 ms %d  present %d  check %s  chapter rounds failed %d\n",
-                engine, f.recorded, expected, f.failed, f.recorded / f.seconds, f.medianMs, f.p99Ms, f.slowestMs,
-                f.over250Ms, f.present, f.checkClean ? "clean" : "PROBLEMS", f.chapterRoundsFailed);
+    std::printf("%-10s %7d/%d stored (%d confirmed) %5d refused %8.0f stored/s  median %6.1f ms  p99 %6.1f ms  "
+                "slowest %7.1f ms  over 250 ms %d  check %s  chapter rounds failed %d\n",
+                engine, f.recorded, expected, f.confirmed, f.failed, f.recorded / f.seconds, f.medianMs, f.p99Ms,
+                f.slowestMs, f.over250Ms, f.checkClean ? "clean" : "PROBLEMS", f.chapterRoundsFailed);
+    for (auto it = f.refusals.cbegin(); it != f.refusals.cend(); ++it)
+        std::printf("%-10s   refused %6d x %s\n", "", it.value(), qPrintable(it.key()));
 }
 
 } // namespace
@@ -213,7 +219,9 @@ int main(int argc, char *argv[])
     const int expected = recorders * results;
 
     // A server as a school runs it: every commit synced to disk.
-    TestServer server(TestServer::Durability::Real);
+    // The server lets in every computer and teacher the bench starts, and the
+    // bench's own connection and the check's besides.
+    TestServer server(TestServer::Durability::Real, recorders + teachers + 10);
     if (!server.isRunning())
         qFatal("%s", qPrintable(server.error()));
     const QString database = server.createDatabase();
@@ -234,5 +242,5 @@ int main(int argc, char *argv[])
     print("SQLite", onFile, expected);
     std::printf("server / SQLite throughput: %.1fx\n",
                 (onServer.recorded / onServer.seconds) / std::max(1e-9, onFile.recorded / onFile.seconds));
-    return onServer.present == expected && onServer.checkClean ? 0 : 1;
+    return onServer.recorded == expected && onServer.confirmed == onServer.recorded && onServer.checkClean ? 0 : 1;
 }

@@ -49,7 +49,7 @@ bool TestOnServer()
     return qEnvironmentVariable("DAYHOC_TEST_ENGINE") == QLatin1String("postgresql");
 }
 
-TestServer::TestServer(Durability durability) : m_bin(serverPrograms())
+TestServer::TestServer(Durability durability, int connections) : m_bin(serverPrograms())
 {
     if (m_bin.isEmpty()) {
         m_error = QStringLiteral("PostgreSQL's programs are not installed (Debian package postgresql)");
@@ -77,7 +77,7 @@ TestServer::TestServer(Durability durability) : m_bin(serverPrograms())
         return;
     }
     // Nothing listens on a network address: the socket in the temporary folder only.
-    m_options = QStringLiteral("-c listen_addresses='' -k %1 -c max_connections=120").arg(m_dir.path());
+    m_options = QStringLiteral("-c listen_addresses='' -k %1 -c max_connections=%2").arg(m_dir.path()).arg(connections);
     if (durability == Durability::Fast)
         m_options += QStringLiteral(" -c fsync=off -c full_page_writes=off -c synchronous_commit=off");
     if (!start())

@@ -12,7 +12,9 @@
 class TestServer {
 public:
     enum class Durability { Fast, Real };
-    explicit TestServer(Durability durability = Durability::Fast);
+    // connections: the most clients the server lets in at once (its
+    // max_connections); a room's test or bench gives what it starts.
+    explicit TestServer(Durability durability = Durability::Fast, int connections = 120);
     ~TestServer();
     TestServer(const TestServer &) = delete;
     TestServer &operator=(const TestServer &) = delete;
