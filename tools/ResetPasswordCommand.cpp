@@ -1,11 +1,7 @@
-#include "AppError.h"
-#include "Database.h"
-#include "Schema.h"
+#include "PasswordWrite.h"
 #include "Store.h"
 #include "ToolCommands.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
 #include <cstdio>
 
@@ -38,24 +34,15 @@ int RunResetPasswordCommand(const QStringList &args)
         return 2;
     }
     return WriteHoldingFolderLock(database, [&] {
-        QSqlDatabase db = Database::connection(database);
-        QSqlQuery rows(db);
-        const QString table = Schema::QLHeThong::table;
-        if (!rows.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !rows.next())
-            Database::raise(rows.lastError(), table);
-        if (rows.value(0).toInt() == 0) {
+        if (!HasSystemPasswordRow(database)) {
             std::fprintf(stderr, "dayhoc-tool: %s holds no system password row\n", qPrintable(database));
             return 1;
         }
-        rows.finish();
         if (!confirmed(database)) {
             std::fputs("Nothing was changed.\n", stderr);
             return 1;
         }
-        const QString column = columnName(Schema::QLHeThong::Mat_khau_he_thong);
-        Store::of(database).run(QStringLiteral("password.reset"), [&](Writes &w) {
-            w.exec(table, QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table, column));
-        });
+        ClearSystemPassword(Store::of(database));
         std::printf("The system password of %s is cleared. In \"Soạn bài\" give an empty system password, "
                     "then set a new one with the password button.\n",
                     qPrintable(database));
