@@ -9,7 +9,10 @@
 // plan: { "package": DIR, "chromium": PATH?, "runs": [ { "mode": "plain"|"scorm",
 //   "student": CODE, "start": {cmi...}?, "steps": [ { "frame": K, "tests": [
 //   {"answer": "2"} | {"keys": [[phrase, slot], ...]} | {"drag": [[phrase, slot], ...]}
-//   | {"taps": [[phrase, slot], ...]} ] } ] } ] }
+//   | {"taps": [[phrase, slot], ...]} | {"keySlips": [[phrase, slot], ...]} ] } ] } ] }
+// "keySlips" places by keyboard alone and slips on every box: Escape on the
+// question first, then Tab twice before "Có", Tab before each notice's Enter,
+// and one Enter more after the last box.
 // A phrase is its stored number (1 = Loi_1), a slot its picture's index (0 = Hình 1).
 import { execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
@@ -95,6 +98,33 @@ async function takeTest(page, view, test, messages) {
       await page.keyboard.press("Space");
     }
     await view.locator("#dong-y").click();
+  } else if (test.keySlips) {
+    for (const [k, j] of test.keySlips) {
+      await phrase(k).focus();
+      await page.keyboard.press("Space");
+      await slot(j).focus();
+      await page.keyboard.press("Space");
+    }
+    const box = view.locator("#nen-hop-thoai");
+    await view.locator("#dong-y").focus();
+    await page.keyboard.press("Enter");
+    await box.waitFor({ state: "visible" });
+    await page.keyboard.press("Escape");
+    await box.waitFor({ state: "hidden" });
+    await page.keyboard.press("Enter");
+    for (;;) {
+      try { await box.waitFor({ state: "visible", timeout: 400 }); } catch { break; }
+      const shown = await box.getAttribute("data-lan");
+      messages.push({ title: await view.locator("#hop-thoai-tieu-de").textContent(),
+                      text: await view.locator("#hop-thoai-loi").textContent() });
+      const question = (await view.locator("#hop-thoai-nut button").count()) > 1;
+      await page.keyboard.press("Tab");
+      if (question) await page.keyboard.press("Tab");
+      await page.keyboard.press("Enter");
+      await view.locator(`#nen-hop-thoai[hidden], #nen-hop-thoai:not([data-lan="${shown}"])`).waitFor({ state: "attached" });
+    }
+    await page.keyboard.press("Enter");
+    return;
   } else if (test.taps) {
     // A phone: a tap on the phrase, a tap on its slot.
     for (const [k, j] of test.taps) {

@@ -36,6 +36,7 @@ private slots:
     void studiedInTheBrowserAsInTheProgram();
     void playsInScormRuntime();
     void halvesToEvenAndLimitsAsInTheProgram();
+    void keyboardSlipsLoseNothing();
     void markupInNamesShowsAsText();
     void exportRefusesUnknownSubject();
 
@@ -423,6 +424,27 @@ void TestWebPackage::halvesToEvenAndLimitsAsInTheProgram()
     // 2.25 x 6 + .5 x 32767 of 2.25 x 8 + .5 x 32767: nearly every point.
     QCOMPARE(lms[QStringLiteral("score_raw")].toString(), QStringLiteral("99.97"));
     QCOMPARE(desktopShare(file.path(), expected), QStringLiteral("99.97"));
+}
+
+// Keyboard only: Escape answers "Không", Tab stays inside each box, and an
+// Enter after the last box neither throws nor loses the result.
+void TestWebPackage::keyboardSlipsLoseNothing()
+{
+    const QJsonArray steps{
+        step(0, {answer(QStringLiteral("2")), placed(QStringLiteral("keySlips"), {{1, 0}, {2, 1}, {3, 2}})}),
+    };
+    const QJsonObject run = studentRun(m_package, 1027, steps);
+    verifyClean(run);
+    const QString expected = programResults(m_database, {step(0, {answer(QStringLiteral("2")),
+                                                                  placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}})})},
+                                            std::nullopt);
+    QCOMPARE(run[QStringLiteral("shown")].toString(), expected);
+    const QJsonObject kept = run[QStringLiteral("kept")].toObject();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.begin().value().toString(), expected);
+    const QStringList messages = messageTexts(run);
+    QCOMPARE(messages.count(QStringLiteral("Thông báo | Bạn có chắc chắn ghép như vậy không  ?")), 1);
+    QVERIFY2(messages.filter(QStringLiteral("Kết quả tự kiểm tra | Điểm thi của bạn là:")).size() == 1, qPrintable(messages.join('\n')));
 }
 
 void TestWebPackage::markupInNamesShowsAsText()

@@ -87,24 +87,47 @@
 
   // ---- messages: one seam, like the program's message boxes ----
   let dialogs = 0;
+  // A box holds the keyboard while it is open: the page behind it is inert,
+  // Tab cycles through its buttons, Escape answers with its last button ("Không",
+  // or "OK" of a notice).
   function dialog(title, text, buttons) {
     return new Promise((resolve) => {
       const back = $("nen-hop-thoai"), row = $("hop-thoai-nut");
       const before = document.activeElement;
+      const behind = [...document.body.children].filter((e) => e !== back && !e.inert);
       $("hop-thoai-tieu-de").textContent = title;
       $("hop-thoai-loi").textContent = text;
       row.replaceChildren();
+      let answered = false;
+      const answer = (value) => {
+        if (answered) return;
+        answered = true;
+        back.removeEventListener("keydown", keys);
+        back.hidden = true;
+        for (const e of behind) e.inert = false;
+        if (before && before.focus) before.focus();
+        resolve(value);
+      };
+      const keys = (e) => {
+        const all = [...row.children];
+        if (e.key === "Escape") {
+          e.preventDefault();
+          answer(buttons[buttons.length - 1][1]);
+        } else if (e.key === "Tab") {
+          e.preventDefault();
+          const at = all.indexOf(document.activeElement);
+          all[(at + (e.shiftKey ? all.length - 1 : 1) + all.length) % all.length].focus();
+        }
+      };
       for (const [caption, value] of buttons) {
         const b = document.createElement("button");
         b.type = "button";
         b.textContent = caption;
-        b.addEventListener("click", () => {
-          back.hidden = true;
-          if (before && before.focus) before.focus();
-          resolve(value);
-        });
+        b.addEventListener("click", () => answer(value));
         row.append(b);
       }
+      back.addEventListener("keydown", keys);
+      for (const e of behind) e.inert = true;
       back.dataset.lan = String(++dialogs);
       back.hidden = false;
       row.firstChild.focus();
@@ -271,13 +294,15 @@
     }
     const done = run;
     run = null;
+    // Kept before it is shown: a closed tab or a slip of the keyboard in the
+    // box loses nothing.
+    const change = applyResult(state.results, done.frame + 1, course.frames[done.frame].coefficient, done.score);
+    if (change.text !== undefined) keep(change.text);
     await notice("Điểm thi của bạn là:  " + signed(done.score), "Kết quả tự kiểm tra");
-    await recordResult(done.frame, done.score);
+    await tellVerdict(change);
     showFrame(done.frame);
   }
-  async function recordResult(k, score) {
-    const change = applyResult(state.results, k + 1, course.frames[k].coefficient, score);
-    if (change.text !== undefined) keep(change.text);
+  async function tellVerdict(change) {
     if (change.verdict === "retake")
       await notice("Bạn đang thi lại\nKết quả trước bị huỷ bỏ, kết quả mới được ghi lại\nSố lần thi được của liều này được ghi lại  !");
     else if (change.verdict === "notFromStart")
@@ -326,17 +351,26 @@
     area.append(form,
                 element("p", { textContent: "Bạn hãy chọn \"Đồng ý\" nếu bạn đã chọn câu số mấy là câu đúng" }));
     answer.focus();
+    // A click or key that comes after this test was answered does nothing.
+    const mine = run;
     async function confirmChoice() {
+      if (run !== mine || mine.busy) return;
       const text = answer.value;
-      if (!(await ask("Bạn có chắc chắn chọn câu " + text + "  không  ?"))) {
+      mine.busy = true;
+      const sure = await ask("Bạn có chắc chắn chọn câu " + text + "  không  ?");
+      mine.busy = false;
+      if (run !== mine) return;
+      if (!sure) {
         answer.focus();
         return;
       }
+      mine.busy = true;
       if (test.right !== null && test.right === leadingNumber(text)) {
         run.score = addPoints(run.score, test.points);
       } else {
         await notice("Bạn đã trả lời sai câu này\n   Chọn OK để tiếp tục");
       }
+      mine.busy = false;
       advance();
     }
   }
@@ -353,6 +387,8 @@
   }
 
   function showMatch(area, test) {
+    // A click or key that comes after this test was answered does nothing.
+    const mine = run;
     const pictures = test.pictures.length, boxes = pictures + 1;
     const m = { order: shuffle(boxes), placed: Array(boxes).fill(0), slotRight: Array(pictures).fill(0),
                 selected: 0, where: Array(boxes).fill(-1) };
@@ -451,11 +487,16 @@
       p.addEventListener("pointercancel", () => { start = null; p.classList.remove("dang-keo"); });
     }
     async function confirmMatch() {
+      if (run !== mine || mine.busy) return;
+      mine.busy = true;
       if (m.placed.filter((v) => v === 1).length < boxes - 1) {
         await notice("Bạn chưa ghép đủ - Hãy ghép đủ  !");
+        mine.busy = false;
         return;
       }
-      if (!(await ask("Bạn có chắc chắn ghép như vậy không  ?"))) return;
+      const sure = await ask("Bạn có chắc chắn ghép như vậy không  ?");
+      mine.busy = false;
+      if (run !== mine || !sure) return;
       for (let j = 0; j < pictures; j++)
         if (m.slotRight[j] === 1) run.score = addPoints(run.score, test.pairPoints[j]);
       advance();
