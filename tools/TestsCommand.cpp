@@ -16,8 +16,9 @@ namespace {
 
 void usage()
 {
-    std::fputs("usage: dayhoc-tool tests import --subject NAME --frame NAME [--database FILE] FILE.txt|.gift|.xml\n"
-               "       dayhoc-tool tests export --subject NAME [--frame NAME] [--database FILE] FILE.xml|FILE.gift\n",
+    std::fputs("usage: dayhoc-tool tests import --subject NAME --frame NAME|PATH [--database FILE] FILE.txt|.gift|.xml\n"
+               "       dayhoc-tool tests export --subject NAME [--frame NAME|PATH] [--database FILE] FILE.xml|FILE.gift\n"
+               "       (PATH: \"Chương / Mục / Liều\", đường dẫn của liều như các danh sách ghi)\n",
                stderr);
 }
 
@@ -58,21 +59,15 @@ int runImport(const Options &o, const QString &database, const FrameCodes &frame
     if (!bank.error.isEmpty())
         throw AppError(ErrorNumber::BadFileName, bank.error);
     QByteArray out;
-    int leftOut = 0;
     for (qsizetype i = 0; i < bank.questions.size(); ++i) {
         const QuestionBank::Question &q = bank.questions[i];
-        leftOut += q.becomes == QuestionBank::Becomes::Nothing;
         out += utf8(QStringLiteral("%1. %2: %3\n").arg(i + 1).arg(q.name, QuestionBank::BecomesText(q)));
     }
     const BankImport imported = ImportBankTests(database, Database::folderOf(database), frame, bank.questions);
-    out += utf8(QStringLiteral("imported %1 tests").arg(imported.numbers.size()));
-    if (!imported.numbers.isEmpty())
-        out += utf8(QStringLiteral(" (numbers %1 to %2)").arg(imported.numbers.first()).arg(imported.numbers.last()));
-    out += utf8(QStringLiteral(", %1 questions left out\n").arg(leftOut));
-    for (const QString &picture : imported.picturesWritten)
-        out += utf8(QStringLiteral("picture written: %1\n").arg(picture));
+    out += utf8(ImportReport(bank, imported) + QLatin1Char('\n'));
+    const QuestionBank::BankCounts n = QuestionBank::CountsOf(bank);
     const int written = WriteOutput(out);
-    return written != 0 ? written : (leftOut > 0 ? 3 : 0);
+    return written != 0 ? written : (n.leftOut > 0 || n.warned > 0 ? 3 : 0);
 }
 
 int runExport(const Options &o, const QString &database, qint16 subject, const std::optional<FrameCodes> &frame)
@@ -100,12 +95,8 @@ int RunTestsCommand(const QStringList &args)
         if (subject == 0)
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có môn học %1").arg(o.subject));
         std::optional<FrameCodes> frame;
-        if (!o.frame.isEmpty()) {
-            frame = FrameNamed(database, subject, o.frame);
-            if (!frame)
-                throw AppError(ErrorNumber::DatabaseError,
-                               QStringLiteral("Môn %1 không có liều %2").arg(o.subject, o.frame));
-        }
+        if (!o.frame.isEmpty())
+            frame = FrameByPath(database, subject, o.subject, o.frame);
         if (o.command == QLatin1String("import"))
             return runImport(o, database, *frame);
         return runExport(o, database, subject, frame);

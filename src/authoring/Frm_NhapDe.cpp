@@ -5,7 +5,6 @@
 #include "ErrorTrap.h"
 #include "Helpers.h"
 #include "Messages.h"
-#include "Numbers.h"
 #include "ProgramFolderPicture.h"
 #include "TestBank.h"
 #include "Twips.h"
@@ -101,14 +100,6 @@ QString formatName(QuestionBank::Format format)
     return QString();
 }
 
-int acceptedCount(const QuestionBank::Bank &bank)
-{
-    int n = 0;
-    for (const QuestionBank::Question &q : bank.questions)
-        n += q.becomes != Becomes::Nothing;
-    return n;
-}
-
 } // namespace
 
 Frm_NhapDe::Frm_NhapDe(const FrameCodes &frame, QWidget *parent)
@@ -196,18 +187,25 @@ void Frm_NhapDe::showBank()
 {
     m_questions->setQuestions(m_bank.questions);
     Grid_CauHoi->resizeRowsToContents();
-    const int n = acceptedCount(m_bank);
-    if (!m_bank.error.isEmpty())
+    const QuestionBank::BankCounts n = QuestionBank::CountsOf(m_bank);
+    if (!m_bank.error.isEmpty()) {
         Label2->setText(m_bank.error);
-    else if (m_bank.format == QuestionBank::Format::Unknown)
+    } else if (m_bank.format == QuestionBank::Format::Unknown) {
         Label2->clear();
-    else
-        Label2->setText(QStringLiteral("%1: %2 câu hỏi; sẽ nhập %3 đề, %4 câu không nhập được.")
-                            .arg(formatName(m_bank.format))
-                            .arg(m_bank.questions.size())
-                            .arg(n)
-                            .arg(m_bank.questions.size() - n));
-    Cmd_NhapVao->setEnabled(n > 0);
+    } else {
+        QString text = QStringLiteral("%1: %2 câu hỏi; sẽ nhập %3 đề, %4 câu không nhập được")
+                           .arg(formatName(m_bank.format))
+                           .arg(m_bank.questions.size())
+                           .arg(n.taken)
+                           .arg(n.leftOut);
+        if (n.warned > 0)
+            text += QStringLiteral(", %1 câu có lưu ý").arg(n.warned);
+        text += QLatin1Char('.');
+        for (const QString &w : m_bank.warnings)
+            text += QLatin1Char(' ') + w;
+        Label2->setText(text);
+    }
+    Cmd_NhapVao->setEnabled(n.taken > 0);
 }
 
 void Frm_NhapDe::Cmd_NhapVao_Click()
@@ -218,12 +216,7 @@ void Frm_NhapDe::Cmd_NhapVao_Click()
         imported = ImportBankTests(AppState.DatabaseName, ProgramFolder(), m_frame, m_bank.questions);
     }
     Cmd_NhapVao->setEnabled(false);
-    QString text = QStringLiteral("Đã nhập %1 đề vào liều, số%2 đến%3.")
-                       .arg(imported.numbers.size())
-                       .arg(Numbers::SignedNumber(imported.numbers.value(0)))
-                       .arg(Numbers::SignedNumber(imported.numbers.value(imported.numbers.size() - 1)));
-    if (!imported.picturesWritten.isEmpty())
-        text += QStringLiteral("\nHình chép vào thư mục chương trình: ") + imported.picturesWritten.join(QStringLiteral(", "));
+    const QString text = ImportReport(m_bank, imported);
     Messages::notice(text);
     close();
 }

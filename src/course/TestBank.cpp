@@ -8,6 +8,7 @@
 #include "RecordCursor.h"
 #include "Schema.h"
 #include "Store.h"
+#include "TonePlacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,11 +153,20 @@ BankImport ImportBankTests(const QString &databaseName, const QString &programFo
     Store::of(databaseName).run(QStringLiteral("tests.import"), [&](Writes &w) {
         RecordCursor cursor;
         qint16 number = LastTestNumber(cursor, databaseName, frame);
+        const qsizetype taken = std::count_if(questions.cbegin(), questions.cend(),
+                                              [](const Question &q) { return q.becomes != Becomes::Nothing; });
+        constexpr int Last = std::numeric_limits<qint16>::max();
+        if (taken > Last - std::max<int>(number, 0))
+            throw AppError(ErrorNumber::Overflow,
+                           QStringLiteral("Số đề của một liều chỉ đến %1; liều đã có đề đến số %2 nên nhận thêm được %3 "
+                                          "đề, mà tệp có %4 đề. Không nhập đề nào.")
+                               .arg(Last)
+                               .arg(number)
+                               .arg(Last - std::max<int>(number, 0))
+                               .arg(taken));
         for (const Question &q : questions) {
             if (q.becomes == Becomes::Nothing)
                 continue;
-            if (number == std::numeric_limits<qint16>::max())
-                throw AppError(ErrorNumber::Overflow, QStringLiteral("Liều đã có đề số 32767: không đánh số thêm được"));
             ++number;
             QStringList paths;
             for (const Picture &p : picturesOf(q))
@@ -284,8 +294,16 @@ BankExport ExportBankFile(const QString &databaseName, const QString &programFol
     const QList<Question> tests = BankTestsOf(databaseName, programFolder, subject, frame, report.missing);
     const QuestionBank::Written written =
         suffix == QLatin1String("xml") ? QuestionBank::WriteMoodleXml(tests) : QuestionBank::WriteGift(tests);
-    FileWriter::write(path, written.content);
     report.written = int(tests.size() - written.leftOut.size());
+    // A bank with no question in it is no export: nothing is written.
+    if (report.written == 0) {
+        QStringList lines{QStringLiteral("Không có đề nào xuất được: tệp %1 không được ghi.")
+                              .arg(QDir::toNativeSeparators(path))};
+        if (!written.leftOut.isEmpty())
+            lines << QStringLiteral("Không xuất được:") << written.leftOut;
+        throw AppError(ErrorNumber::BadFileName, lines.join(QLatin1Char('\n')));
+    }
+    FileWriter::write(path, written.content);
     report.leftOut = written.leftOut;
     report.notes = written.notes;
     return report;
@@ -303,21 +321,64 @@ QString ExportReport(const BankExport &report, const QString &path)
     return lines.join(QLatin1Char('\n'));
 }
 
-std::optional<FrameCodes> FrameNamed(const QString &databaseName, qint16 subject, const QString &name)
+QList<NamedFrame> FramesNamed(const QString &databaseName, qint16 subject, const QString &name)
 {
-    namespace N = Schema::Noi_dung;
+    QStringList wanted;
+    for (const QString &part : name.split(QLatin1Char('/')))
+        if (!part.trimmed().isEmpty())
+            wanted << part.trimmed();
+    const auto same = [](const QString &a, const QString &b) { return SameTonePlacement(a.trimmed(), b.trimmed()); };
+    QList<NamedFrame> found;
     RecordCursor c;
-    c.bind(databaseName, Query::matching(N::table, {{columnName(N::Ma_mon), subject}, {columnName(N::Ten_lieu), name}},
-                                         QStringLiteral("Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu")));
-    QList<FrameCodes> named;
-    for (; !c.atEOF(); c.moveNext())
-        named << FrameCodes{qint16(c.integer(0)), qint16(c.integer(1)), qint16(c.integer(2)), qint16(c.integer(3))};
-    c.close();
-    // The first in the subject's order, as the lists take the first of two names.
     for (const FrameOrder::Frame &f : FrameOrder::SubjectFrames(c, databaseName, subject)) {
-        for (const FrameCodes &n : named)
-            if (n.Ma_chuong_bai == f.Ma_chuong_bai && n.Ma_muc == f.Ma_muc && n.Ma_lieu == f.Ma_lieu)
-                return n;
+        const FrameCodes codes{f.Ma_mon, f.Ma_chuong_bai, f.Ma_muc, f.Ma_lieu};
+        const QStringList names = namesOf(databaseName, codes).mid(1); // chapter, [section,] frame
+        // The frame's own name (which may hold a '/'), or the last names of its path.
+        bool fits = same(names.last(), name);
+        if (!fits && wanted.size() > 1 && wanted.size() <= names.size()) {
+            fits = true;
+            for (qsizetype i = 1; i <= wanted.size(); ++i)
+                fits = fits && same(names[names.size() - i], wanted[wanted.size() - i]);
+        }
+        if (fits)
+            found << NamedFrame{codes, names.join(QLatin1String(" / "))};
     }
-    return std::nullopt;
+    return found;
+}
+
+FrameCodes FrameByPath(const QString &databaseName, qint16 subject, const QString &subjectName, const QString &name)
+{
+    const QList<NamedFrame> found = FramesNamed(databaseName, subject, name);
+    if (found.isEmpty())
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Môn %1 không có liều %2").arg(subjectName, name));
+    if (found.size() > 1) {
+        QStringList lines{QStringLiteral("Môn %1 có %2 liều mang tên %3; hãy ghi đường dẫn của một liều:")
+                              .arg(subjectName)
+                              .arg(found.size())
+                              .arg(name)};
+        for (const NamedFrame &f : found)
+            lines << QStringLiteral("  ") + f.path;
+        throw AppError(ErrorNumber::DatabaseError, lines.join(QLatin1Char('\n')));
+    }
+    return found.first().codes;
+}
+
+QString ImportReport(const QuestionBank::Bank &bank, const BankImport &imported)
+{
+    const QuestionBank::BankCounts n = QuestionBank::CountsOf(bank);
+    QString text = imported.numbers.isEmpty()
+                       ? QStringLiteral("Không nhập đề nào vào liều")
+                       : QStringLiteral("Đã nhập %1 đề vào liều, số %2 đến %3")
+                             .arg(imported.numbers.size())
+                             .arg(imported.numbers.first())
+                             .arg(imported.numbers.last());
+    text += QStringLiteral("; %1 câu không nhập được").arg(n.leftOut);
+    if (n.warned > 0)
+        text += QStringLiteral("; %1 câu có lưu ý").arg(n.warned);
+    text += QLatin1Char('.');
+    for (const QString &w : bank.warnings)
+        text += QLatin1Char('\n') + w;
+    if (!imported.picturesWritten.isEmpty())
+        text += QStringLiteral("\nHình chép vào thư mục chương trình: ") + imported.picturesWritten.join(QStringLiteral(", "));
+    return text;
 }

@@ -55,6 +55,20 @@ BankExport ExportBankFile(const QString &databaseName, const QString &programFol
 // The report of an export as the teacher reads it, one line a test left out.
 QString ExportReport(const BankExport &report, const QString &path);
 
-// A frame of the subject by its name as the frame list shows it (the first in
-// the subject's order); nullopt when none.
-std::optional<FrameCodes> FrameNamed(const QString &databaseName, qint16 subject, const QString &name);
+// The frames of the subject that a name fits, in the subject's order, each with
+// its path as the lists show it ("Chương 2 / Làm việc với cửa sổ / Kiểm tra cuối
+// chương"). The name is a frame's name or the last names of its path, parted by
+// '/' (tone marks placed either way are the same).
+struct NamedFrame {
+    FrameCodes codes;
+    QString path;
+};
+QList<NamedFrame> FramesNamed(const QString &databaseName, qint16 subject, const QString &name);
+
+// The one frame a name or path fits; throws AppError naming the subject when
+// none does, and listing the paths when several do.
+FrameCodes FrameByPath(const QString &databaseName, qint16 subject, const QString &subjectName, const QString &name);
+
+// What an import did, as the teacher reads it: the tests written and their
+// numbers, the questions left out, those with a warning, the pictures made.
+QString ImportReport(const QuestionBank::Bank &bank, const BankImport &imported);

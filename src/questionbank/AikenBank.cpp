@@ -4,70 +4,80 @@
 
 namespace QuestionBank {
 
-// Aiken: the question (one line or more), its choices one a line ("A) ..." or
-// "A. ..."), then "ANSWER: B". Every question is single-answer multiple choice
-// of one mark.
+// Aiken, read line by line as the LMS reads it: a line that is neither a choice
+// ("A) ...", "A. ..." or "A)..." with a capital letter) nor "ANSWER: X" starts a
+// question, its text that one line; blank lines (and lines of one character)
+// count for nothing. A question is finished only by its ANSWER line, with two
+// choices or more. Whatever the LMS would refuse is left out here with its line:
+// a choice or ANSWER line outside any question, a question that the next one
+// starts before its ANSWER line, an answer letter that is not one of the choices.
+// Every question is single-answer multiple choice of one mark.
 Bank ReadAiken(const QString &text)
 {
-    static const QRegularExpression choice(QStringLiteral("^([A-Z])[.)]\\s+(.*)$"));
-    static const QRegularExpression answerLine(QStringLiteral("^ANSWER\\s*:\\s*(\\S*)\\s*$"),
-                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression choice(QStringLiteral("^[A-Z][.)][ \\t]?"));
     Bank bank;
     bank.format = Format::Aiken;
-    QStringList question;
-    QStringList letters;
+    bool open = false;
     ChooseParts parts;
-    QString broken;
-    const auto reset = [&] {
-        question.clear();
-        letters.clear();
-        parts = ChooseParts();
-        broken.clear();
-    };
-    const auto leftOut = [&](const QString &reason) {
-        bank.questions << LeftOut(QStringLiteral("Aiken"), FirstWords(question.join(QLatin1Char(' '))), reason);
+    int start = 0;
+    const auto leftOut = [&](int line, const QString &name, const QString &reason) {
+        Question q = LeftOut(QStringLiteral("Aiken"), name, QStringLiteral("Dòng %1: %2").arg(line).arg(reason));
+        q.line = line;
+        bank.questions << q;
     };
     QString all = text;
     all.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (const QString &raw : all.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
+    const QStringList lines = all.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int number = int(i) + 1;
+        const QString line = lines[i].trimmed();
+        // The LMS skips lines shorter than two bytes.
+        if (line.isEmpty() || (line.size() == 1 && line[0].unicode() < 0x80))
             continue;
-        if (const QRegularExpressionMatch m = answerLine.match(line); m.hasMatch()) {
-            if (question.isEmpty()) {
-                leftOut(QStringLiteral("Dòng \"%1\" không có câu hỏi đứng trước.").arg(line));
-            } else if (!broken.isEmpty()) {
-                leftOut(broken);
-            } else {
-                parts.bankKind = QStringLiteral("Aiken");
-                parts.question = question.join(QLatin1Char('\n'));
-                parts.right = int(letters.indexOf(m.captured(1).toUpper()));
-                if (parts.right < 0 && letters.size() >= 2) {
-                    leftOut(QStringLiteral("Câu trả lời đúng \"%1\" không có trong các câu trả lời.").arg(m.captured(1)));
-                } else {
-                    for (qsizetype i = 0; i < parts.answers.size(); ++i)
-                        parts.answerFormats << TextFormat::Plain;
-                    bank.questions << ChooseTest(parts);
-                }
+        if (choice.match(line).hasMatch()) {
+            if (!open) {
+                leftOut(number, FirstWords(line), QStringLiteral("câu trả lời không thuộc câu hỏi nào (chưa có câu hỏi bắt đầu)."));
+                continue;
             }
-            reset();
+            parts.answers << line.mid(2).trimmed();
+            parts.answerFormats << TextFormat::Plain;
             continue;
         }
-        if (const QRegularExpressionMatch m = choice.match(line); m.hasMatch() && !question.isEmpty()) {
-            letters << m.captured(1);
-            parts.answers << m.captured(2).trimmed();
+        if (line.startsWith(QLatin1String("ANSWER:"))) {
+            if (!open) {
+                leftOut(number, FirstWords(line), QStringLiteral("dòng ANSWER không thuộc câu hỏi nào (chưa có câu hỏi bắt đầu)."));
+                continue;
+            }
+            open = false;
+            const QString letter = line.mid(7).trimmed().left(1);
+            const QString name = FirstWords(parts.question);
+            if (parts.answers.size() < 2) {
+                leftOut(number, name, QStringLiteral("câu hỏi cần ít nhất hai câu trả lời."));
+                continue;
+            }
+            parts.right = letter.isEmpty() ? -1 : letter[0].unicode() - 'A';
+            if (parts.right < 0 || parts.right >= parts.answers.size()) {
+                leftOut(number, name,
+                        QStringLiteral("câu trả lời đúng \"%1\" không phải một trong các chữ A đến %2.")
+                            .arg(letter, QChar(char16_t('A' + parts.answers.size() - 1))));
+                continue;
+            }
+            Question q = ChooseTest(parts);
+            q.line = start;
+            bank.questions << q;
             continue;
         }
-        if (!letters.isEmpty()) {
-            if (broken.isEmpty())
-                broken = QStringLiteral("Dòng \"%1\" đứng sau các câu trả lời mà không phải câu trả lời hay ANSWER.")
-                             .arg(FirstWords(line));
-            continue;
-        }
-        question << line;
+        if (open)
+            leftOut(start, FirstWords(parts.question),
+                    QStringLiteral("dòng %1 đã bắt đầu câu sau mà câu này chưa có dòng ANSWER.").arg(number));
+        open = true;
+        start = number;
+        parts = ChooseParts();
+        parts.bankKind = QStringLiteral("Aiken");
+        parts.question = line;
     }
-    if (!question.isEmpty())
-        leftOut(QStringLiteral("Thiếu dòng ANSWER."));
+    if (open)
+        leftOut(start, FirstWords(parts.question), QStringLiteral("hết tệp mà câu này chưa có dòng ANSWER."));
     return bank;
 }
 

@@ -1,11 +1,13 @@
 #include "BankRichText.h"
 
+#include "Fonts.h"
 #include "Rtf.h"
 #include "RtfPicture.h"
 #include "Tcvn3.h"
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -78,9 +80,9 @@ QString htmlOf(const QString &text, TextFormat format)
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     switch (format) {
     case TextFormat::Html:
-        return t;
+        return StrayAnglesAsText(t);
     case TextFormat::Auto:
-        return t.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+        return StrayAnglesAsText(t).replace(QLatin1Char('\n'), QLatin1String("<br>"));
     case TextFormat::Plain:
         return t.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
     case TextFormat::Markdown: {
@@ -145,6 +147,72 @@ QString pictureLink(const Picture &p, PictureLinks links)
     return QStringLiteral("@@PLUGINFILE@@/") + QString::fromUtf8(QUrl::toPercentEncoding(p.name));
 }
 
+// A font-family value with the old 8-bit TCVN3 fonts replaced by the Unicode
+// fonts that stand for them (a browser that still has .VnTime would draw à, á,
+// â ... as other letters), and a generic family after them.
+QString unicodeFamilies(const QString &value)
+{
+    static const QHash<QString, QStringList> substitutes = [] {
+        QHash<QString, QStringList> table;
+        for (const auto &[family, by] : FontSubstitutionTable()) {
+            QStringList names = by;
+            const QString first = by.value(0);
+            names << (first.contains(QLatin1String("Mono")) ? QStringLiteral("monospace")
+                      : first.contains(QLatin1String("Sans")) ? QStringLiteral("sans-serif")
+                                                               : QStringLiteral("serif"));
+            table.insert(family.toLower(), names);
+        }
+        return table;
+    }();
+    QStringList out;
+    for (QString family : value.split(QLatin1Char(','))) {
+        family = family.trimmed();
+        if (family.size() >= 2 && (family.startsWith(QLatin1Char('\'')) || family.startsWith(QLatin1Char('"'))))
+            family = family.mid(1, family.size() - 2);
+        QStringList names{family};
+        if (family.startsWith(QLatin1String(".Vn"), Qt::CaseInsensitive))
+            names = substitutes.value(family.toLower(), {QStringLiteral("serif")});
+        for (const QString &n : names) {
+            const QString quoted = n.contains(QLatin1Char(' ')) ? QLatin1Char('\'') + n + QLatin1Char('\'') : n;
+            if (!n.isEmpty() && !out.contains(quoted))
+                out << quoted;
+        }
+    }
+    return out.join(QLatin1Char(','));
+}
+
+// Qt's HTML in the standard form a browser and the LMS read: the style
+// declarations Qt alone knows (-qt-...) left out, fonts named as Unicode fonts.
+QString standardHtml(const QString &html)
+{
+    static const QRegularExpression style(QStringLiteral("\\bstyle=\"([^\"]*)\""));
+    QString out;
+    qsizetype done = 0;
+    auto it = style.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QStringList kept;
+        for (const QString &declaration : m.captured(1).split(QLatin1Char(';'))) {
+            const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+            if (colon < 0)
+                continue;
+            const QString property = declaration.left(colon).trimmed().toLower();
+            QString value = declaration.mid(colon + 1).trimmed();
+            if (property.startsWith(QLatin1String("-qt-")) || value.isEmpty())
+                continue;
+            if (property == QLatin1String("font-family"))
+                value = unicodeFamilies(value);
+            kept << property + QLatin1Char(':') + value;
+        }
+        out += QStringView(html).mid(done, m.capturedStart() - done);
+        if (!kept.isEmpty())
+            out += QStringLiteral("style=\"") + kept.join(QLatin1String("; ")) + QLatin1Char('"');
+        done = m.capturedEnd();
+    }
+    out += QStringView(html).mid(done);
+    return out;
+}
+
 // The HTML of a stretch of a document; its pictures become files named picture1.png, ...
 HtmlText htmlOfRange(const QTextDocument &document, int from, int to, PictureLinks links, int &pictures)
 {
@@ -154,7 +222,7 @@ HtmlText htmlOfRange(const QTextDocument &document, int from, int to, PictureLin
     QTextCursor cursor(const_cast<QTextDocument *>(&document));
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    QString html = bodyOf(QTextDocumentFragment(cursor).toHtml());
+    QString html = standardHtml(bodyOf(QTextDocumentFragment(cursor).toHtml()));
     QString result;
     qsizetype done = 0;
     auto it = imageTag().globalMatch(html);

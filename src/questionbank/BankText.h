@@ -19,6 +19,11 @@ enum class TextFormat { Html, Auto, Plain, Markdown };
 // "markdown"); GIFT's tags ("[html]", "[moodle]", ...) use the short names.
 TextFormat TextFormatNamed(const QString &name, TextFormat otherwise);
 
+// An HTML text with every '<' that opens no known tag (nor a comment or an end
+// tag of one) written as "&lt;": "3 < 5", "<>", "x<=3" and "<notatag>" are
+// text, as the LMS's HTML cleaner keeps them, while "<b>" stays bold.
+QString StrayAnglesAsText(const QString &html);
+
 // The files a text refers to as @@PLUGINFILE@@/path/name, by path and name.
 using Files = QHash<QString, QByteArray>;
 

@@ -25,6 +25,13 @@ QString nameOf(const Question &t)
     return Describe(t);
 }
 
+// A test in the lists of what was left out: its frame's place under the subject, then the test.
+QString placeOf(const Question &t)
+{
+    return t.frame.size() > 1 ? t.frame.mid(1).join(QLatin1String(" / ")) + QStringLiteral(", ") + Describe(t)
+                              : Describe(t);
+}
+
 QString plainOf(const QByteArray &rtf)
 {
     return Rtf::plainText(rtf).trimmed();
@@ -141,6 +148,11 @@ public:
         for (qint16 p : t.pairPoints)
             mark += p;
         head(QStringLiteral("matching"), t, QStringLiteral("<p>Ghép mỗi hình với lời đúng.</p>"), {}, mark);
+        // The LMS shares the mark equally; the pairs' own points come back from here.
+        QStringList points;
+        for (qint16 p : t.pairPoints)
+            points << QString::number(p);
+        w.writeComment(QStringLiteral(" Điểm các cặp: %1 ").arg(points.join(QLatin1String(", "))));
         w.writeTextElement(QStringLiteral("shuffleanswers"), QStringLiteral("true"));
         for (qsizetype i = 0; i < t.phrases.size(); ++i) {
             w.writeStartElement(QStringLiteral("subquestion"));
@@ -200,14 +212,14 @@ Written WriteGift(const QList<Question> &tests)
     bool first = true;
     for (const Question &t : tests) {
         if (t.becomes != Becomes::Choose) {
-            written.leftOut << Describe(t) + QStringLiteral(": đề ghép đôi, GIFT không chứa hình");
+            written.leftOut << placeOf(t) + QStringLiteral(": đề ghép đôi, GIFT không chứa hình");
             continue;
         }
         HtmlText question;
         QList<HtmlText> answers;
         const QString reason = leftOutReason(t, question, answers, PictureLinks::DataUri);
         if (!reason.isEmpty()) {
-            written.leftOut << Describe(t) + QStringLiteral(": ") + reason;
+            written.leftOut << placeOf(t) + QStringLiteral(": ") + reason;
             continue;
         }
         if (first || t.frame != frame) {
@@ -244,7 +256,7 @@ Written WriteMoodleXml(const QList<Question> &tests)
         QList<HtmlText> answers;
         const QString reason = leftOutReason(t, question, answers, PictureLinks::PluginFile);
         if (!reason.isEmpty()) {
-            written.leftOut << Describe(t) + QStringLiteral(": ") + reason;
+            written.leftOut << placeOf(t) + QStringLiteral(": ") + reason;
             continue;
         }
         if (first || t.frame != frame) {
@@ -258,8 +270,9 @@ Written WriteMoodleXml(const QList<Question> &tests)
         }
         out.match(t);
         if (std::adjacent_find(t.pairPoints.cbegin(), t.pairPoints.cend(), std::not_equal_to<>()) != t.pairPoints.cend())
-            written.notes << Describe(t)
-                                 + QStringLiteral(": các cặp có điểm khác nhau; Moodle chia đều tổng điểm cho các cặp.");
+            written.notes << placeOf(t)
+                                 + QStringLiteral(": các cặp có điểm khác nhau; Moodle chia đều tổng điểm cho các cặp "
+                                                  "(nhập lại vào chương trình thì điểm từng cặp vẫn như cũ).");
     }
     out.end();
     return written;

@@ -1,21 +1,89 @@
 #include "BankReaders.h"
 
-#include "AppError.h"
 #include "BankRichText.h"
-#include "Numbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace QuestionBank {
 
-bool PointsOf(double mark, qint16 &points)
+namespace {
+
+// The whole points of a mark, or the refusal; a fraction of a point gives a warning.
+qint64 wholeMark(const QString &text, qint64 least, const QString &leastReason, Marks &m)
 {
-    try {
-        points = Numbers::RoundToInt16(mark);
-        return true;
-    } catch (const AppError &) {
-        return false;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 1;
+    bool ok = false;
+    // A decimal comma reads as a point, as Vietnamese write fractions.
+    const double mark = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(mark)) {
+        m.refusal = QStringLiteral("điểm \"%1\" không phải một số.").arg(FirstWords(t));
+        return 0;
     }
+    if (mark < 0) {
+        m.refusal = QStringLiteral("điểm %1 âm: đề không trừ điểm.").arg(t);
+        return 0;
+    }
+    if (mark > 1e9) {
+        m.refusal = QStringLiteral("điểm %1 quá lớn: ô Điểm giữ được đến 32767.").arg(t);
+        return 0;
+    }
+    const double rounded = std::nearbyint(mark); // the default rounding: halves to the even number
+    if (rounded < double(least)) {
+        m.refusal = QStringLiteral("điểm %1 %2").arg(t, leastReason);
+        return 0;
+    }
+    if (rounded != mark)
+        m.warning = QStringLiteral("điểm %1 không phải số nguyên, lấy %2").arg(t).arg(qint64(rounded));
+    return qint64(rounded);
+}
+
+} // namespace
+
+Marks ChooseMark(const QString &text)
+{
+    Marks m;
+    const qint64 points = wholeMark(text, 1, QStringLiteral("nhỏ hơn 1: đề chọn đúng cần ít nhất 1 điểm."), m);
+    if (!m.refusal.isEmpty())
+        return m;
+    if (points > std::numeric_limits<qint16>::max()) {
+        m.refusal = QStringLiteral("điểm %1 quá lớn: ô Điểm giữ được đến 32767.").arg(text.trimmed());
+        m.warning.clear();
+        return m;
+    }
+    m.points = {qint16(points)};
+    return m;
+}
+
+Marks MatchingMarks(const QString &text, int pairs, const QList<qint16> &written)
+{
+    Marks m;
+    const qint64 total =
+        wholeMark(text, 1, QStringLiteral("nhỏ hơn 1: đề ghép đôi cần ít nhất 1 điểm cho cả câu."), m);
+    if (!m.refusal.isEmpty() || pairs <= 0)
+        return m;
+    if (written.size() == pairs) {
+        qint64 sum = 0;
+        bool whole = true;
+        for (qint16 p : written) {
+            sum += p;
+            whole = whole && p >= 0;
+        }
+        if (whole && sum == total) {
+            m.points = written;
+            return m;
+        }
+    }
+    if (total / pairs + (total % pairs ? 1 : 0) > std::numeric_limits<qint16>::max()) {
+        m.refusal = QStringLiteral("điểm %1 quá lớn: mỗi ô Điểm cặp giữ được đến 32767.").arg(text.trimmed());
+        m.warning.clear();
+        return m;
+    }
+    for (int i = 0; i < pairs; ++i)
+        m.points << qint16(total / pairs + (i < total % pairs ? 1 : 0));
+    return m;
 }
 
 int RightAnswer(const QList<double> &weights, QString &reason)
@@ -68,10 +136,14 @@ Question ChooseTest(const ChooseParts &parts)
         q.reason = question.error();
     else if (!answer.error().isEmpty())
         q.reason = answer.error();
-    else if (!PointsOf(parts.points, q.points))
-        q.reason = QStringLiteral("Điểm%1 không vừa ô Điểm.").arg(Numbers::SignedNumber(parts.points));
+    const Marks mark = ChooseMark(parts.mark);
+    if (q.reason.isEmpty() && !mark.refusal.isEmpty())
+        q.reason = mark.refusal.left(1).toUpper() + mark.refusal.mid(1);
     if (!q.reason.isEmpty())
         return q;
+    q.points = mark.points.value(0);
+    if (!mark.warning.isEmpty())
+        q.warnings << mark.warning;
     if (!question.sidePicture().isEmpty() && !ProgramPicture(question.sidePicture(), q.picture)) {
         q.reason = QStringLiteral("Không đọc được hình \"%1\".").arg(question.sidePicture().name);
         return q;

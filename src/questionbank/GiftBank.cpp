@@ -1,7 +1,6 @@
 #include "BankReaders.h"
 
 #include "BankRichText.h"
-#include "Numbers.h"
 
 #include <QRegularExpression>
 
@@ -104,31 +103,80 @@ QList<Answer> answersOf(const QString &block)
     return answers;
 }
 
-Question readQuestion(const QString &block, const QString &pointsComment)
+// Where a block's characters stand in the file: the line of each of its lines.
+struct BlockLines {
+    QList<int> numbers;
+    int at(const QString &block, qsizetype position) const
+    {
+        const qsizetype line = block.left(position).count(QLatin1Char('\n'));
+        return numbers.value(line, numbers.isEmpty() ? 0 : numbers.last());
+    }
+};
+
+Question leftOutAt(const QString &kind, const QString &name, int line, const QString &reason)
 {
-    QString text = block.trimmed();
+    Question q = LeftOut(kind, name, QStringLiteral("Dòng %1: %2").arg(line).arg(reason));
+    q.line = line;
+    return q;
+}
+
+// One question of GIFT, its kind found as the LMS finds it: no braces a
+// description, empty braces an essay, '#' first a numerical question, a '~' among
+// the answers multiple choice, '=' with "->" matching, T/TRUE/F/FALSE (capitals)
+// true/false, anything else short answer.
+Question readQuestion(const QString &block, const BlockLines &lines, const QString &pointsComment)
+{
+    const int first = lines.numbers.value(0);
+    QString text = block;
+    qsizetype base = 0; // where `text` starts in the block
     QString name;
     if (text.startsWith(QLatin1String("::"))) {
         const qsizetype end = text.indexOf(QLatin1String("::"), 2);
         if (end > 0) {
             name = restore(text.mid(2, end - 2)).trimmed();
-            text = text.mid(end + 2).trimmed();
+            base = end + 2;
+            while (base < text.size() && text[base].isSpace())
+                ++base;
+            text = text.mid(base);
         }
     }
     const qsizetype open = text.indexOf(QLatin1Char('{'));
-    const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('}'), open);
-    if (open < 0)
-        return LeftOut(QStringLiteral("description"), name.isEmpty() ? FirstWords(restore(text)) : name,
-                       KindReason(QStringLiteral("description")));
-    const Part stem = partOf(text.left(open), TextFormat::Auto);
+    const qsizetype close = text.indexOf(QLatin1Char('}'));
+    if (open < 0 && close < 0) {
+        Question q = LeftOut(QStringLiteral("description"), name.isEmpty() ? FirstWords(restore(text)) : name,
+                             KindReason(QStringLiteral("description")));
+        q.line = first;
+        return q;
+    }
+    const Part stem = partOf(text.left(std::max<qsizetype>(open, 0)), TextFormat::Auto);
     if (name.isEmpty())
         name = FirstWords(PlainOf(stem.text, stem.format));
+    if (open < 0)
+        return leftOutAt(QStringLiteral("GIFT"), name, lines.at(block, base + close),
+                         QStringLiteral("có dấu } mà thiếu dấu { mở các câu trả lời."));
     if (close < 0)
-        return LeftOut(QStringLiteral("GIFT"), name, QStringLiteral("Thiếu dấu } đóng các câu trả lời."));
+        return leftOutAt(QStringLiteral("GIFT"), name, lines.at(block, base + open),
+                         QStringLiteral("thiếu dấu } đóng các câu trả lời."));
+    if (close < open)
+        return leftOutAt(QStringLiteral("GIFT"), name, lines.at(block, base + close),
+                         QStringLiteral("dấu } đứng trước dấu { mở các câu trả lời."));
+    // Another brace after the answers: two questions with no blank line between
+    // them (or two blanks in one question, which GIFT has not). The LMS would glue
+    // them into one question; they are refused, so that nothing is glued.
+    const qsizetype again = [&] {
+        const qsizetype o = text.indexOf(QLatin1Char('{'), close + 1);
+        const qsizetype c = text.indexOf(QLatin1Char('}'), close + 1);
+        return o < 0 ? c : (c < 0 ? o : std::min(o, c));
+    }();
+    if (again >= 0)
+        return leftOutAt(QStringLiteral("GIFT"), name, lines.at(block, base + again),
+                         QStringLiteral("thêm một khối câu trả lời sau khối đầu (dòng %1): hai câu hỏi không có dòng "
+                                        "trống ngăn cách, hoặc một câu có hai chỗ trống, điều GIFT không có.")
+                             .arg(lines.at(block, base + close)));
     const QString after = text.mid(close + 1).trimmed();
     QString inside = text.mid(open + 1, close - open - 1);
     QString general;
-    if (const qsizetype g = inside.indexOf(QLatin1String("####")); g >= 0) {
+    if (const qsizetype g = inside.lastIndexOf(QLatin1String("####")); g >= 0) {
         general = inside.mid(g + 4);
         inside = inside.left(g);
     }
@@ -143,32 +191,41 @@ Question readQuestion(const QString &block, const QString &pointsComment)
     const Part feedback = partOf(general, stem.format);
     parts.feedback = feedback.text;
     parts.feedbackFormat = feedback.format;
-    if (!pointsComment.isEmpty())
-        parts.points = Numbers::LeadingNumber(pointsComment);
+    parts.mark = pointsComment;
 
-    static const QRegularExpression trueFalse(QStringLiteral("^(T|TRUE|F|FALSE)\\s*(#.*)?$"),
-                                              QRegularExpression::CaseInsensitiveOption
-                                                  | QRegularExpression::DotMatchesEverythingOption);
+    const auto kindLeftOut = [&](const QString &kind, const QString &reason) {
+        Question q = LeftOut(kind, name, reason);
+        q.line = first;
+        return q;
+    };
+    const auto taken = [&](Question q) {
+        q.line = first;
+        if (q.becomes == Becomes::Nothing && !q.reason.isEmpty())
+            q.reason = QStringLiteral("Dòng %1: %2").arg(first).arg(q.reason);
+        return q;
+    };
     if (trimmed.isEmpty())
-        return LeftOut(QStringLiteral("essay"), name, KindReason(QStringLiteral("essay")));
+        return kindLeftOut(QStringLiteral("essay"), KindReason(QStringLiteral("essay")));
     if (trimmed.startsWith(QLatin1Char('#')))
-        return LeftOut(QStringLiteral("numerical"), name, KindReason(QStringLiteral("numerical")));
-    if (const QRegularExpressionMatch m = trueFalse.match(trimmed); m.hasMatch()) {
+        return kindLeftOut(QStringLiteral("numerical"), KindReason(QStringLiteral("numerical")));
+    if (!trimmed.contains(QLatin1Char('~'))) {
+        if (trimmed.contains(QLatin1Char('=')) && trimmed.contains(QLatin1String("->")))
+            return kindLeftOut(QStringLiteral("matching"),
+                               QStringLiteral("Câu ghép đôi của GIFT không có hình: đề ghép đôi ghép hình với lời."));
+        const QString answer = trimmed.section(QLatin1Char('#'), 0, 0).trimmed();
+        static const QStringList trueFalse{QStringLiteral("T"), QStringLiteral("TRUE"), QStringLiteral("F"),
+                                           QStringLiteral("FALSE")};
+        if (!trueFalse.contains(answer))
+            return kindLeftOut(QStringLiteral("shortanswer"), KindReason(QStringLiteral("shortanswer")));
         parts.bankKind = QStringLiteral("truefalse");
         parts.answers = {QStringLiteral("Đúng"), QStringLiteral("Sai")};
         parts.answerFormats = {TextFormat::Plain, TextFormat::Plain};
-        parts.right = m.captured(1).toUpper().startsWith(QLatin1Char('T')) ? 0 : 1;
-        return ChooseTest(parts);
+        parts.right = answer.startsWith(QLatin1Char('T')) ? 0 : 1;
+        return taken(ChooseTest(parts));
     }
-    const QList<Answer> answers = answersOf(inside);
-    if (trimmed.startsWith(QLatin1Char('=')) && trimmed.contains(QLatin1String("->")))
-        return LeftOut(QStringLiteral("matching"), name,
-                       QStringLiteral("Câu ghép đôi của GIFT không có hình: đề ghép đôi ghép hình với lời."));
-    if (!inside.contains(QLatin1Char('~')))
-        return LeftOut(QStringLiteral("shortanswer"), name, KindReason(QStringLiteral("shortanswer")));
     parts.bankKind = QStringLiteral("multichoice");
     QList<double> weights;
-    for (const Answer &a : answers) {
+    for (const Answer &a : answersOf(inside)) {
         const Part p = partOf(a.text, stem.format);
         parts.answers << p.text;
         parts.answerFormats << p.format;
@@ -177,8 +234,8 @@ Question readQuestion(const QString &block, const QString &pointsComment)
     QString reason;
     parts.right = RightAnswer(weights, reason);
     if (parts.right < 0)
-        return LeftOut(parts.bankKind, name, reason);
-    return ChooseTest(parts);
+        return kindLeftOut(parts.bankKind, QStringLiteral("Dòng %1: %2").arg(first).arg(reason));
+    return taken(ChooseTest(parts));
 }
 
 } // namespace
@@ -191,16 +248,20 @@ Bank ReadGift(const QString &text)
     QString all = hideEscapes(text);
     all.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList block;
+    BlockLines lines;
     QString points;
     const auto finish = [&] {
-        const QString joined = block.join(QLatin1Char('\n')).trimmed();
-        if (!joined.isEmpty() && !joined.startsWith(QLatin1String("$CATEGORY:")))
-            bank.questions << readQuestion(joined, points);
+        const QString joined = block.join(QLatin1Char('\n'));
+        if (!joined.trimmed().isEmpty() && !joined.trimmed().startsWith(QLatin1String("$CATEGORY:")))
+            bank.questions << readQuestion(joined, lines, points);
         block.clear();
+        lines.numbers.clear();
         points.clear();
     };
-    for (const QString &line : all.split(QLatin1Char('\n'))) {
-        const QString t = line.trimmed();
+    // Questions are parted by blank lines; a comment line parts nothing.
+    const QStringList fileLines = all.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < fileLines.size(); ++i) {
+        const QString t = fileLines[i].trimmed();
         if (t.startsWith(QLatin1String("//"))) {
             if (const QRegularExpressionMatch m = pointsLine.match(t); m.hasMatch())
                 points = m.captured(1);
@@ -210,7 +271,8 @@ Bank ReadGift(const QString &text)
             finish();
             continue;
         }
-        block << line;
+        block << t;
+        lines.numbers << int(i) + 1;
     }
     finish();
     return bank;

@@ -4,6 +4,9 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <limits>
 
 namespace QuestionBank {
 
@@ -37,12 +40,34 @@ TextFormat formatOf(const QDomElement &e, TextFormat otherwise)
     return TextFormatNamed(e.attribute(QStringLiteral("format")), otherwise);
 }
 
-double markOf(const QDomElement &question)
+// The question's mark as the file writes it; empty (the LMS's default, 1) when it has none.
+QString markOf(const QDomElement &question)
 {
-    const QDomElement grade = question.firstChildElement(QStringLiteral("defaultgrade"));
-    bool ok = false;
-    const double mark = grade.text().trimmed().toDouble(&ok);
-    return grade.isNull() || !ok ? 1 : mark;
+    return question.firstChildElement(QStringLiteral("defaultgrade")).text().trimmed();
+}
+
+// The pair points our export writes beside a matching question's mark, in a
+// comment the LMS skips: "Điểm các cặp: 1, 2, 1".
+QList<qint16> writtenPairPoints(const QDomElement &question)
+{
+    static const QString head = QStringLiteral("Điểm các cặp:");
+    for (QDomNode n = question.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (!n.isComment())
+            continue;
+        const QString t = n.nodeValue().trimmed();
+        if (!t.startsWith(head))
+            continue;
+        QList<qint16> points;
+        for (const QString &p : t.mid(head.size()).split(QLatin1Char(','))) {
+            bool ok = false;
+            const int v = p.trimmed().toInt(&ok);
+            if (!ok || v < 0 || v > std::numeric_limits<qint16>::max())
+                return {};
+            points << qint16(v);
+        }
+        return points;
+    }
+    return {};
 }
 
 ChooseParts partsOf(const QDomElement &question, const QString &kind)
@@ -58,7 +83,7 @@ ChooseParts partsOf(const QDomElement &question, const QString &kind)
     parts.feedback = textOf(feedback);
     parts.feedbackFormat = formatOf(feedback, parts.questionFormat);
     parts.feedbackFiles = filesOf(feedback);
-    parts.points = markOf(question);
+    parts.mark = markOf(question);
     return parts;
 }
 
@@ -169,19 +194,53 @@ Question matching(const QDomElement &question)
                        .arg(answers);
         return q;
     }
-    // The mark is shared by the pairs.
-    for (int i = 0; i < withText; ++i) {
-        qint16 points = 0;
-        if (!PointsOf(parts.points / withText, points)) {
-            q.reason = QStringLiteral("Điểm của câu không vừa ô Điểm cặp.");
-            return q;
-        }
-        q.pairPoints << points;
+    // The mark is shared by the pairs in whole points.
+    const Marks marks = MatchingMarks(parts.mark, withText, writtenPairPoints(question));
+    if (!marks.refusal.isEmpty()) {
+        q.reason = marks.refusal.left(1).toUpper() + marks.refusal.mid(1);
+        return q;
     }
+    if (!marks.warning.isEmpty())
+        q.warnings << marks.warning;
+    q.pairPoints = marks.points;
     q.becomes = withText == 3 ? Becomes::Match34 : Becomes::Match45;
     q.pictures = pictures;
     q.phrases = pairPhrases + otherPhrases;
     return q;
+}
+
+// Entities the file declares as other files (<!ENTITY name SYSTEM "...">): they
+// are never read, so where the file uses one its text has a gap.
+struct Gap {
+    int line;
+    QString entity;
+};
+QList<Gap> externalEntityUses(const QByteArray &content)
+{
+    QStringList names;
+    QXmlStreamReader reader(content);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType t = reader.readNext();
+        if (t == QXmlStreamReader::DTD) {
+            for (const QXmlStreamEntityDeclaration &e : reader.entityDeclarations())
+                if (!e.systemId().isEmpty() || !e.publicId().isEmpty())
+                    names << e.name().toString();
+            break;
+        }
+        if (t == QXmlStreamReader::StartElement)
+            break;
+    }
+    QList<Gap> gaps;
+    if (names.isEmpty())
+        return gaps;
+    QString text;
+    DecodeText(content, text);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        for (const QString &name : names)
+            if (lines[i].contains(QLatin1Char('&') + name + QLatin1Char(';')))
+                gaps << Gap{int(i) + 1, name};
+    return gaps;
 }
 
 } // namespace
@@ -202,21 +261,39 @@ Bank ReadMoodleXml(const QByteArray &content)
         bank.error = QStringLiteral("Tệp XML không phải ngân hàng câu hỏi Moodle (không có thẻ <quiz>).");
         return bank;
     }
+    QList<int> starts; // the line each question's element starts on, and the next one's
     for (const QDomElement &question : children(quiz, QStringLiteral("question"))) {
         const QString type = question.attribute(QStringLiteral("type"));
+        starts << question.lineNumber();
         if (type == QLatin1String("category"))
             continue;
+        Question q;
         if (type == QLatin1String("multichoice"))
-            bank.questions << multichoice(question);
+            q = multichoice(question);
         else if (type == QLatin1String("truefalse"))
-            bank.questions << truefalse(question);
+            q = truefalse(question);
         else if (type == QLatin1String("matching"))
-            bank.questions << matching(question);
-        else {
-            const ChooseParts parts = partsOf(question, type);
-            bank.questions << LeftOut(type, nameOf(parts),
-                                      KindReason(type));
-        }
+            q = matching(question);
+        else
+            q = LeftOut(type, nameOf(partsOf(question, type)), KindReason(type));
+        q.line = question.lineNumber();
+        bank.questions << q;
+    }
+    // Every gap an entity left is named with the question it is in.
+    for (const Gap &gap : externalEntityUses(content)) {
+        const QString warning =
+            QStringLiteral("dòng %1: thực thể &%2; trỏ tới một tệp khác, không được đọc; chỗ ấy để trống")
+                .arg(gap.line)
+                .arg(gap.entity);
+        Question *in = nullptr;
+        for (Question &q : bank.questions)
+            if (q.line > 0 && q.line <= gap.line)
+                in = &q;
+        const auto next = std::upper_bound(starts.cbegin(), starts.cend(), in ? in->line : 0);
+        if (in && (next == starts.cend() || gap.line < *next))
+            in->warnings << warning;
+        else
+            bank.warnings << warning.left(1).toUpper() + warning.mid(1);
     }
     return bank;
 }

@@ -21,7 +21,8 @@ Format DetectFormat(const QByteArray &content)
     static const QRegularExpression choiceLine(QStringLiteral("^\\s*[A-Z][.)]\\s"), QRegularExpression::MultilineOption);
     if (answerLine.match(text).hasMatch() && choiceLine.match(text).hasMatch())
         return Format::Aiken;
-    if (text.contains(QLatin1Char('{')) || text.contains(QLatin1String("::")))
+    static const QRegularExpression categoryLine(QStringLiteral("^\\s*\\$CATEGORY:"), QRegularExpression::MultilineOption);
+    if (text.contains(QLatin1Char('{')) || text.contains(QLatin1String("::")) || categoryLine.match(text).hasMatch())
         return Format::Gift;
     return Format::Unknown;
 }
@@ -49,6 +50,21 @@ Bank Read(const QByteArray &content)
     return bank;
 }
 
+BankCounts CountsOf(const Bank &bank)
+{
+    BankCounts n;
+    for (const Question &q : bank.questions) {
+        if (q.becomes == Becomes::Nothing) {
+            ++n.leftOut;
+        } else {
+            ++n.taken;
+            n.warned += !q.warnings.isEmpty();
+        }
+    }
+    n.warned += bank.warnings.isEmpty() ? 0 : 1;
+    return n;
+}
+
 QString Describe(const Question &q)
 {
     if (q.number == 0)
@@ -62,16 +78,19 @@ QString BecomesText(const Question &q)
     QStringList points;
     for (qint16 p : q.pairPoints)
         points << QString::number(p);
+    const QString notes =
+        q.warnings.isEmpty() ? QString() : QStringLiteral(" (lưu ý: %1)").arg(q.warnings.join(QLatin1String("; ")));
     switch (q.becomes) {
     case Becomes::Choose:
         return QStringLiteral("Chọn đúng 1-n: câu đúng %1, %2 điểm%3")
-            .arg(q.right)
-            .arg(q.points)
-            .arg(q.picture.isEmpty() ? QString() : QStringLiteral(", hình %1").arg(q.picture.name));
+                   .arg(q.right)
+                   .arg(q.points)
+                   .arg(q.picture.isEmpty() ? QString() : QStringLiteral(", hình %1").arg(q.picture.name))
+               + notes;
     case Becomes::Match34:
-        return QStringLiteral("Ghép đôi 3-4: điểm các cặp %1").arg(points.join(QLatin1String(", ")));
+        return QStringLiteral("Ghép đôi 3-4: điểm các cặp %1").arg(points.join(QLatin1String(", "))) + notes;
     case Becomes::Match45:
-        return QStringLiteral("Ghép đôi 4-5: điểm các cặp %1").arg(points.join(QLatin1String(", ")));
+        return QStringLiteral("Ghép đôi 4-5: điểm các cặp %1").arg(points.join(QLatin1String(", "))) + notes;
     case Becomes::Nothing:
         break;
     }

@@ -36,6 +36,8 @@ struct Question {
     QString bankKind;  // the bank's own kind: "multichoice", "essay", ...
     Becomes becomes = Becomes::Nothing;
     QString reason;    // why it is left out (Becomes::Nothing)
+    QStringList warnings; // taken, with what was changed on the way (a mark rounded, an entity not read)
+    int line = 0;      // where it starts in the file (1-based), 0 when unknown
 
     QByteArray question; // RTF
     QByteArray answer;   // RTF, empty when there is none
@@ -57,7 +59,17 @@ struct Bank {
     Format format = Format::Unknown;
     QList<Question> questions;
     QString error; // the file as a whole could not be read (an unknown format, broken XML)
+    QStringList warnings; // about the file outside any question
 };
+
+// How many of a bank's questions become tests, how many are left out, how many
+// become tests with a warning.
+struct BankCounts {
+    int taken = 0;
+    int leftOut = 0;
+    int warned = 0;
+};
+BankCounts CountsOf(const Bank &bank);
 
 // The format a file's content is in (never its name).
 Format DetectFormat(const QByteArray &content);

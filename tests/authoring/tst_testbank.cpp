@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(e.w->Cmd_NhapDe->text(), QStringLiteral("Nhập đề..."));
         e.preview(bankPath(QStringLiteral("moodle.xml")), [&](Frm_NhapDe *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Nhập đề từ ngân hàng câu hỏi"));
-            QCOMPARE(d->Label2->text(), QStringLiteral("Moodle XML: 22 câu hỏi; sẽ nhập 10 đề, 12 câu không nhập được."));
+            QCOMPARE(d->Label2->text(), QStringLiteral("Moodle XML: 22 câu hỏi; sẽ nhập 10 đề, 12 câu không nhập được, 1 câu có lưu ý."));
             QAbstractItemModel *m = d->Grid_CauHoi->model();
             QCOMPARE(m->rowCount(), 22);
             QCOMPARE(m->data(m->index(10, 1)).toString(), QStringLiteral("Tự luận"));
@@ -150,7 +150,8 @@ private slots:
             d->Cmd_NhapVao->click();
         });
         QCOMPARE(e.messages.last().text,
-                 QStringLiteral("Đã nhập 10 đề vào liều, số 8 đến 17.\nHình chép vào thư mục chương trình: blue.bmp, "
+                 QStringLiteral("Đã nhập 10 đề vào liều, số 8 đến 17; 12 câu không nhập được; 1 câu có lưu ý.\n"
+                                "Hình chép vào thư mục chương trình: blue.bmp, "
                                 "cat.bmp, dog.bmp, fish.png, bird.png"));
         QVERIFY(!Windows::find(QStringLiteral("Frm_NhapDe")));
         QCOMPARE(rows(e.db, QStringLiteral("Chon_dung_135")), 2 + 8);
@@ -257,13 +258,30 @@ private slots:
         e.w->Cmd_XuatDe->click();
         SaveFileName::setChooser({});
         QCOMPARE(FileNameOf(suggested), QStringLiteral("Liều 1.xml"));
-        // The two stored tests hold no numbered answers, so both are listed as left out.
+        // The two stored tests hold no numbered answers: with nothing to write, no file is made.
+        QCOMPARE(e.messages.last().title, QStringLiteral("Thông báo lỗi"));
+        const QString leftOut = QStringLiteral("Không xuất được:\n"
+                                               "Phần cứng / Bộ nhớ / Liều 1, Đề 2: câu hỏi không kết thúc bằng các câu trả "
+                                               "lời đánh số 1, 2, ...\n"
+                                               "Phần cứng / Bộ nhớ / Liều 1, Đề 7: câu hỏi không kết thúc bằng các câu trả "
+                                               "lời đánh số 1, 2, ...");
+        QVERIFY2(e.messages.last().text.contains(QStringLiteral("Không có đề nào xuất được: tệp %1 không được ghi.\n")
+                                                     .arg(QDir::toNativeSeparators(target))
+                                                 + leftOut),
+                 qPrintable(e.messages.last().text));
+        QVERIFY(!QFile::exists(target));
+
+        // One test that can be written: the file is made, the others are named with their frame.
+        e.db.insert(QStringLiteral("Chon_dung_135"),
+                    {1, 1, 1, 1, 3, QByteArray("Cau hoi?\n1. Co\n2. Khong"), QVariant(), QVariant(), 2, 1, -1});
+        SaveFileName::setChooser([&](QWidget *, const QString &, const QString &, const QString &) { return target; });
+        e.w->Cmd_XuatDe->click();
+        SaveFileName::setChooser({});
         QCOMPARE(e.messages.last().text,
-                 QStringLiteral("Đã xuất 0 đề vào tệp %1.\nKhông xuất được:\n"
-                                "Đề 2: câu hỏi không kết thúc bằng các câu trả lời đánh số 1, 2, ...\n"
-                                "Đề 7: câu hỏi không kết thúc bằng các câu trả lời đánh số 1, 2, ...")
-                     .arg(QDir::toNativeSeparators(target)));
-        QVERIFY(QFile::exists(target));
+                 QStringLiteral("Đã xuất 1 đề vào tệp %1.\n").arg(QDir::toNativeSeparators(target)) + leftOut);
+        const QuestionBank::Bank back = QuestionBank::Read(bytesOf(target));
+        QCOMPARE(back.questions.size(), 1);
+        QCOMPARE(back.questions[0].right, 2);
     }
 
     // The tool: a bank into a frame named as the lists show it, and tests out again.
@@ -279,18 +297,20 @@ private slots:
         QCOMPARE(r.exitCode, 3);
         QVERIFY2(r.out.contains(QStringLiteral("1. Bộ phận nào thực hiện các lệnh của chương trình?: Chọn đúng 1-n: câu đúng 2, 1 điểm\n")),
                  qPrintable(r.out));
-        QVERIFY(r.out.contains(QStringLiteral("20. Câu hỏi cuối thiếu dòng đáp án: Không nhập: Thiếu dòng ANSWER.\n")));
-        QVERIFY(r.out.endsWith(QStringLiteral("imported 16 tests (numbers 1 to 16), 4 questions left out\n")));
-        QCOMPARE(rows(db, QStringLiteral("Chon_dung_135"), QStringLiteral("Ma_lieu = 2")), 16);
+        QVERIFY(r.out.contains(QStringLiteral(
+            "22. Câu hỏi cuối thiếu dòng đáp án: Không nhập: Dòng 104: hết tệp mà câu này chưa có dòng ANSWER.\n")));
+        QVERIFY2(r.out.endsWith(QStringLiteral("Đã nhập 15 đề vào liều, số 1 đến 15; 7 câu không nhập được.\n")),
+                 qPrintable(r.out));
+        QCOMPARE(rows(db, QStringLiteral("Chon_dung_135"), QStringLiteral("Ma_lieu = 2")), 15);
 
         QTemporaryDir out;
         const QString xml = QDir(out.path()).filePath(QStringLiteral("tin-hoc.xml"));
         r = tool({QStringLiteral("tests"), QStringLiteral("export"), QStringLiteral("--subject"), QStringLiteral("Tin học"),
                   QStringLiteral("--database"), file, xml});
         QCOMPARE(r.exitCode, 3); // the first frame's two tests have no numbered answers
-        QVERIFY2(r.out.startsWith(QStringLiteral("Đã xuất 16 đề vào tệp %1.").arg(xml)), qPrintable(r.out));
+        QVERIFY2(r.out.startsWith(QStringLiteral("Đã xuất 15 đề vào tệp %1.").arg(xml)), qPrintable(r.out));
         const QuestionBank::Bank back = QuestionBank::Read(bytesOf(xml));
-        QCOMPARE(back.questions.size(), 16);
+        QCOMPARE(back.questions.size(), 15);
         QVERIFY(bytesOf(xml).contains("$course$/Tin học/Phần cứng/Bộ nhớ/Liều 2"));
 
         // A database file is never an export's target, whatever its name says.
@@ -340,10 +360,9 @@ private slots:
         // Frame by frame, as a teacher brings a bank into one frame.
         QList<FrameCodes> frames;
         for (const QuestionBank::Question &q : before) {
-            const std::optional<FrameCodes> f = FrameNamed(file, 1, q.frame.last());
-            QVERIFY(f);
-            if (!frames.contains(*f))
-                frames << *f;
+            const FrameCodes f = FrameByPath(file, 1, q.frame.first(), q.frame.mid(1).join(QStringLiteral(" / ")));
+            if (!frames.contains(f))
+                frames << f;
         }
         QList<QuestionBank::Question> after;
         for (const FrameCodes &f : frames) {

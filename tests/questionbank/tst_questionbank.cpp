@@ -109,13 +109,19 @@ private slots:
         QTest::newRow("aiken A.") << a << 1 << "choose" << 1 << 1
                                   << "Đơn vị đo tốc độ của bộ xử lý là gì?\n1. GHz\n2. GB\n3. Điểm ảnh";
         QTest::newRow("aiken no blank line") << a << 2 << "choose" << 3 << 1 << "Thiết bị nào là thiết bị vào?\n1. Màn hình\n2. Máy in\n3. Bàn phím";
-        QTest::newRow("aiken two-line question") << a << 4 << "choose" << 2 << 1
-                                                 << "Câu hỏi này viết trên\nhai dòng: số nào chẵn?\n1. 3\n2. 4";
-        QTest::newRow("aiken small letter") << a << 12 << "choose" << 1 << 1 << "Kiểu gõ Telex gõ chữ ư thế nào?\n1. uw\n2. u7";
-        QTest::newRow("aiken unknown letter") << a << 16 << "nothing" << 0 << 0 << "\"F\" không có";
-        QTest::newRow("aiken stray line") << a << 17 << "nothing" << 0 << 0 << "không phải câu trả lời hay ANSWER";
-        QTest::newRow("aiken one answer") << a << 18 << "nothing" << 0 << 0 << "ít nhất hai câu trả lời";
-        QTest::newRow("aiken no answer line") << a << 19 << "nothing" << 0 << 0 << "Thiếu dòng ANSWER";
+        // As the LMS reads Aiken, a question's text is one line: a second line starts the next question.
+        QTest::newRow("aiken second line starts a question")
+            << a << 4 << "nothing" << 0 << 0 << "Dòng 26: dòng 27 đã bắt đầu câu sau mà câu này chưa có dòng ANSWER.";
+        QTest::newRow("aiken the second line's question") << a << 5 << "choose" << 2 << 1 << "hai dòng: số nào chẵn?\n1. 3\n2. 4";
+        QTest::newRow("aiken small letter") << a << 13 << "nothing" << 0 << 0
+                                            << "Dòng 72: câu trả lời đúng \"a\" không phải một trong các chữ A đến B.";
+        QTest::newRow("aiken unknown letter") << a << 17 << "nothing" << 0 << 0 << "Dòng 92: câu trả lời đúng \"F\"";
+        QTest::newRow("aiken stray line") << a << 18 << "nothing" << 0 << 0 << "Dòng 94: dòng 97 đã bắt đầu câu sau";
+        QTest::newRow("aiken stray line's question") << a << 19 << "nothing" << 0 << 0
+                                                     << "Dòng 98: câu hỏi cần ít nhất hai câu trả lời.";
+        QTest::newRow("aiken one answer") << a << 20 << "nothing" << 0 << 0 << "Dòng 102: câu hỏi cần ít nhất hai câu trả lời.";
+        QTest::newRow("aiken no answer line") << a << 21 << "nothing" << 0 << 0
+                                              << "Dòng 104: hết tệp mà câu này chưa có dòng ANSWER.";
 
         const QString g = QStringLiteral("gift.gift");
         QTest::newRow("gift choice") << g << 0 << "choose" << 1 << 1
@@ -166,7 +172,7 @@ private slots:
         QTest::newRow("xml plain text") << x << 18 << "choose" << 1 << 1 << "Thẻ <b> là gì?\n1. thẻ in đậm\n2. thẻ nghiêng";
         QTest::newRow("xml markdown") << x << 19 << "choose" << 1 << 1 << "Chữ đậm trong markdown?\n1. có\n2. không";
         QTest::newRow("xml missing picture") << x << 20 << "nothing" << 0 << 0 << "không có hình \"@@PLUGINFILE@@/missing.png\"";
-        QTest::newRow("xml mark too large") << x << 21 << "nothing" << 0 << 0 << "không vừa";
+        QTest::newRow("xml mark too large") << x << 21 << "nothing" << 0 << 0 << "Điểm 40000 quá lớn";
     }
     void eachQuestionBecomesATestOrSaysWhyNot()
     {
@@ -206,7 +212,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("questions");
         QTest::addColumn<int>("imported");
-        QTest::newRow("aiken") << "aiken.txt" << 20 << 16;
+        QTest::newRow("aiken") << "aiken.txt" << 22 << 15;
         QTest::newRow("gift") << "gift.gift" << 20 << 12;
         QTest::newRow("xml") << "moodle.xml" << 22 << 10;
     }
