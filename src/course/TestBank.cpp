@@ -207,10 +207,16 @@ QStringList namesOf(const QString &databaseName, const FrameCodes &f)
     namespace N = Schema::Noi_dung;
     QStringList names;
     names << nameIn(databaseName, M::table, {{columnName(M::Ma_mon), f.Ma_mon}}, columnName(M::Ten_mon));
-    names << nameIn(databaseName, C::table, {{columnName(C::Ma_chuong_bai), f.Ma_chuong_bai}},
+    // A chapter's code is its subject's own, a section's its chapter's.
+    names << nameIn(databaseName, C::table,
+                    {{columnName(C::Ma_mon), f.Ma_mon}, {columnName(C::Ma_chuong_bai), f.Ma_chuong_bai}},
                     columnName(C::Ten_chuong_bai));
     if (f.Ma_muc != 0)
-        names << nameIn(databaseName, S::table, {{columnName(S::Ma_muc), f.Ma_muc}}, columnName(S::Ten_muc));
+        names << nameIn(databaseName, S::table,
+                        {{columnName(S::Ma_mon), f.Ma_mon},
+                         {columnName(S::Ma_chuong_bai), f.Ma_chuong_bai},
+                         {columnName(S::Ma_muc), f.Ma_muc}},
+                        columnName(S::Ten_muc));
     names << nameIn(databaseName, N::table,
                     {{columnName(N::Ma_mon), f.Ma_mon},
                      {columnName(N::Ma_chuong_bai), f.Ma_chuong_bai},

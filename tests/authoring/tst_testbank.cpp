@@ -3,6 +3,7 @@
 // export button, the tool's two commands, and the demo course's tests going out
 // to Moodle XML and coming back the same.
 
+#include "AppError.h"
 #include "AppState.h"
 #include "Database.h"
 #include "Frm_KiemTra.h"
@@ -336,6 +337,108 @@ private slots:
         r = tool({QStringLiteral("tests"), QStringLiteral("import"), QStringLiteral("--subject"), QStringLiteral("Tin học"),
                   QStringLiteral("--database"), file, bankPath(QStringLiteral("gift.gift"))});
         QCOMPARE(r.exitCode, 2);
+    }
+
+    // Two frames of one name: the name alone is refused with both paths; a path
+    // (or its last names) finds one; the export names each test's frame.
+    void toolFindsFramesByPath()
+    {
+        TempDatabase db;
+        curriculum(db);
+        db.insert(QStringLiteral("Noi_dung"), {1, 1, 1, 3, QStringLiteral("Kiểm tra cuối chương"), QVariant(), QVariant(), 5, 1});
+        db.insert(QStringLiteral("Chuong_bai"), {1, 2, QStringLiteral("Làm việc với cửa sổ"), QVariant(), QVariant()});
+        db.insert(QStringLiteral("Muc"), {1, 2, 1, QStringLiteral("Cửa sổ"), QVariant(), QVariant()});
+        db.insert(QStringLiteral("Noi_dung"), {1, 2, 1, 1, QStringLiteral("Kiểm tra cuối chương"), QVariant(), QVariant(), 5, 1});
+        Database::closeAll();
+        const QString file = db.path();
+        const auto import = [&](const QString &frame, const QString &bank) {
+            return tool({QStringLiteral("tests"), QStringLiteral("import"), QStringLiteral("--subject"), QStringLiteral("Tin học"),
+                         QStringLiteral("--frame"), frame, QStringLiteral("--database"), file, bank});
+        };
+        QTemporaryDir dir;
+        const QString bank = QDir(dir.path()).filePath(QStringLiteral("bank.gift"));
+        {
+            QFile f(bank);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Câu một? {=có ~không}\n\n// Điểm: 2.5\nCâu hai? {=có ~không}\n");
+        }
+        ToolRun r = import(QStringLiteral("Kiểm tra cuối chương"), bank);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.endsWith(QStringLiteral("dayhoc-tool: Môn Tin học có 2 liều mang tên Kiểm tra cuối chương; hãy ghi "
+                                               "đường dẫn của một liều:\n  Phần cứng / Bộ nhớ / Kiểm tra cuối chương\n"
+                                               "  Làm việc với cửa sổ / Cửa sổ / Kiểm tra cuối chương\n")),
+                 qPrintable(r.err));
+        QCOMPARE(rows(db, QStringLiteral("Chon_dung_135"), QStringLiteral("Ma_chuong_bai = 2")), 0);
+
+        // The whole path, tone marks placed the other way, blanks around the parts;
+        // a mark rounded is a warning (exit 3).
+        r = import(QStringLiteral("Làm việc với cửa sổ/Cửa sổ /  Kiểm tra cuối chương"), bank);
+        QCOMPARE(r.exitCode, 3);
+        QVERIFY2(r.out.endsWith(QStringLiteral(
+                     "2. Câu hai?: Chọn đúng 1-n: câu đúng 1, 2 điểm (lưu ý: điểm 2.5 không phải số nguyên, lấy 2)\n"
+                     "Đã nhập 2 đề vào liều, số 1 đến 2; 0 câu không nhập được; 1 câu có lưu ý.\n")),
+                 qPrintable(r.out));
+        QCOMPARE(rows(db, QStringLiteral("Chon_dung_135"), QStringLiteral("Ma_chuong_bai = 2 AND Ma_muc = 1 AND Ma_lieu = 1")), 2);
+        // The last names of the path are enough when they fit one frame.
+        r = import(QStringLiteral("Bộ nhớ / Kiểm tra cuối chương"), bank);
+        QCOMPARE(r.exitCode, 3);
+        QCOMPARE(rows(db, QStringLiteral("Chon_dung_135"), QStringLiteral("Ma_chuong_bai = 1 AND Ma_lieu = 3")), 2);
+        r = import(QStringLiteral("Cửa sổ / Liều 1"), bank);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.endsWith(QStringLiteral("dayhoc-tool: Môn Tin học không có liều Cửa sổ / Liều 1\n")), qPrintable(r.err));
+
+        // A file of categories alone imports nothing and is no failure.
+        const QString categories = QDir(dir.path()).filePath(QStringLiteral("categories.gift"));
+        {
+            QFile f(categories);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("$CATEGORY: $course$/Tin học\n");
+        }
+        r = import(QStringLiteral("Liều 2"), categories);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("Không nhập đề nào vào liều; 0 câu không nhập được.\n"));
+
+        // A subject's export: the tests left out are named with their frames.
+        const QString gift = QDir(dir.path()).filePath(QStringLiteral("mon.gift"));
+        r = tool({QStringLiteral("tests"), QStringLiteral("export"), QStringLiteral("--subject"), QStringLiteral("Tin học"),
+                  QStringLiteral("--database"), file, gift});
+        QCOMPARE(r.exitCode, 3);
+        QCOMPARE(r.out, QStringLiteral("Đã xuất 4 đề vào tệp %1.\nKhông xuất được:\n"
+                                       "Phần cứng / Bộ nhớ / Liều 1, Đề 2: câu hỏi không kết thúc bằng các câu trả lời "
+                                       "đánh số 1, 2, ...\n"
+                                       "Phần cứng / Bộ nhớ / Liều 1, Đề 7: câu hỏi không kết thúc bằng các câu trả lời "
+                                       "đánh số 1, 2, ...\n")
+                            .arg(gift));
+        QCOMPARE(QuestionBank::Read(bytesOf(gift)).questions.size(), 4);
+        // A frame whose tests cannot be written makes no file.
+        const QString none = QDir(dir.path()).filePath(QStringLiteral("none.gift"));
+        r = tool({QStringLiteral("tests"), QStringLiteral("export"), QStringLiteral("--subject"), QStringLiteral("Tin học"),
+                  QStringLiteral("--frame"), QStringLiteral("Liều 1"), QStringLiteral("--database"), file, none});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("dayhoc-tool: Không có đề nào xuất được: tệp %1 không được ghi.\n").arg(none)),
+                 qPrintable(r.err));
+        QVERIFY(!QFile::exists(none));
+    }
+
+    // Test numbers end at 32767: a bank larger than the numbers left says so
+    // with the real numbers, and nothing is written.
+    void numbersLeftAreTold()
+    {
+        TempDatabase db;
+        curriculum(db);
+        db.insert(QStringLiteral("Ghep_doi_45"), {1, 1, 1, 1, 32765, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                                                 QVariant(), QVariant(), QVariant(), QVariant(), 1, 1, 1, 1, 0});
+        const QuestionBank::Bank bank = QuestionBank::Read(QByteArray("A? {=a ~b}\n\nB? {=a ~b}\n\nC? {=a ~b}\n"));
+        QCOMPARE(bank.questions.size(), 3);
+        try {
+            ImportBankTests(db.path(), db.folder(), frame, bank.questions);
+            QFAIL("the import went through");
+        } catch (const AppError &e) {
+            QCOMPARE(e.description(), QStringLiteral("Số đề của một liều chỉ đến 32767; liều đã có đề đến số 32765 nên nhận "
+                                                     "thêm được 2 đề, mà tệp có 3 đề. Không nhập đề nào."));
+        }
+        QCOMPARE(rows(db, QStringLiteral("Chon_dung_135")), 2);
+        QCOMPARE(ImportBankTests(db.path(), db.folder(), frame, bank.questions.mid(1)).numbers, QList<qint16>({32766, 32767}));
     }
 
     // Every frame of the demo course: its tests out to Moodle XML, the frame's

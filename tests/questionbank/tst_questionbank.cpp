@@ -19,6 +19,26 @@ using namespace QuestionBank;
 
 namespace {
 
+QByteArray moodleFixture(const QString &name)
+{
+    QFile f(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/questionbank/moodle/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return f.readAll();
+}
+
+// One line per question of a bank: what it becomes and its plain text, or why it is left out.
+QString summaryOf(const Question &q)
+{
+    if (q.becomes == Becomes::Nothing)
+        return QStringLiteral("left out: ") + q.reason;
+    QString s = QStringLiteral("%1 %2: ").arg(q.becomes == Becomes::Choose ? QStringLiteral("choose") : QStringLiteral("match"))
+                    .arg(q.right) + Rtf::plainText(q.question).trimmed().replace(QLatin1Char('\n'), QLatin1Char('|'));
+    if (!q.warnings.isEmpty())
+        s += QStringLiteral(" (") + q.warnings.join(QLatin1String("; ")) + QLatin1Char(')');
+    return s;
+}
+
 QByteArray bankFile(const QString &name)
 {
     QFile f(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/questionbank/banks/") + name);
@@ -376,6 +396,303 @@ private slots:
         QVERIFY(formatOf(first, QStringLiteral("đậm")).fontWeight() >= QFont::Bold);
         if (!gift)
             QVERIFY(written.content.contains("$course$/Tin học/Chương 1//2/Liều 1"));
+    }
+
+    // The LMS's own fixtures: the questions it takes from each file are the ones
+    // we take (or name as left out for a kind we have no test for); what it
+    // refuses is refused with its line, and nothing is glued.
+    void moodleFixturesGiveTheQuestionsTheLmsTakes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("questions");
+        QTest::newRow("aiken_errors.txt")
+            << "aiken_errors.txt"
+            << QStringList{
+                   "left out: Dòng 3: câu hỏi cần ít nhất hai câu trả lời.",
+                   "left out: Dòng 5: câu trả lời không thuộc câu hỏi nào (chưa có câu hỏi bắt đầu).",
+                   "left out: Dòng 7: dòng ANSWER không thuộc câu hỏi nào (chưa có câu hỏi bắt đầu).",
+                   "choose 1: A good question|1. Correct|2. Incorrect",
+                   "left out: Dòng 14: dòng 18 đã bắt đầu câu sau mà câu này chưa có dòng ANSWER.",
+                   "choose 2: A second good question|1. Incorrect (No space)|2. Correct (No space)",
+               };
+        QTest::newRow("questions.gift.txt")
+            << "questions.gift.txt"
+            << QStringList{
+                   "left out: Câu tự luận: không có câu trả lời để chấm.",
+                   "left out: Câu ghép đôi của GIFT không có hình: đề ghép đôi ghép hình với lời.",
+                   "choose 1: What's between orange and green in the spectrum?|1. yellow|2. red|3. blue",
+                   "left out: Dòng 22: Câu nhiều câu trả lời đúng: đề chọn đúng chỉ có một câu đúng.",
+                   "left out: Câu trả lời bằng số: chưa có loại đề này.",
+                   "left out: Câu trả lời ngắn: chưa có loại đề này.",
+                   "choose 2: 42 is the Absolute Answer to everything. _____ \";|1. Đúng|2. Sai",
+                   "choose 1: TSL is blablabla.|1. Đúng|2. Sai",
+                   "choose 1: TSL is blablabla.|1. Đúng|2. Sai",
+               };
+        QTest::newRow("questions_in_category.gift.txt")
+            << "questions_in_category.gift.txt"
+            << QStringList{
+                   "left out: Câu ghép đôi của GIFT không có hình: đề ghép đôi ghép hình với lời.",
+                   "choose 2: Listen to this greeting:||What language is being spoken?|1. English|2. French|3. German|"
+                   "4. Spanish",
+                   "left out: Câu trả lời ngắn: chưa có loại đề này.",
+                   "choose 1: Moodle is an acronym for Modular Object-Oriented Dynamic Learning Environment.|1. Đúng|2. Sai",
+               };
+        QTest::newRow("error_invalid_grades.xml")
+            << "error_invalid_grades.xml"
+            << QStringList{"left out: Câu nhiều câu trả lời đúng: đề chọn đúng chỉ có một câu đúng."};
+    }
+    void moodleFixturesGiveTheQuestionsTheLmsTakes()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, questions);
+        const Bank bank = Read(moodleFixture(file));
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        QStringList got;
+        for (const Question &q : bank.questions)
+            got << summaryOf(q);
+        QCOMPARE(got, questions);
+        // The names the LMS gives them.
+        if (file == QLatin1String("aiken_errors.txt")) {
+            QCOMPARE(bank.questions[3].name, QStringLiteral("A good question"));
+            QCOMPARE(bank.questions[5].name, QStringLiteral("A second good question"));
+        }
+        if (file == QLatin1String("error_invalid_grades.xml"))
+            QCOMPARE(bank.questions[0].name, QStringLiteral("Question with <strong>invalid grades</strong> : x > 1 & x < 2"));
+    }
+
+    // A '<' is text in every format unless it opens a known tag; entities are decoded once.
+    void anglesAreTextInEveryFormat_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("question");
+        const QByteArray xmlHead = "<?xml version=\"1.0\"?><quiz><question type=\"multichoice\"><questiontext format=\"";
+        const auto xml = [&](const QByteArray &format, const QByteArray &text, const QByteArray &a = "yes",
+                             const QByteArray &b = "no") {
+            return xmlHead + format + "\"><text>" + text + "</text></questiontext><answer fraction=\"100\" format=\"" + format
+                   + "\"><text>" + a + "</text></answer><answer fraction=\"0\" format=\"" + format + "\"><text>" + b
+                   + "</text></answer></question></quiz>";
+        };
+        QTest::newRow("gift default") << QByteArray("Is 3 < 5 and 7 > 2 ? {=yes ~no}") << "Is 3 < 5 and 7 > 2 ?|1. yes|2. no";
+        QTest::newRow("gift <> and <=") << QByteArray("Symbols <> and <= {=yes ~no}") << "Symbols <> and <=|1. yes|2. no";
+        QTest::newRow("gift html with a tag") << QByteArray("[html]<b>x</b> < 3 & y > 2 {=x<3 ~x<\\=3}")
+                                              << "x < 3 & y > 2|1. x<3|2. x<=3";
+        QTest::newRow("gift unknown tag") << QByteArray("[html]What does <notatag x> do? {=a ~b}")
+                                          << "What does <notatag x> do?|1. a|2. b";
+        QTest::newRow("gift plain") << QByteArray("[plain]<b>3</b> &amp; 5 {=a ~b}") << "<b>3</b> &amp; 5|1. a|2. b";
+        QTest::newRow("aiken") << QByteArray("Is 3 < 5 & 2 > 1?\nA) x < 3\nB) x <= 3\nANSWER: A\n")
+                               << "Is 3 < 5 & 2 > 1?|1. x < 3|2. x <= 3";
+        QTest::newRow("xml auto") << xml("moodle_auto_format", "Is 3 &lt; 5 &amp;&amp; 7 &gt; 2") << "Is 3 < 5 && 7 > 2|1. yes|2. no";
+        QTest::newRow("xml html cdata answers")
+            << xml("html", "<![CDATA[<p>Which holds for x = 2?</p>]]>", "<![CDATA[x < 3]]>", "<![CDATA[x <= 1]]>")
+            << "Which holds for x = 2?|1. x < 3|2. x <= 1";
+        QTest::newRow("xml html entity once") << xml("html", "<![CDATA[a &amp;lt; b &lt;3]]>") << "a &lt; b <3|1. yes|2. no";
+        QTest::newRow("xml plain") << xml("plain_text", "&lt;p&gt; is a tag") << "<p> is a tag|1. yes|2. no";
+        QTest::newRow("xml markdown") << xml("markdown", "Is 3 &lt; 5 **and** 7 &gt; 2") << "Is 3 < 5 and 7 > 2|1. yes|2. no";
+    }
+    void anglesAreTextInEveryFormat()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, question);
+        const Bank bank = Read(content);
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        QCOMPARE(bank.questions.size(), 1);
+        QVERIFY2(bank.questions[0].reason.isEmpty(), qPrintable(bank.questions[0].reason));
+        QCOMPARE(plain(bank.questions[0].question).replace(QLatin1Char('\n'), QLatin1Char('|')), question);
+    }
+
+    void strayAnglesBecomeText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("escaped");
+        QTest::newRow("no angle") << "a & b" << "a & b";
+        QTest::newRow("bare") << "3 < 5" << "3 &lt; 5";
+        QTest::newRow("pair") << "<>" << "&lt;>";
+        QTest::newRow("less or equal") << "x<=3" << "x&lt;=3";
+        QTest::newRow("digit") << "1<2>0" << "1&lt;2>0";
+        QTest::newRow("known tags") << "<p class=\"a\">x</p><br/><img src='a>b.png'>" << "<p class=\"a\">x</p><br/><img src='a>b.png'>";
+        QTest::newRow("unknown tag") << "<notatag x>" << "&lt;notatag x>";
+        QTest::newRow("tag never closed") << "a<b" << "a&lt;b";
+        QTest::newRow("tag name runs on") << "<bold>" << "&lt;bold>";
+        QTest::newRow("end tag") << "</span>" << "</span>";
+        QTest::newRow("comment") << "<!-- x < y -->z" << "<!-- x < y -->z";
+        QTest::newRow("comment never closed") << "<!-- x" << "&lt;!-- x";
+        QTest::newRow("doctype") << "<!DOCTYPE html><html>" << "<!DOCTYPE html><html>";
+        QTest::newRow("tag cut by another") << "<b <i>x</i>" << "&lt;b <i>x</i>";
+    }
+    void strayAnglesBecomeText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, escaped);
+        QCOMPARE(StrayAnglesAsText(html), escaped);
+    }
+
+    // A bank's mark as our points: (format, mark) gives the stored points, a
+    // warning with the points used, or the refusal.
+    void marksMeanWhatTheySay_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("result");
+        const auto choose = [](const QByteArray &grade) {
+            return "<?xml version=\"1.0\"?><quiz><question type=\"multichoice\"><questiontext format=\"html\"><text>Q?</text>"
+                   "</questiontext>"
+                   + (grade.isNull() ? QByteArray() : "<defaultgrade>" + grade + "</defaultgrade>")
+                   + "<answer fraction=\"100\"><text>a</text></answer><answer fraction=\"0\"><text>b</text></answer>"
+                     "</question></quiz>";
+        };
+        const QByteArray red = bankFile(QStringLiteral("red.png")).toBase64();
+        const auto match = [&](const QByteArray &grade, int pairs, const QByteArray &comment = {}) {
+            QByteArray x = "<?xml version=\"1.0\"?><quiz><question type=\"matching\"><questiontext format=\"html\"><text>M"
+                           "</text></questiontext>";
+            if (!grade.isNull())
+                x += "<defaultgrade>" + grade + "</defaultgrade>";
+            x += comment;
+            for (int i = 0; i < pairs; ++i)
+                x += "<subquestion format=\"html\"><text><![CDATA[<img src=\"@@PLUGINFILE@@/p" + QByteArray::number(i)
+                     + ".png\">]]></text><file name=\"p" + QByteArray::number(i) + ".png\" encoding=\"base64\">" + red
+                     + "</file><answer><text>w" + QByteArray::number(i) + "</text></answer></subquestion>";
+            return x + "<subquestion><text></text><answer><text>other</text></answer></subquestion></question></quiz>";
+        };
+        QTest::newRow("xml choose default") << choose({}) << "1";
+        QTest::newRow("xml choose 1.0000000") << choose("1.0000000") << "1";
+        QTest::newRow("xml choose 3") << choose("3") << "3";
+        QTest::newRow("xml choose 2.5") << choose("2.5") << "2 (điểm 2.5 không phải số nguyên, lấy 2)";
+        QTest::newRow("xml choose 3.5") << choose("3.5") << "4 (điểm 3.5 không phải số nguyên, lấy 4)";
+        QTest::newRow("xml choose 0.5") << choose("0.5") << "Điểm 0.5 nhỏ hơn 1: đề chọn đúng cần ít nhất 1 điểm.";
+        QTest::newRow("xml choose 0") << choose("0") << "Điểm 0 nhỏ hơn 1: đề chọn đúng cần ít nhất 1 điểm.";
+        QTest::newRow("xml choose -2") << choose("-2") << "Điểm -2 âm: đề không trừ điểm.";
+        QTest::newRow("xml choose abc") << choose("abc") << "Điểm \"abc\" không phải một số.";
+        QTest::newRow("xml choose nan") << choose("nan") << "Điểm \"nan\" không phải một số.";
+        QTest::newRow("xml choose 32768") << choose("32768") << "Điểm 32768 quá lớn: ô Điểm giữ được đến 32767.";
+        QTest::newRow("xml matching default") << match({}, 3) << "1,0,0";
+        QTest::newRow("xml matching 1") << match("1.0000000", 3) << "1,0,0";
+        QTest::newRow("xml matching 2") << match("2", 3) << "1,1,0";
+        QTest::newRow("xml matching 4") << match("4", 3) << "2,1,1";
+        QTest::newRow("xml matching 4-5 of 6") << match("6", 4) << "2,2,1,1";
+        QTest::newRow("xml matching 3.5") << match("3.5", 3) << "2,1,1 (điểm 3.5 không phải số nguyên, lấy 4)";
+        QTest::newRow("xml matching 0.4") << match("0.4", 3) << "Điểm 0.4 nhỏ hơn 1: đề ghép đôi cần ít nhất 1 điểm cho cả câu.";
+        QTest::newRow("xml matching -3") << match("-3", 3) << "Điểm -3 âm: đề không trừ điểm.";
+        QTest::newRow("xml matching abc") << match("abc", 3) << "Điểm \"abc\" không phải một số.";
+        QTest::newRow("xml matching pair points kept") << match("4", 3, "<!-- Điểm các cặp: 1, 2, 1 -->") << "1,2,1";
+        QTest::newRow("xml matching pair points of another total")
+            << match("5", 3, "<!-- Điểm các cặp: 1, 2, 1 -->") << "2,2,1";
+        QTest::newRow("gift default") << QByteArray("Q? {=a ~b}") << "1";
+        QTest::newRow("gift points comment") << QByteArray("// Điểm: 3\nQ? {=a ~b}") << "3";
+        QTest::newRow("gift points comment 2,5") << QByteArray("// Điểm: 2,5\nQ? {=a ~b}")
+                                                 << "2 (điểm 2,5 không phải số nguyên, lấy 2)";
+        QTest::newRow("gift points comment nan") << QByteArray("// Điểm: nan\nQ? {=a ~b}")
+                                                 << "Dòng 2: Điểm \"nan\" không phải một số.";
+        QTest::newRow("aiken") << QByteArray("Q?\nA) a\nB) b\nANSWER: B\n") << "1";
+    }
+    void marksMeanWhatTheySay()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, result);
+        const Bank bank = Read(content);
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        QCOMPARE(bank.questions.size(), 1);
+        const Question &q = bank.questions[0];
+        QString got;
+        if (q.becomes == Becomes::Nothing) {
+            got = q.reason;
+        } else {
+            QStringList points;
+            for (qint16 p : q.becomes == Becomes::Choose ? QList<qint16>{q.points} : q.pairPoints)
+                points << QString::number(p);
+            got = points.join(QLatin1Char(','));
+            if (!q.warnings.isEmpty())
+                got += QStringLiteral(" (") + q.warnings.join(QLatin1String("; ")) + QLatin1Char(')');
+        }
+        QCOMPARE(got, result);
+    }
+
+    // Two GIFT questions without the blank line between them are refused with
+    // the line where the second begins; the questions around them are whole.
+    void gluedGiftQuestionsAreRefused()
+    {
+        const Bank bank = Read(QByteArray("::A:: first {=yes ~no}\n::B:: no blank line {=c ~d}\n\n"
+                                          "Third {=e ~f}\n\n"
+                                          "Two {=g ~h} blanks {=i ~j} in one\n\n"
+                                          "Closing } before { opening\n\n"
+                                          "Only a closing brace }\n"));
+        QStringList got;
+        for (const Question &q : bank.questions)
+            got << summaryOf(q);
+        QCOMPARE(got, QStringList({
+                          "left out: Dòng 2: thêm một khối câu trả lời sau khối đầu (dòng 1): hai câu hỏi không có dòng "
+                          "trống ngăn cách, hoặc một câu có hai chỗ trống, điều GIFT không có.",
+                          "choose 1: Third|1. e|2. f",
+                          "left out: Dòng 6: thêm một khối câu trả lời sau khối đầu (dòng 6): hai câu hỏi không có dòng "
+                          "trống ngăn cách, hoặc một câu có hai chỗ trống, điều GIFT không có.",
+                          "left out: Dòng 8: dấu } đứng trước dấu { mở các câu trả lời.",
+                          "left out: Dòng 10: có dấu } mà thiếu dấu { mở các câu trả lời.",
+                      }));
+        QCOMPARE(bank.questions[0].name, QStringLiteral("A"));
+    }
+
+    // A GIFT file of categories alone holds no question: it is read, not refused.
+    void categoriesOnlyGiftHoldsNoQuestion()
+    {
+        const Bank bank = Read(QByteArray("// a bank's categories\n$CATEGORY: $course$/Tin học\n\n$CATEGORY: $course$/Toán\n"));
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        QCOMPARE(bank.format, Format::Gift);
+        QVERIFY(bank.questions.isEmpty());
+    }
+
+    // An entity that names another file is never read; where it stood is named.
+    void externalEntitiesAreNamed()
+    {
+        const Bank bank = Read(QByteArray(
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [<!ENTITY secret SYSTEM \"file:///etc/hostname\">]>\n<quiz>\n"
+            "<question type=\"truefalse\"><questiontext format=\"html\"><text>a &secret; b</text></questiontext>\n"
+            "<answer fraction=\"100\"><text>true</text></answer><answer fraction=\"0\"><text>false</text></answer>"
+            "</question>\n</quiz>\n"));
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        QCOMPARE(bank.questions.size(), 1);
+        QCOMPARE(bank.questions[0].warnings,
+                 QStringList(QStringLiteral("dòng 4: thực thể &secret; trỏ tới một tệp khác, không được đọc; chỗ ấy để trống")));
+        QCOMPARE(plain(bank.questions[0].question), QStringLiteral("a b\n1. Đúng\n2. Sai"));
+        QCOMPARE(CountsOf(bank).warned, 1);
+    }
+
+    // Unequal pair points go out to Moodle XML and come back the same; the HTML
+    // written names Unicode fonts only and no CSS of Qt's own.
+    void exportKeepsPairPointsAndWritesStandardHtml()
+    {
+        Question match = Read(bankFile(QStringLiteral("moodle.xml"))).questions[6];
+        QCOMPARE(match.becomes, Becomes::Match34);
+        match.pairPoints = {1, 2, 1};
+        match.number = 1;
+        match.frame = {QStringLiteral("Tin học"), QStringLiteral("Chương 1"), QStringLiteral("Liều 1")};
+        Question choose = Read(bankFile(QStringLiteral("moodle.xml"))).questions[0];
+        choose.number = 2;
+        choose.frame = match.frame;
+        // A question written in the old 8-bit font, as the older program's tests are.
+        QTextDocument old;
+        QTextCursor cursor(&old);
+        QTextCharFormat vn;
+        vn.setFontFamilies({QStringLiteral(".VnTime")});
+        cursor.insertText(QStringLiteral("Chữ à, á, â, ê, ô, é?"), vn);
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("1. Có"), vn);
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("2. Không"), vn);
+        Question fonts = choose;
+        fonts.number = 3;
+        fonts.question = Rtf::write(old);
+        fonts.right = 1;
+        const Written xml = WriteMoodleXml({match, choose, fonts});
+        QVERIFY(xml.leftOut.isEmpty());
+        const Bank back = Read(xml.content);
+        QCOMPARE(back.questions.size(), 3);
+        QCOMPARE(back.questions[0].pairPoints, QList<qint16>({1, 2, 1}));
+        QVERIFY(back.questions[0].warnings.isEmpty());
+        QCOMPARE(plain(back.questions[2].question), QStringLiteral("Chữ à, á, â, ê, ô, é?\n1. Có\n2. Không"));
+        for (const QByteArray &content : {xml.content, WriteGift({choose, fonts}).content}) {
+            QVERIFY(!content.contains(".Vn"));
+            QVERIFY(!content.contains("-qt-"));
+            QVERIFY(!content.contains("qrichtext"));
+        }
+        QVERIFY2(xml.content.contains("font-family:'DejaVu Serif','Liberation Serif',serif"), xml.content.constData());
     }
 
     void writersListWhatTheyLeaveOut()
