@@ -46,6 +46,12 @@ QByteArray bytesOf(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 // A subject with one chapter, one section and two frames, the first with two tests.
 void curriculum(DatabaseFile &db)
 {
@@ -357,11 +363,7 @@ private slots:
         };
         QTemporaryDir dir;
         const QString bank = QDir(dir.path()).filePath(QStringLiteral("bank.gift"));
-        {
-            QFile f(bank);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("Câu một? {=có ~không}\n\n// Điểm: 2.5\nCâu hai? {=có ~không}\n");
-        }
+        QVERIFY(writeFile(bank, "Câu một? {=có ~không}\n\n// Điểm: 2.5\nCâu hai? {=có ~không}\n"));
         ToolRun r = import(QStringLiteral("Kiểm tra cuối chương"), bank);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.endsWith(QStringLiteral("dayhoc-tool: Môn Tin học có 2 liều mang tên Kiểm tra cuối chương; hãy ghi "
@@ -389,11 +391,7 @@ private slots:
 
         // A file of categories alone imports nothing and is no failure.
         const QString categories = QDir(dir.path()).filePath(QStringLiteral("categories.gift"));
-        {
-            QFile f(categories);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("$CATEGORY: $course$/Tin học\n");
-        }
+        QVERIFY(writeFile(categories, "$CATEGORY: $course$/Tin học\n"));
         r = import(QStringLiteral("Liều 2"), categories);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("Không nhập đề nào vào liều; 0 câu không nhập được.\n"));

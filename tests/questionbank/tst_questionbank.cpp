@@ -19,12 +19,18 @@ using namespace QuestionBank;
 
 namespace {
 
-QByteArray moodleFixture(const QString &name)
+QByteArray fixture(const char *folder, const QString &name)
 {
-    QFile f(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/questionbank/moodle/") + name);
+    QFile f(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/questionbank/") + QLatin1String(folder) + QLatin1Char('/') + name);
     if (!f.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
     return f.readAll();
+}
+
+// The LMS's own format fixtures.
+QByteArray moodleFixture(const QString &name)
+{
+    return fixture("moodle", name);
 }
 
 // One line per question of a bank: what it becomes and its plain text, or why it is left out.
@@ -41,10 +47,7 @@ QString summaryOf(const Question &q)
 
 QByteArray bankFile(const QString &name)
 {
-    QFile f(QStringLiteral(DAYHOC_SOURCE_DIR "/tests/questionbank/banks/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return f.readAll();
+    return fixture("banks", name);
 }
 
 QString plain(const QByteArray &rtf)
