@@ -148,7 +148,7 @@ Question readQuestion(const QString &block, const BlockLines &lines, const QStri
         q.line = first;
         return q;
     }
-    const Part stem = partOf(text.left(std::max<qsizetype>(open, 0)), TextFormat::Auto);
+    const Part stem = partOf(text.left(open >= 0 ? open : close), TextFormat::Auto);
     if (name.isEmpty())
         name = FirstWords(PlainOf(stem.text, stem.format));
     if (open < 0)

@@ -630,6 +630,7 @@ private slots:
                           "left out: Dòng 10: có dấu } mà thiếu dấu { mở các câu trả lời.",
                       }));
         QCOMPARE(bank.questions[0].name, QStringLiteral("A"));
+        QCOMPARE(bank.questions[4].name, QStringLiteral("Only a closing brace"));
     }
 
     // A GIFT file of categories alone holds no question: it is read, not refused.
