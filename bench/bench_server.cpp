@@ -121,7 +121,7 @@ int teacherChild(const QString &database, int rounds)
 
 struct Figures {
     int recorded = 0; // what the database holds afterwards, not what the computers were told
-    int confirmed = 0; // recordings the computers were told were kept
+    int confirmed = 0; // recordings that returned without an error (a frame out of order stores nothing, silently)
     int failed = 0;
     QMap<QString, int> refusals; // why a recording was refused, and how often
     double seconds = 0;
@@ -195,7 +195,7 @@ Figures runRoom(const QString &database, int recorders, int results, int teacher
 
 void print(const char *engine, const Figures &f, int expected)
 {
-    std::printf("%-10s %7d/%d stored (%d confirmed) %5d refused %8.0f stored/s  median %6.1f ms  p99 %6.1f ms  "
+    std::printf("%-10s %7d/%d stored (%d returned without error) %5d refused %8.0f stored/s  median %6.1f ms  p99 %6.1f ms  "
                 "slowest %7.1f ms  over 250 ms %d  check %s  chapter rounds failed %d\n",
                 engine, f.recorded, expected, f.confirmed, f.failed, f.recorded / f.seconds, f.medianMs, f.p99Ms,
                 f.slowestMs, f.over250Ms, f.checkClean ? "clean" : "PROBLEMS", f.chapterRoundsFailed);
