@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "DemoContent.h"
 #include "DemoPictures.h"
-#include "DemoResults.h"
 #include "DemoRuns.h"
 #include "DemoTests.h"
 #include "RecordCursor.h"
@@ -134,7 +133,6 @@ int RunMakeDatabaseCommand(const QStringList &args)
             throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không tạo được thư mục %1").arg(args[1]));
         const QJsonObject demo = readJson(data, QStringLiteral("demo.json"));
         const QJsonObject tests = readJson(data, QStringLiteral("demo-tests.json"));
-        const QJsonObject results = readJson(data, QStringLiteral("demo-results.json"));
         const QJsonObject runs = readJson(data, QStringLiteral("demo-runs.json"));
 
         WriteMissingDemoPictures(demo.value(QLatin1String("pictures")).toArray(), program);
@@ -155,7 +153,6 @@ int RunMakeDatabaseCommand(const QStringList &args)
             fillDemo(w, demo);
             addDemoStudents(partial, data.filePath(QStringLiteral("demo-students.csv")));
             WriteDemoTests(partial, tests, w.pictureFolder, program);
-            WriteDemoResults(partial, results);
             RecordDemoRuns(partial, runs);
         } catch (...) {
             Database::closeAll();

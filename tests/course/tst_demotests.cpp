@@ -3,6 +3,7 @@
 #include "Rtf.h"
 #include "Schema.h"
 #include "StoredPath.h"
+#include "SubjectOutline.h"
 #include "TestRecordRules.h"
 
 #include <QDir>
@@ -11,8 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The demo course has tests on every frame of its first chapter and of both
-// practice lessons, with pictures that the program folder holds.
+// The demo course has tests on every frame, with pictures that the program
+// folder holds; it passes its own course check, and no result it holds is
+// more than its frame's in-use tests can give.
 class TestDemoTests : public QObject {
     Q_OBJECT
 
@@ -31,11 +33,9 @@ private slots:
         for (; !c.atEOF(); c.moveNext()) {
             const FrameCodes codes{qint16(c.integer(N::Ma_mon)), qint16(c.integer(N::Ma_chuong_bai)),
                                    qint16(c.integer(N::Ma_muc)), qint16(c.integer(N::Ma_lieu))};
-            // The first chapter of the theory subject, and every lesson of the practice one.
-            if ((codes.Ma_mon == 1 && codes.Ma_chuong_bai == 1) || codes.Ma_mon == 2)
-                m_frames << codes;
+            m_frames << codes;
         }
-        QCOMPARE(m_frames.size(), 9);
+        QCOMPARE(m_frames.size(), 14);
     }
 
     void cleanupTestCase() { Database::closeAll(); }
@@ -73,6 +73,49 @@ private slots:
         }
         QVERIFY(matching34 >= 3 && matching45 >= 3);
         QVERIFY(notInUse >= 3);
+    }
+
+    void passesItsOwnCourseCheck_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("theory") << "Tin học cơ sở" << "Tin học cơ sở: 10 frames, nothing stops a student\n";
+        QTest::newRow("practice") << "Thực hành soạn thảo văn bản"
+                                  << "Thực hành soạn thảo văn bản: 4 frames, nothing stops a student\n";
+    }
+    void passesItsOwnCourseCheck()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, line);
+        Database::closeAll();
+        QProcess tool;
+        tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("check"), QStringLiteral("--subject"), subject, m_file});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), line);
+        QCOMPARE(tool.exitCode(), 0);
+    }
+
+    // Every score a results text holds is one a run of its frame can give.
+    void resultsWithinTheFramesPoints()
+    {
+        int entries = 0;
+        for (qint16 subject : {1, 2}) {
+            RecordCursor cursor;
+            const SubjectOutline outline = ReadSubjectOutline(cursor, m_file, subject);
+            cursor.bind(m_file, Query::matching(Schema::Diem_mon_hoc::table,
+                                                {{columnName(Schema::Diem_mon_hoc::Ma_mon), subject}}));
+            for (; !cursor.atEOF(); cursor.moveNext()) {
+                const QStringList texts = cursor.text(Schema::Diem_mon_hoc::Ket_qua).split(QLatin1Char(' '));
+                QVERIFY(texts.size() <= qsizetype(outline.frames.size()));
+                for (qsizetype k = 0; k < texts.size(); ++k) {
+                    const int score = texts[k].section(QLatin1Char('_'), 1, 1).toInt();
+                    const int points = outline.framePoints(outline.frames[size_t(k)].codes);
+                    QVERIFY2(score >= 0 && score <= points, qPrintable(texts.join(QLatin1Char(' '))));
+                    ++entries;
+                }
+            }
+        }
+        QVERIFY(entries > 200);
     }
 
     void questionsInVietnamese()

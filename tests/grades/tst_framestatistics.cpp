@@ -165,10 +165,10 @@ private slots:
     }
 
     // The demo class 10A1 in the window, two frames checked by hand from the
-    // demo results (the demo's scores run above the points of its frames' tests,
-    // hence shares over 100%); the class passes 75 of its 100 results: frame 1 (pass mark 5, in-use tests worth 5 points) scores
-    // 8 7 5 9 7 8 4 7 3 5, attempts 1 1 2 2 2 1 1 1 1 1; frame 3 (pass mark 6,
-    // 5 points) scores 9 6 5 9 6 8 4 7 4 5, attempts 1 1 1 2 2 1 2 2 1 2.
+    // demo runs; the class passes 77 of its 100 results: frame 1 (pass mark 3,
+    // in-use tests worth 5 points) scores 4 4 3 5 4 4 2 4 2 3, attempts
+    // 1 1 2 2 2 1 1 1 1 1; frame 3 (pass mark 3, 5 points) scores
+    // 5 3 3 5 3 4 2 4 2 3, attempts 1 1 1 2 2 1 2 2 1 2.
     void demoClassInTheWindow()
     {
         TempDatabase db;
@@ -189,20 +189,20 @@ private slots:
                 return;
             QCOMPARE(stats->windowTitle(), QStringLiteral("Thống kê liều"));
             QCOMPARE(stats->Grid->rowCount(), 11);
-            QCOMPARE(rowOf(stats->Grid, 0), (QStringList{"Bộ xử lý trung tâm", "10", "6.30", "126.0%", "80.0%",
+            QCOMPARE(rowOf(stats->Grid, 0), (QStringList{"Bộ xử lý trung tâm", "10", "3.50", "70.0%", "80.0%",
                                                           "1.30", "30.0%", "0", ""}));
-            QCOMPARE(rowOf(stats->Grid, 2), (QStringList{"Thiết bị vào và thiết bị ra", "10", "6.30", "126.0%",
-                                                          "60.0%", "1.50", "50.0%", "0", "Khó"}));
+            QCOMPARE(rowOf(stats->Grid, 2), (QStringList{"Thiết bị vào và thiết bị ra", "10", "3.40", "68.0%",
+                                                          "80.0%", "1.50", "50.0%", "0", ""}));
             // Every student of the class has finished: nobody stopped at the last frame.
             QCOMPARE(stats->Grid->item(9, 7)->text(), QStringLiteral("0"));
             QCOMPARE(rowOf(stats->Grid, 10), (QStringList{"Đã học xong", "10", "", "", "", "", "", "", ""}));
-            // Frame 3 has the lowest pass share; frames 4, 5, 7, 9 and 10 are level at 70%.
+            // Frames 4, 5, 7, 9 and 10 are level at 70%, the lowest.
             QStringList hardest;
             for (int r = 0; r < 10; ++r) {
                 if (stats->Grid->item(r, 8)->text() == QStringLiteral("Khó"))
                     hardest << QString::number(r + 1);
             }
-            QCOMPARE(hardest, (QStringList{"3", "4", "5", "7", "9", "10"}));
+            QCOMPARE(hardest, (QStringList{"4", "5", "7", "9", "10"}));
             QCOMPARE(stats->Chart->statistics().size(), size_t(10));
 
             const QString out = QDir(db.folder()).filePath(QStringLiteral("thong-ke.csv"));
@@ -215,7 +215,7 @@ private slots:
             QFile csv(out);
             QVERIFY(csv.open(QIODevice::ReadOnly));
             const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
-            QVERIFY2(lines.value(1) == QStringLiteral("Bộ xử lý trung tâm,10,6.3,126.0%,80.0%,1.3,30.0%,0,"),
+            QVERIFY2(lines.value(1) == QStringLiteral("Bộ xử lý trung tâm,10,3.5,70.0%,80.0%,1.3,30.0%,0,"),
                      qPrintable(lines.value(1)));
             stats->close();
         });
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(lines.value(0).remove(QChar(0xFEFF)),
                  QStringLiteral("Liều,Số HS có kết quả,Điểm TB,TB/Tổng điểm,Đạt,Số lần TB,Làm lại (≥ 2 lần),"
                                 "Dừng ở liều này,Khó nhất"));
-        QCOMPARE(lines.value(3), QStringLiteral("Thiết bị vào và thiết bị ra,10,6.3,126.0%,60.0%,1.5,50.0%,0,Khó"));
+        QCOMPARE(lines.value(3), QStringLiteral("Thiết bị vào và thiết bị ra,10,3.4,68.0%,80.0%,1.5,50.0%,0,"));
         QCOMPARE(lines.value(11), QStringLiteral("Đã học xong,10,,,,,,,"));
     }
 };

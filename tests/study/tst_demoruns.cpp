@@ -6,8 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The demo database holds class 10A3's results as the result recording made
-// them from the demo runs.
+// The demo database holds its classes' results as the test run's scoring and
+// the result recording made them from the demo runs: every in-use test of the
+// frame answered, the parts a run names missed.
 class TestDemoRuns : public QObject {
     Q_OBJECT
 
@@ -24,11 +25,13 @@ void TestDemoRuns::resultsRecordedByTheRuns_data()
 {
     QTest::addColumn<int>("student");
     QTest::addColumn<QString>("results");
-    QTest::newRow("three frames") << 1021 << "1_8_1 1_9_1 2_7_1";
-    QTest::newRow("first frame taken again") << 1022 << "1_8_2 1_7_1";
-    QTest::newRow("one frame") << 1023 << "1_9_1";
-    QTest::newRow("three attempts") << 1024 << "1_5_1 1_10_3";
-    QTest::newRow("four frames") << 1025 << "1_7_1 1_8_1 2_9_1 1_6_1";
+    QTest::newRow("the whole subject, a frame taken twice") << 1001
+        << "1_4_1 1_5_1 2_5_1 1_5_1 2_6_2 1_10_1 1_9_1 1_9_1 1_9_1 2_9_1";
+    QTest::newRow("three frames") << 1021 << "1_4_1 1_5_1 2_4_1";
+    QTest::newRow("first frame taken again") << 1022 << "1_4_2 1_4_1";
+    QTest::newRow("one frame") << 1023 << "1_5_1";
+    QTest::newRow("three attempts") << 1024 << "1_3_1 1_6_3";
+    QTest::newRow("four frames") << 1025 << "1_4_1 1_5_1 2_5_1 1_3_1";
 }
 
 void TestDemoRuns::resultsRecordedByTheRuns()
