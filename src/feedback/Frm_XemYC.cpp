@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTextDocument>
@@ -90,9 +92,10 @@ Frm_XemYC::Frm_XemYC(QWidget *parent)
 
 void Frm_XemYC::Form_Load()
 {
-    CenterForm(this);
     RichTextBox1->setText(QString());
     fillList();
+    fitListToItems();
+    CenterForm(this);
     if (List1->count() > 0)
         List1->setCurrentRow(0);
 }
@@ -108,6 +111,25 @@ void Frm_XemYC::fillList()
             List1);
         item->setData(Qt::UserRole, code);
     }
+}
+
+void Frm_XemYC::fitListToItems()
+{
+    // The list takes half of the room the window has beyond its design width.
+    const QFontMetrics metrics(List1->font());
+    int longest = 0;
+    for (int row = 0; row < List1->count(); ++row)
+        longest = std::max(longest, metrics.horizontalAdvance(List1->item(row)->text()));
+    const int margins = 2 * List1->frameWidth() + List1->verticalScrollBar()->sizeHint().width()
+                        + 4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 8;
+    const int listWidth = Twips::toPixels(1755) + std::max(0, width() - Twips::toPixels(6690)) / 2;
+    const int missing = longest + margins - listWidth;
+    if (missing <= 0)
+        return;
+    int wanted = width() + 2 * missing;
+    if (const QScreen *screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    resize(std::max(wanted, width()), height());
 }
 
 void Frm_XemYC::requestsChanged()

@@ -34,6 +34,9 @@ private:
     void Form_Load();
     // The students with requests, each with whether it changed since last seen.
     void fillList();
+    // Widens the window so that the list shows its longest line whole, as far
+    // as the screen has room.
+    void fitListToItems();
     void requestsChanged();
     void List1_Click();
     void List1_MouseMove();

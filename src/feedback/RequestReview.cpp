@@ -17,9 +17,8 @@ QString ReviewItemText(qint32 code, const std::optional<RequestRows::Student> &s
     QString text = QString::number(code);
     if (student)
         text += QStringLiteral("  ") + student->name + QStringLiteral(" - ") + student->className;
-    if (changed)
-        text += QStringLiteral(" (mới)");
-    return text;
+    // The mark first: a long name cut off by a narrow list never hides it.
+    return changed ? QStringLiteral("(mới) ") + text : text;
 }
 
 namespace SeenRequests {

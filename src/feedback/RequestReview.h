@@ -12,8 +12,8 @@
 // code is not in the register.
 QString StudentCaption(const std::optional<RequestRows::Student> &student);
 
-// A line of the review list: the code, the student's name and class beside it,
-// and " (mới)" when the request changed since the teacher last read it.
+// A line of the review list: "(mới) " first when the request changed since the
+// teacher last read it, then the code, the student's name and class beside it.
 QString ReviewItemText(qint32 code, const std::optional<RequestRows::Student> &student, bool changed);
 
 // Which requests the teacher has read, kept in the settings file (not in the

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -146,7 +147,7 @@ private slots:
         // Stored order; a request not yet read is marked, the first one too,
         // and keeps its mark while the teacher reads it.
         QCOMPARE(items(w->List1),
-                 QStringList({QStringLiteral("1002  Nguyễn Thị Ánh - 10A1 (mới)"), QStringLiteral("9999 (mới)")}));
+                 QStringList({QStringLiteral("(mới) 1002  Nguyễn Thị Ánh - 10A1"), QStringLiteral("(mới) 9999")}));
         QCOMPARE(w->List1->currentRow(), 0);
         QCOMPARE(w->RichTextBox1->text(), QStringLiteral("Yêu cầu của Ánh"));
 
@@ -159,7 +160,7 @@ private slots:
         QCOMPARE(w->RichTextBox1->text(), QStringLiteral("Mã lạ"));
         QTest::mouseMove(w->List1->viewport(), QPoint(6, 6));
         QCOMPARE(w->Label3->text(), QStringLiteral("Không có trong danh sách học sinh"));
-        QCOMPARE(items(w->List1), QStringList({QStringLiteral("1002  Nguyễn Thị Ánh - 10A1"), QStringLiteral("9999 (mới)")}));
+        QCOMPARE(items(w->List1), QStringList({QStringLiteral("1002  Nguyễn Thị Ánh - 10A1"), QStringLiteral("(mới) 9999")}));
         QCOMPARE(script.count(), 0);
 
         // Read once: the next opening marks only what changed since.
@@ -167,7 +168,7 @@ private slots:
         db.exec(QStringLiteral("UPDATE TT_Nguoc SET Yeu_cau = ? WHERE Ma_hoc_sinh = 9999"),
                 {QString::fromLatin1(rtfOf(QStringLiteral("Mã lạ, sửa lại")))});
         w = open<Frm_XemYC>();
-        QCOMPARE(items(w->List1), QStringList({QStringLiteral("1002  Nguyễn Thị Ánh - 10A1"), QStringLiteral("9999 (mới)")}));
+        QCOMPARE(items(w->List1), QStringList({QStringLiteral("1002  Nguyễn Thị Ánh - 10A1"), QStringLiteral("(mới) 9999")}));
     }
 
     // A window loaded but not yet shown has shown nothing: its first request
@@ -179,10 +180,10 @@ private slots:
         storeRequest(db, 3, 9999, QStringLiteral("Mã lạ"));
         MessageScript script;
         auto *w = qobject_cast<Frm_XemYC *>(Windows::touch(QStringLiteral("Frm_XemYC")));
-        QCOMPARE(items(w->List1), QStringList{QStringLiteral("9999 (mới)")});
+        QCOMPARE(items(w->List1), QStringList{QStringLiteral("(mới) 9999")});
         Windows::closeAll();
         w = open<Frm_XemYC>();
-        QCOMPARE(items(w->List1), QStringList{QStringLiteral("9999 (mới)")});
+        QCOMPARE(items(w->List1), QStringList{QStringLiteral("(mới) 9999")});
         Windows::closeAll();
         w = open<Frm_XemYC>();
         QCOMPARE(items(w->List1), QStringList{QStringLiteral("9999")});
@@ -199,15 +200,15 @@ private slots:
         storeRequest(db, 3, 1001, QStringLiteral("Một"));
         MessageScript script;
         auto *w = open<Frm_XemYC>();
-        QCOMPARE(items(w->List1), QStringList{QStringLiteral("1001 (mới)")});
+        QCOMPARE(items(w->List1), QStringList{QStringLiteral("(mới) 1001")});
         RequestRows::write(Store::of(AppState.DatabaseName), 3, 1002, rtfOf(QStringLiteral("Hai")));
-        QTRY_COMPARE(items(w->List1), (QStringList{QStringLiteral("1001"), QStringLiteral("1002 (mới)")}));
+        QTRY_COMPARE(items(w->List1), (QStringList{QStringLiteral("1001"), QStringLiteral("(mới) 1002")}));
         QCOMPARE(w->List1->currentRow(), 0);
 
         w->RichTextBox1->editor()->insertPlainText(QStringLiteral("Thầy trả lời: "));
         const QString typed = w->RichTextBox1->text();
         RequestRows::write(Store::of(AppState.DatabaseName), 3, 1001, rtfOf(QStringLiteral("Một, sửa")));
-        QTRY_COMPARE(items(w->List1).first(), QStringLiteral("1001 (mới)"));
+        QTRY_COMPARE(items(w->List1).first(), QStringLiteral("(mới) 1001"));
         QCOMPARE(w->RichTextBox1->text(), typed);
         QCOMPARE(script.count(), 0);
     }
@@ -334,6 +335,26 @@ private slots:
         QCOMPARE(shown, window);
         QVERIFY(modal);
         QCOMPARE(script.count(), 0);
+    }
+
+    // A code with its name, class and mark is shown whole, without scrolling
+    // sideways, where the screen has room for it.
+    void reviewListShowsItsLongestLine()
+    {
+        TempDatabase db;
+        AppState.Ma_mon = 3;
+        db.insert(QStringLiteral("Hoc_sinh"), {1001, QStringLiteral("Lê Văn An"), QStringLiteral("10A1"), QVariant(), QVariant(), QVariant()});
+        storeRequest(db, 3, 1001, QStringLiteral("Yêu cầu"));
+        auto *w = open<Frm_XemYC>();
+        QTRY_VERIFY(w->isVisible());
+        const QString line = QStringLiteral("(mới) 1001  Lê Văn An - 10A1");
+        QCOMPARE(items(w->List1), QStringList{line});
+        QVERIFY(w->width() <= w->screen()->availableGeometry().width());
+        const QRect shown = w->List1->visualItemRect(w->List1->item(0));
+        QVERIFY2(QFontMetrics(w->List1->font()).horizontalAdvance(line) <= w->List1->viewport()->width() - shown.left(),
+                 qPrintable(QStringLiteral("list %1 px, text %2, window %3, screen %4").arg(w->List1->viewport()->width()).arg(QFontMetrics(w->List1->font()).horizontalAdvance(line)).arg(w->width()).arg(w->screen()->availableGeometry().width())));
+        QCOMPARE(w->List1->horizontalScrollBar()->maximum(), 0);
+        w->close();
     }
 };
 
