@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -290,6 +291,13 @@ QMdiSubWindow *MDISoanBai::showChild(QWidget *child)
         if (m_area->isVisible())
             size = size.boundedTo(m_area->viewport()->size()).expandedTo(frame->minimumSizeHint());
         frame->resize(size);
+        if (m_area->isVisible()) {
+            // The area puts a new frame beside those open, where it may hang
+            // past the edge; a maximised one is restored there, mostly out of sight.
+            const QSize room = m_area->viewport()->size();
+            frame->move(std::clamp(frame->x(), 0, std::max(0, room.width() - size.width())),
+                        std::clamp(frame->y(), 0, std::max(0, room.height() - size.height())));
+        }
         frame->setWindowState(state);
         // A child that closes by itself takes its frame with it.
         connect(child, &QObject::destroyed, frame, &QObject::deleteLater);

@@ -133,6 +133,8 @@ private slots:
     void matchEnlargeFollowsTheScale();
     void chooseAtAnySize_data();
     void chooseAtAnySize();
+    void restoredInsideTheWorkspace_data();
+    void restoredInsideTheWorkspace();
 
 private:
     // Starts the run and sizes the test window shown; gives the scale the
@@ -438,6 +440,43 @@ void TestTestScaling::chooseAtAnySize()
     QTest::keyClick(w->MEB_CauDung, Qt::Key_Return);
     QCOMPARE(m_messages->last().text, QStringLiteral("Điểm thi của bạn là:   5"));
     QCOMPARE(results(*m_db), QStringLiteral("2_5_1"));
+}
+
+// A test window opened maximised beside the frame's content window and
+// restored to its normal size stands inside the workspace, whole where it fits.
+void TestTestScaling::restoredInsideTheWorkspace_data()
+{
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("3-4") << 3;
+    QTest::newRow("4-5") << 4;
+}
+
+void TestTestScaling::restoredInsideTheWorkspace()
+{
+    QFETCH(int, pictures);
+    if (pictures == 3)
+        add34(*m_db, {1, 1, 1});
+    else
+        add45(*m_db, {1, 1, 1, 1});
+    auto *workspace = qobject_cast<MDISoanBai *>(Windows::touch(QStringLiteral("MDISoanBai")));
+    workspace->Picture1->hide();
+    workspace->show();
+    workspace->SSCommand1->click(); // the frame's content, as a student reads it first
+    QCoreApplication::processEvents();
+    workspace->SSCommand3->click();
+    QWidget *w = pictures == 3 ? static_cast<QWidget *>(Windows::find<Frm_Ghep34>()) : Windows::find<Frm_Ghep45>();
+    QVERIFY(w);
+    QMdiSubWindow *frame = workspace->frameOf(w);
+    QVERIFY(frame && frame->isMaximized());
+    frame->showNormal();
+    QCoreApplication::processEvents();
+    const QRect area = frame->parentWidget()->rect();
+    const QRect placed = frame->geometry();
+    QVERIFY2(placed.left() >= 0 && placed.top() >= 0, qPrintable(QStringLiteral("at %1,%2").arg(placed.left()).arg(placed.top())));
+    QVERIFY2(placed.right() <= std::max(area.right(), placed.width() - 1)
+                 && placed.bottom() <= std::max(area.bottom(), placed.height() - 1),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(placed.left()).arg(placed.top()).arg(placed.width())
+                            .arg(placed.height()).arg(area.width()).arg(area.height())));
 }
 
 QTEST_MAIN(TestTestScaling)
