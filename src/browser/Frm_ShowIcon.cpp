@@ -45,10 +45,13 @@ void Frm_ShowIcon::paintEvent(QPaintEvent *)
     QPainter(this).drawImage(0, 0, m_background);
 }
 
-void Frm_ShowIcon::showEvent(QShowEvent *event)
+void Frm_ShowIcon::setVisible(bool visible)
 {
-    QWidget::showEvent(event);
-    Trap([&] { CenterForm(this); });
+    // Placed before it shows: whoever asks where it is (a screen reader, a
+    // click) from the first moment finds it where it is drawn.
+    if (visible && !isVisible())
+        Trap([&] { CenterForm(this); });
+    QWidget::setVisible(visible);
 }
 
 void Frm_ShowIcon::keyPressEvent(QKeyEvent *event)

@@ -11,13 +11,13 @@ class Frm_ShowIcon : public QWidget {
     Q_OBJECT
 public:
     explicit Frm_ShowIcon(QWidget *parent = nullptr);
+    void setVisible(bool visible) override;
 
     ImageView *ImgShow;
     QPushButton *Command1;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

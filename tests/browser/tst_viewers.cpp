@@ -20,6 +20,34 @@
 #include <QTemporaryDir>
 #include <QAccessible>
 #include <QtTest>
+#include <functional>
+
+namespace {
+
+// Calls back when the watched object receives events of one type, before the
+// object itself handles them.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject *watched, QEvent::Type type, std::function<void()> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
+
+} // namespace
 
 class TestViewers : public QObject {
     Q_OBJECT
@@ -202,7 +230,8 @@ void TestViewers::iconViewer()
     QCOMPARE(v->Command1->pos(), Twips::point(4710, 3150));
     v->ImgShow->setImage(QStringLiteral("Sodolieu.bmp"));
     v->ImgShow->display();
-    QPoint centre;
+    QPoint centre, centreWhenShown;
+    EventWatch watch(v, QEvent::Show, [&] { centreWhenShown = v->frameGeometry().center(); });
     ModalScript driver([&](QWidget *w) {
         auto *shown = static_cast<Frm_ShowIcon *>(w);
         centre = shown->frameGeometry().center();
@@ -212,6 +241,7 @@ void TestViewers::iconViewer()
     Modal::show(v);
     const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
     QVERIFY((centre - screenCentre).manhattanLength() <= 4);
+    QCOMPARE(centreWhenShown, centre); // placed before it shows, not after
     QTRY_VERIFY(!Windows::find<Frm_ShowIcon>());
 }
 
