@@ -25,9 +25,13 @@ void SSCommand1_Click(Workspace &workspace)
 {
     workspace.Label6->hide();
     QWidget *window = Windows::touch(QStringLiteral("Frm_NDLieu"));
-    // A student reads the frame: the authoring caption does not belong here.
-    window->setWindowTitle(QString());
-    workspace.showChild(window)->setWindowTitle(QString());
+    // A student reads the frame: the authoring caption does not belong here,
+    // the frame's name does, in the title bar and for a screen reader.
+    const QString name = AppState.Ten_lieu.trimmed();
+    const QString title = name.isEmpty() ? QStringLiteral("Nội dung liều") : QStringLiteral("Nội dung liều: ") + name;
+    window->setWindowTitle(title);
+    window->setAccessibleName(title);
+    workspace.showChild(window)->setWindowTitle(title);
     const std::optional<StoredFrame> stored = ReadFrameRow(workspace.Data, AppState.DatabaseName, CurrentFrameCodes());
     auto *content = window->findChild<RichTextBox *>(QStringLiteral("RTB_NoiDung"));
     if (!content)

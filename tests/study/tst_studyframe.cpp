@@ -75,13 +75,16 @@ MDISoanBai *TestStudyFrame::openWorkspace()
 
 void TestStudyFrame::contentIsReadOnly()
 {
+    AppState.Ten_lieu = QStringLiteral("Liều một"); // as the frame list sets it
     MDISoanBai *workspace = openWorkspace();
     workspace->SSCommand1->click();
     auto *content = Windows::find<Frm_NDLieu>();
     QVERIFY(content);
     QVERIFY(workspace->frameOf(content));
-    QVERIFY(content->windowTitle().isEmpty());
-    QVERIFY(workspace->frameOf(content)->windowTitle().isEmpty());
+    // Named after its frame, not as the authoring window, for the eye and a screen reader.
+    QCOMPARE(content->windowTitle(), QStringLiteral("Nội dung liều: Liều một"));
+    QCOMPARE(workspace->frameOf(content)->windowTitle(), QStringLiteral("Nội dung liều: Liều một"));
+    QCOMPARE(content->accessibleName(), QStringLiteral("Nội dung liều: Liều một"));
     // It opens showing its text: at its design size at least.
     QVERIFY(content->width() >= Twips::toPixels(6510) && content->height() >= Twips::toPixels(4140));
     QVERIFY(content->RTB_NoiDung->isVisible() && content->RTB_NoiDung->height() > 0);
@@ -95,9 +98,11 @@ void TestStudyFrame::contentIsReadOnly()
 void TestStudyFrame::emptyContent()
 {
     m_db->exec(QStringLiteral("UPDATE Noi_dung SET Van_ban = NULL"));
+    AppState.Ten_lieu.clear();
     MDISoanBai *workspace = openWorkspace();
     workspace->SSCommand1->click();
     auto *content = Windows::find<Frm_NDLieu>();
+    QCOMPARE(content->windowTitle(), QStringLiteral("Nội dung liều"));
     QVERIFY(content->RTB_NoiDung->text().isEmpty());
     QVERIFY(content->RTB_NoiDung->locked());
 }
