@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "RequestReview.h"
 #include "RichTextBox.h"
+#include "Spelling.h"
 #include "Rtf.h"
 #include "Schema.h"
 #include "Store.h"
@@ -53,6 +54,7 @@ Frm_XemYC::Frm_XemYC(QWidget *parent)
     ShowLongItemsInToolTips(List1);
     setMouseTracking(true);
     Label1->setBuddy(RichTextBox1->editor());
+    Spelling::attach(RichTextBox1->editor());
     Label2->setBuddy(List1);
     Label3->hide();
     Label3->setAutoFillBackground(true);

@@ -4,6 +4,7 @@
 #include "SpellDictionary.h"
 #include "Spelling.h"
 #include "TestSupport.h"
+#include "SpellingMarks.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,12 +15,9 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
+using namespace SpellingMarks;
 
-bool dictionaryInstalled()
-{
-    return QFile::exists(QDir(SpellDictionary::systemFolder()).filePath(QStringLiteral("vi_VN.dic")));
-}
+namespace {
 
 // A shown rich-text box with the spelling check, holding the text.
 std::unique_ptr<RichTextBox> shownBox(const QString &text)
@@ -32,26 +30,6 @@ std::unique_ptr<RichTextBox> shownBox(const QString &text)
     if (!QTest::qWaitForWindowExposed(box.get()))
         return nullptr;
     return box;
-}
-
-// Lets the background answer and the box underline what it answered.
-void settle(QTextEdit *editor)
-{
-    for (int i = 0; i < 2; ++i) {
-        Spelling::refreshNow(editor);
-        SpellChecker::instance().waitForChecks();
-    }
-    Spelling::refreshNow(editor);
-}
-
-QStringList underlined(QTextEdit *editor)
-{
-    QStringList words;
-    for (const QTextEdit::ExtraSelection &s : editor->extraSelections()) {
-        if (s.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline && s.format.underlineColor() == Qt::red)
-            words << s.cursor.selectedText();
-    }
-    return words;
 }
 
 // The middle of a word, in the viewport.

@@ -11,6 +11,7 @@
 #include "Rtf.h"
 #include "Settings.h"
 #include "TestSupport.h"
+#include "../core_ui/SpellingMarks.h"
 #include "Twips.h"
 #include "Windows.h"
 #include "WorkspaceCommands.h"
@@ -307,6 +308,28 @@ private slots:
         w->findChild<QPushButton *>(QStringLiteral("Cmd_Font"))->click();
         QCOMPARE(dialog, QStringLiteral("CDLog"));
         QCOMPARE(box->SelFontSize(), 20.0);
+    }
+
+    // The teacher's answer and the student's request are checked as they are typed.
+    void bothRichTextBoxesCheckSpelling_data() { bothRichTextBoxesTakeTheFontCommand_data(); }
+
+    void bothRichTextBoxesCheckSpelling()
+    {
+        QFETCH(bool, review);
+        if (!SpellingMarks::dictionaryInstalled())
+            QSKIP("hunspell-vi is not installed: no Vietnamese dictionary in /usr/share/hunspell");
+        TempDatabase db;
+        SpellChecker::reset();
+        AppState.Ma_mon = 3;
+        AppState.Ma_hoc_sinh = 1001;
+        storeRequest(db, 3, 1001, QStringLiteral("Em hỏi về tiéng Việt"));
+        QWidget *w = review ? static_cast<QWidget *>(open<Frm_XemYC>()) : open<Frm_YeuCau>();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTextEdit *editor = w->findChild<RichTextBox *>(QStringLiteral("RichTextBox1"))->editor();
+        QVERIFY(Spelling::isAttached(editor));
+        SpellingMarks::settle(editor);
+        QCOMPARE(SpellingMarks::underlined(editor), QStringList{QStringLiteral("tiéng")});
+        SpellChecker::reset();
     }
 
     void workspaceButtonsOpenTheWindowsModally_data()
