@@ -4,7 +4,6 @@
 #include "ErrorTrap.h"
 #include "HomeWindow.h"
 #include "HoverCaption.h"
-#include "InputComposition.h"
 #include "TestQueries.h"
 #include "Twips.h"
 #include "Windows.h"
@@ -120,8 +119,6 @@ MDISoanBai::MDISoanBai(QWidget *parent) : Workspace(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("MDISoanBai"));
     setWindowTitle(QStringLiteral("Soạn thảo một liều"));
-    // "Ghi lại" and the other toolbar buttons store the word still being composed.
-    InputComposition::watch();
     setWindowState(Qt::WindowMaximized);
     Twips::resize(this, 9600, 7200);
 

@@ -11,6 +11,9 @@
 #include "Frm_Ghep34.h"
 #include "Frm_KiemTra.h"
 #include "Frm_NDLieu.h"
+#include "Frm_TimHS.h"
+#include "Frm_XemYC.h"
+#include "RegisterFeedbackWindows.h"
 #include "RegisterGradesWindows.h"
 #include "RegisterStudyWindows.h"
 #include "RichTextBox.h"
@@ -19,13 +22,21 @@
 #include "TestPanel.h"
 #include "TestRun.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QStyleOptionTitleBar>
+#include <QTableView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QToolButton>
+#include <optional>
 
 using namespace Fixture;
 
@@ -48,6 +59,16 @@ void typeKeys(const QString &keys)
 void pressKey(const QString &key)
 {
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+}
+
+// A click of the mouse through the X server, as a person makes it.
+void clickAt(QWidget *target, QPoint at)
+{
+    QWidget *window = target->window();
+    const QPoint p = target->mapTo(window, at);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                                  QString::number(window->winId()), QString::number(p.x()),
+                                                  QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // Gives the box the keyboard, as a click on it would.
@@ -92,6 +113,93 @@ bool ready(QTextEdit *box)
     return focusOn(box) && inputMethodReady(box, [box] { return box->toPlainText(); }, [box] { box->clear(); });
 }
 
+QString textOf(const QWidget *box)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->text();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
+        return plain->toPlainText();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(box))
+        return rich->toPlainText();
+    return {};
+}
+
+bool ready(QWidget *box)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        return ready(line);
+    if (auto *rich = qobject_cast<QTextEdit *>(box))
+        return ready(rich);
+    auto *plain = qobject_cast<QPlainTextEdit *>(box);
+    return plain && focusOn(plain) && inputMethodReady(plain, [plain] { return plain->toPlainText(); }, [plain] { plain->clear(); });
+}
+
+// Where the keyboard is in a box, as a position in its text.
+int cursorIn(const QWidget *box)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->cursorPosition();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
+        return plain->textCursor().position();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(box))
+        return rich->textCursor().position();
+    return -1;
+}
+
+// The point of a box between its first and second letters (in the widget the
+// mouse lands on), and the middle of any other control.
+std::pair<QWidget *, QPoint> pointInside(QWidget *box)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+        // The text starts after the frame, the margins and Qt's two pixels.
+        const int start = line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line)
+                          + line->textMargins().left() + 2;
+        return {line, QPoint(start + line->fontMetrics().horizontalAdvance(line->text().left(1)), line->height() / 2)};
+    }
+    if (auto *check = qobject_cast<QCheckBox *>(box))
+        return {check, QPoint(8, check->height() / 2)}; // its box, not the blank after the caption
+    if (textOf(box).size() < 2) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(box))
+            return {area->viewport(), area->viewport()->rect().center()};
+        return {box, box->rect().center()};
+    }
+    if (auto *rich = qobject_cast<QTextEdit *>(box)) {
+        QTextCursor c(rich->document());
+        c.setPosition(1);
+        return {rich->viewport(), rich->cursorRect(c).center()};
+    }
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(box)) {
+        QTextCursor c(plain->document());
+        c.setPosition(1);
+        return {plain->viewport(), plain->cursorRect(c).center()};
+    }
+    return {box, box->rect().center()};
+}
+
+// A point on the title bar of a window inside the workspace, left of its buttons.
+std::pair<QWidget *, QPoint> titlePoint(QWidget *frame)
+{
+    QStyleOptionTitleBar bar;
+    bar.initFrom(frame);
+    return {frame, QPoint(frame->width() / 3, frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame) / 2)};
+}
+
+// One window open on a box for typing, with the places a click may land while
+// a word is still being composed.
+struct Scene {
+    QWidget *box = nullptr;
+    QWidget *otherBox = nullptr; // another text box of the window, empty
+    QWidget *button = nullptr;   // a button that leaves the window open
+    QWidget *title = nullptr;    // the title bar of the box's window inside the workspace
+    // Stores the window's values and reads back what the database holds for the
+    // box and for the other box.
+    std::function<QStringList()> stored;
+    bool buttonStores = false; // the button is the window's own save command
+};
+
+const QString typedKeys = QStringLiteral("Tieesng Vieejt cos daaus");
+const QString typedText = QStringLiteral("Tiếng Việt có dấu");
+
 // What the input method is composing in a box, as its events tell.
 class Composing : public QObject {
 public:
@@ -134,6 +242,156 @@ int boxShowing(const MatchTestWindow *w, int k)
     return -1;
 }
 
+// Opens the window of a box named in the click table, lets the test act on it
+// and closes everything again.
+void withScene(const QString &name, const std::function<void(Scene &)> &act)
+{
+    MessageScript messages;
+    Scene scene;
+    if (name.startsWith(QLatin1String("node"))) {
+        MainWindow main;
+        main.authoring();
+        {
+            PasswordAnswers answers({systemPassword});
+            main.w->SSC_KeySystem->click();
+        }
+        ModalScript script([&](QWidget *w) {
+            auto *e = qobject_cast<FrmTaoTen_MCM *>(w);
+            if (!e)
+                return;
+            const bool inName = !name.endsWith(QLatin1String("purpose"));
+            scene.box = inName ? static_cast<QWidget *>(e->Text_name) : e->Text_MucDich;
+            scene.otherBox = inName ? static_cast<QWidget *>(e->Text_MucDich) : e->Text_name;
+            if (!inName)
+                e->Text_name->setText(QStringLiteral("Môn"));
+            scene.button = e->Check;
+            scene.stored = [&main, e, inName] {
+                e->Cmd_Dy->click();
+                const QString last = QStringLiteral(" FROM Mon ORDER BY rowid DESC LIMIT 1");
+                QStringList values{Tcvn3::fromStored(main.db.scalar(QStringLiteral("SELECT Ten_mon") + last).toString()),
+                                   Tcvn3::fromStored(main.db.scalar(QStringLiteral("SELECT Muc_dich") + last).toString())};
+                if (!inName)
+                    values.swapItemsAt(0, 1);
+                return values;
+            };
+            act(scene);
+        });
+        main.w->SSC_New->click();
+    } else if (name.startsWith(QLatin1String("student"))) {
+        TempDatabase db;
+        db.insert(QStringLiteral("Hoc_sinh"), {1001, typedText, QVariant(), QVariant(), 0, QVariant()});
+        Database::closeAll();
+        auto *w = qobject_cast<FrmNhap_HS *>(Windows::touch(QStringLiteral("FrmNhap_HS")));
+        w->show();
+        if (name == QLatin1String("search box")) {
+            ModalScript script([&](QWidget *window) {
+                auto *s = qobject_cast<Frm_TimHS *>(window);
+                scene.box = s->Text1;
+                scene.button = s->Command1;
+                scene.buttonStores = true;
+                scene.stored = [s, &scene] {
+                    if (!scene.buttonStores)
+                        s->Command1->click();
+                    return QStringList{s->Grid1->model()->index(0, 2).data().toString()};
+                };
+                act(scene);
+            });
+            w->Cmd8_Nhap_HS->click();
+        } else {
+            w->Cmd5_Nhap_HS->click();
+            w->MEB_Nhap_HS->setText(QStringLiteral("1002"));
+            const bool course = name.endsWith(QLatin1String("course"));
+            scene.box = course ? w->Text3_nhap_HS : w->Text1_Nhap_HS;
+            scene.otherBox = course ? w->Text1_Nhap_HS : w->Text3_nhap_HS;
+            if (course)
+                w->Text1_Nhap_HS->setText(QStringLiteral("An"));
+            scene.button = w->Check1_Nhap_HS;
+            scene.stored = [&db, w, course] {
+                w->Cmd6_Nhap_HS->click();
+                const QString row = QStringLiteral(" FROM Hoc_sinh WHERE Ma_hoc_sinh = 1002");
+                QStringList values{Tcvn3::fromStored(db.scalar(QStringLiteral("SELECT Ten_hoc_sinh") + row).toString()),
+                                   Tcvn3::fromStored(db.scalar(QStringLiteral("SELECT Khoa_hoc") + row).toString())};
+                if (course)
+                    values.swapItemsAt(0, 1);
+                return values;
+            };
+            act(scene);
+        }
+    } else if (name == QLatin1String("content")) {
+        MainWindow main;
+        MDISoanBai *workspace = openExistingFrame(main);
+        workspace->SSC_Open1->click();
+        Frm_NDLieu *content = Windows::find<Frm_NDLieu>();
+        scene.box = content->RTB_NoiDung->editor();
+        scene.button = workspace->SSCommand10;
+        scene.buttonStores = true;
+        auto *frame = qobject_cast<QMdiSubWindow *>(content->parentWidget());
+        frame->showNormal(); // a maximised window inside the workspace shows no title bar
+        scene.title = frame;
+        scene.stored = [&] {
+            if (!scene.buttonStores)
+                workspace->SSCommand10->click();
+            return QStringList{Rtf::plainText(main.db.scalar(QStringLiteral("SELECT Van_ban FROM Noi_dung WHERE Ma_mon = 1 AND "
+                                                                           "Ma_chuong_bai = 1 AND Ma_muc = 1 AND Ma_lieu = 2"))
+                                                  .toString()
+                                                  .toLatin1())
+                                   .trimmed()};
+        };
+        act(scene);
+        AppState.WorkspaceClosing = 1;
+    } else if (name == QLatin1String("test question")) {
+        TempDatabase db;
+        const FrameCodes codes{1, 2, 3, 4};
+        AppState.Ma_mon = codes.Ma_mon;
+        AppState.Ma_chuong_bai = codes.Ma_chuong_bai;
+        AppState.Ma_muc = codes.Ma_muc;
+        AppState.Ma_lieu = codes.Ma_lieu;
+        AppState.NodeEditMode = 8;
+        auto *w = new Frm_KiemTra(codes, 8);
+        Windows::adopt(w);
+        w->Open();
+        w->show();
+        w->Cmd_Them->click();
+        w->Frame_CD1n->numberBox->setText(QStringLiteral("1"));
+        w->Frame_CD1n->numberBoxes[0]->setText(QStringLiteral("1"));
+        w->Frame_CD1n->numberBoxes[1]->setText(QStringLiteral("10"));
+        scene.box = w->Frame_CD1n->richTexts[0]->editor();
+        scene.otherBox = w->Frame_CD1n->richTexts[1]->editor();
+        scene.button = w->Cmd_Dy;
+        scene.buttonStores = true;
+        scene.stored = [&] {
+            if (!scene.buttonStores)
+                w->Cmd_Dy->click();
+            const auto column = [&](const char *c) {
+                return Rtf::plainText(storedBytes(db, QStringLiteral("SELECT %1 FROM Chon_dung_135").arg(QLatin1String(c)))).trimmed();
+            };
+            return QStringList{column("Cau_hoi"), column("Dap_an")};
+        };
+        act(scene);
+        AppState.WorkspaceClosing = 1;
+    } else if (name == QLatin1String("review")) {
+        TempDatabase db;
+        AppState.Ma_mon = 3;
+        db.exec(QStringLiteral("INSERT INTO TT_Nguoc VALUES (3, 1001, ?)"), {QString::fromLatin1(Rtf::write(QTextDocument(QStringLiteral("Em hỏi"))))});
+        Database::closeAll();
+        auto *w = qobject_cast<Frm_XemYC *>(Windows::touch(QStringLiteral("Frm_XemYC")));
+        w->show();
+        scene.box = w->RichTextBox1->editor();
+        scene.button = w->Command1;
+        scene.buttonStores = true;
+        scene.stored = [&] {
+            if (!scene.buttonStores)
+                w->Command1->click();
+            return QStringList{Rtf::plainText(storedBytes(db, QStringLiteral("SELECT Yeu_cau FROM TT_Nguoc"))).trimmed()};
+        };
+        act(scene);
+    }
+    QCOMPARE(messages.count(), 0);
+    Windows::closeAll();
+    Database::closeAll();
+    AppState = AppStateRecord();
+}
+
 } // namespace
 
 class TestTyping : public QObject {
@@ -148,6 +406,72 @@ private slots:
         RegisterAuthoringWindows();
         RegisterGradesWindows();
         RegisterStudyWindows();
+        RegisterFeedbackWindows();
+    }
+
+    // A click while a word is being composed: the word goes in once, where it
+    // was typed, then the click acts; the database holds the whole word.
+    void clickWhileComposing_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("click");
+        const QStringList everywhere{"other box", "button", "same box"};
+        const std::pair<const char *, QStringList> table[] = {
+            {"node name", everywhere},      {"node purpose", everywhere},
+            {"student name", everywhere},   {"student course", {"other box", "same box"}},
+            {"content", {"button", "same box", "title"}},
+            {"test question", everywhere},  {"review", {"button", "same box"}},
+            {"search box", {"button", "same box"}},
+        };
+        for (const auto &[box, clicks] : table)
+            for (const QString &click : clicks)
+                QTest::addRow("%s, %s", box, qPrintable(click)) << QString::fromLatin1(box) << click;
+    }
+
+    void clickWhileComposing()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, click);
+        withScene(box, [&](Scene &scene) {
+            const QString otherText = scene.otherBox ? textOf(scene.otherBox) : QString();
+            QVERIFY(ready(scene.box));
+            Composing composing(scene.box);
+            typeKeys(typedKeys);
+            QTRY_COMPARE(composing.preedit, QStringLiteral("dấu"));
+            QWidget *target = click == QLatin1String("other box") ? scene.otherBox
+                              : click == QLatin1String("button")  ? scene.button
+                              : click == QLatin1String("title")   ? scene.title
+                                                                  : scene.box;
+            QVERIFY(target);
+            QStringList expected{typedText};
+            if (scene.otherBox)
+                expected << otherText;
+            auto *button = qobject_cast<QAbstractButton *>(target);
+            std::optional<QSignalSpy> clicked;
+            if (button)
+                clicked.emplace(button, &QAbstractButton::clicked);
+            const auto [widget, at] = target == scene.title ? titlePoint(target) : pointInside(target);
+            clickAt(widget, at);
+            // The click acts once the word is in.
+            if (button)
+                QTRY_COMPARE(clicked->count(), 1);
+            scene.buttonStores = scene.buttonStores && button;
+            if (scene.buttonStores) {
+                QCOMPARE(scene.stored(), expected);
+                return;
+            }
+            if (target == scene.otherBox)
+                QTRY_VERIFY(scene.otherBox->hasFocus());
+            else if (target == scene.box)
+                QTRY_COMPARE(cursorIn(scene.box), 1);
+            QTRY_COMPARE(textOf(scene.box), typedText);
+            // A second copy of the word from the input method lands nowhere.
+            QTest::qWait(500);
+            QCOMPARE(textOf(scene.box), typedText);
+            if (scene.otherBox)
+                QCOMPARE(textOf(scene.otherBox), otherText);
+            QCOMPARE(scene.stored(), expected);
+        });
     }
 
     void nodeName()

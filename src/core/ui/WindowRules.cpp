@@ -1,6 +1,7 @@
 #include "WindowRules.h"
 
 #include "AccessibleNames.h"
+#include "InputComposition.h"
 #include "ReadableText.h"
 #include "ToneMarkRows.h"
 
@@ -38,6 +39,7 @@ void ApplyWindowRules(QWidget *window)
 
 void KeepWindowRules(QWidget *window)
 {
+    InputComposition::watch();
     if (!window || window->findChild<QObject *>(QStringLiteral("WindowRules"), Qt::FindDirectChildrenOnly))
         return;
     window->installEventFilter(new WindowRulesKeeper(window));
