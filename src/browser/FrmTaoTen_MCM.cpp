@@ -16,6 +16,7 @@
 #include "NodeEditorRules.h"
 #include "NodeWrites.h"
 #include "PaintProgram.h"
+#include "PlainText.h"
 #include "PlainTextBox.h"
 #include "ReadableText.h"
 #include "Store.h"
@@ -206,7 +207,7 @@ bool FrmTaoTen_MCM::eventFilter(QObject *watched, QEvent *event)
 NodeValues FrmTaoTen_MCM::values() const
 {
     NodeValues v;
-    v.name = Text_name->text();
+    v.name = PlainText::nameForm(Text_name->text());
     v.diagramPath = AppState.DiagramPath;
     v.iconPath = AppState.IconPath;
     v.purpose = Text_MucDich->toPlainText();
@@ -313,7 +314,7 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
         throw AppError(ErrorNumber::WindowUnavailable, QStringLiteral("Cửa sổ chính đã đóng"));
     FrmMain &main = *m_main;
     const int mode = AppState.NodeEditMode;
-    const QString name = Text_name->text();
+    const QString name = PlainText::nameForm(Text_name->text());
     switch (mode) {
     case NodeEditMode::NewSubject: {
         if (IsBlankName(name)) {
@@ -405,7 +406,7 @@ void FrmTaoTen_MCM::Cmd_Dy_Click()
 
 void FrmTaoTen_MCM::openFrame()
 {
-    AppState.FrameName = Text_name->text();
+    AppState.FrameName = PlainText::nameForm(Text_name->text());
     if (IsBlankName(AppState.FrameName)) {
         refuseName(AppState.NodeEditMode);
         return;

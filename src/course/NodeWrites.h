@@ -11,7 +11,7 @@ class Store;
 class Writes;
 
 // What the node editor holds for the node when it is confirmed. Empty texts are
-// written as Null; the name is written as typed.
+// written as Null; the name comes in its stored form (PlainText::nameForm).
 struct NodeValues {
     QString name;
     QString diagramPath;

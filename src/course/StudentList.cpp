@@ -176,10 +176,10 @@ ListPlan PlanClassList(const QString &csvText, const TakenCodes &taken)
             plan.lines.append(l);
             continue;
         }
-        // Every cell goes into a one-line field.
+        // Every cell goes into a one-line name.
         for (int c = 0; c < ColumnCount; ++c) {
             const int i = at[size_t(c)];
-            l.cells << (i >= 0 && i < r.fields.size() ? PlainText::oneLineForm(r.fields.at(i)).trimmed() : QString());
+            l.cells << (i >= 0 && i < r.fields.size() ? PlainText::nameForm(r.fields.at(i)) : QString());
         }
         StudentRow &row = l.row;
         row.name = l.cells[Name];

@@ -9,7 +9,7 @@ StudentSearch::StudentSearch(StudentSearchKind kind, const QString &typed) : m_k
 {
     switch (kind) {
     case StudentSearchKind::ByName:
-        m_name = typed;
+        m_name = NameKey(typed);
         break;
     case StudentSearchKind::ByCode:
         m_code = StudentCodeOf(typed);
@@ -24,7 +24,7 @@ bool StudentSearch::matches(qint32 code, const QString &name) const
 {
     switch (m_kind) {
     case StudentSearchKind::ByName:
-        return !name.isEmpty() && SameTonePlacement(name, m_name);
+        return !m_name.isEmpty() && NameKey(name) == m_name;
     case StudentSearchKind::ByCode:
         return code == m_code;
     case StudentSearchKind::Approximate:

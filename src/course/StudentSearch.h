@@ -5,9 +5,10 @@
 
 class RecordCursor;
 
-// The three ways the search window looks for students: the whole name exactly
-// as typed (the tone marks of "Thuý" and "Thúy" may stand in either place), the code, or any part of the name with case and tone marks not
-// counting ("Gần đúng").
+// The three ways the search window looks for students: the whole name, with
+// case, blanks around and between the words and the place of the tone marks
+// ("Thuý", "Thúy") not counting (NameKey); the code; or any part of the name
+// with case, blanks and tone marks not counting at all ("Gần đúng").
 enum class StudentSearchKind { ByName, ByCode, Approximate };
 
 // What one search looks for, made from the typed text.
@@ -23,7 +24,7 @@ public:
 
 private:
     StudentSearchKind m_kind;
-    QString m_name;   // exact name, or the folded part for an approximate search
+    QString m_name;   // the name's key, or the folded part for an approximate search
     qint32 m_code = 0;
 };
 

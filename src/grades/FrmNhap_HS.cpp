@@ -9,6 +9,7 @@
 #include "Helpers.h"
 #include "Messages.h"
 #include "Numbers.h"
+#include "PlainText.h"
 #include "PlainTextBox.h"
 #include "Schema.h"
 #include "Store.h"
@@ -300,9 +301,9 @@ StudentRow FrmNhap_HS::entry() const
 {
     StudentRow e;
     e.code = Numbers::BoxInt32(MEB_Nhap_HS->text(), Label1->text());
-    e.name = Text1_Nhap_HS->text();
-    e.className = Text2_Nhap_HS->text();
-    e.course = Text3_nhap_HS->text();
+    e.name = PlainText::nameForm(Text1_Nhap_HS->text());
+    e.className = PlainText::nameForm(Text2_Nhap_HS->text());
+    e.course = PlainText::nameForm(Text3_nhap_HS->text());
     e.sex = Check1_Nhap_HS->isChecked() ? 1 : 0;
     if (!MEB1_nhap_HS->text().isEmpty())
         e.year = Numbers::BoxInt16(MEB1_nhap_HS->text(), Label6->text());

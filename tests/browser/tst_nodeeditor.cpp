@@ -432,14 +432,14 @@ private slots:
         QCOMPARE(messages.count(), 0);
         const QVariantList r = row(main.db, QStringLiteral("SELECT * FROM Mon WHERE rowid = 4"));
         QCOMPARE(r.value(0).toInt(), 4);
-        QCOMPARE(r.value(1).toString(), stored(QStringLiteral("  Tin học ")));
+        QCOMPARE(r.value(1).toString(), stored(QStringLiteral("Tin học")));
         QCOMPARE(r.value(2).toString(), programFolderFile(main.db, QStringLiteral("toan.bmp")));
         QCOMPARE(r.value(3).toInt(), 0);
         QVERIFY(IsPasswordHash(r.value(4).toString()));
         QVERIFY(PasswordMatches(QStringLiteral("bí mật"), r.value(4).toString()));
         QCOMPARE(r.value(5).toString(), programFolderFile(main.db, QStringLiteral("chuong1.bmp")));
         QCOMPARE(r.value(6).toString(), stored(QStringLiteral("Dòng một\nDòng hai")));
-        QCOMPARE(items(main.w->List_Mon).last(), QStringLiteral("  Tin học "));
+        QCOMPARE(items(main.w->List_Mon).last(), QStringLiteral("Tin học"));
         QCOMPARE(AppState.NodeEditMode, qint16(1));
     }
 
@@ -648,6 +648,50 @@ private slots:
         QCOMPARE(items(main.w->List_Mon).last(), QStringLiteral("Ấn Độ - Việt Nam"));
     }
 
+    // A name keeps no blank around it and one between its words, in the list,
+    // in its row and on the way to the workspace.
+    void namesAreStoredWithoutStrayBlanks_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("table"); // empty for a frame: its name goes on to the workspace
+        const QStringList frame{"subject:" + theory, "chapter:Chương 1", "section:Mục 1.1"};
+        QTest::newRow("new subject") << QStringList{"system"} << false << "Mon";
+        QTest::newRow("edit chapter") << QStringList{"subject:" + theory, "chapter:Chương 1"} << true << "Chuong_bai";
+        QTest::newRow("new section") << QStringList{"subject:" + theory, "chapter:Chương 1"} << false << "Muc";
+        QTest::newRow("new frame") << frame << false << "";
+        QTest::newRow("edit frame") << QStringList(frame) + QStringList{"frame:Liều 2"} << true << "";
+    }
+
+    void namesAreStoredWithoutStrayBlanks()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, edit);
+        QFETCH(QString, table);
+        Windows::registerFactory(QStringLiteral("MDISoanBai"), fakeWorkspace);
+        MessageScript messages;
+        MainWindow main;
+        run(main, steps);
+        const QString name = QStringLiteral("Trần Thúy Hòa");
+        withEditor(main, edit, [&](FrmTaoTen_MCM *e) {
+            e->Text_name->setText(QStringLiteral("  Trần   Thúy Hòa "));
+            e->Cmd_Dy->click();
+        });
+        QCOMPARE(messages.count(), 0);
+        if (table.isEmpty()) {
+            QCOMPARE(AppState.FrameName, name);
+            return;
+        }
+        const int level = table == QLatin1String("Mon") ? 1 : table == QLatin1String("Chuong_bai") ? 2 : 3;
+        QVERIFY2(items(main.w->listOf(level)).contains(name), qPrintable(items(main.w->listOf(level)).join(u'/')));
+        const QString column = level == 1 ? QStringLiteral("Ten_mon") : level == 2 ? QStringLiteral("Ten_chuong_bai")
+                                                                                 : QStringLiteral("Ten_muc");
+        QCOMPARE(main.db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column),
+                                {QString::fromLatin1(Tcvn3::encode(name))})
+                     .toInt(),
+                 1);
+    }
+
     void anUnstorablePasswordIsRefused()
     {
         MessageScript messages;
@@ -773,9 +817,9 @@ private slots:
             e->Cmd_Dy->click();
         });
         QCOMPARE(row(main.db, QStringLiteral("SELECT * FROM Muc WHERE Ma_muc = 2")),
-                 (QVariantList{1, 1, 2, stored(QStringLiteral(" Mục \"kép\" ")),
+                 (QVariantList{1, 1, 2, stored(QStringLiteral("Mục \"kép\"")),
                                programFolderFile(main.db, QStringLiteral("toan.bmp")), stored("Mới")}));
-        QCOMPARE(items(main.w->List_Muc), QStringList({"Mục 1.1", " Mục \"kép\" "}));
+        QCOMPARE(items(main.w->List_Muc), QStringList({"Mục 1.1", "Mục \"kép\""}));
         QVERIFY(!main.w->Data_Muc.isOpen());
 
         run(main, {"subject:" + theory, "chapter:Chương 1"});
@@ -848,7 +892,7 @@ private slots:
         });
         QCOMPARE(int(AppState.Ma_lieu), code);
         QCOMPARE(int(AppState.Ma_muc), section);
-        QCOMPARE(AppState.FrameName, QStringLiteral(" Liều mới "));
+        QCOMPARE(AppState.FrameName, QStringLiteral("Liều mới"));
         QCOMPARE(AppState.NodeEditMode, qint16(4));
     }
 

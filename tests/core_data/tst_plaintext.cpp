@@ -46,6 +46,27 @@ private slots:
         QCOMPARE(PlainText::oneLineForm(typed), stored);
     }
 
+    void namesKeepSingleInnerBlanksOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Telex blank at the end") << QStringLiteral("Trần Thúy Hòa ") << QStringLiteral("Trần Thúy Hòa");
+        QTest::newRow("blanks before") << QStringLiteral("   10A1") << QStringLiteral("10A1");
+        QTest::newRow("runs inside") << QStringLiteral("Nguyễn   Thị\tÁnh") << QStringLiteral("Nguyễn Thị Ánh");
+        QTest::newRow("no-break spaces") << QStringLiteral("Khoá\u00a0\u00a02026\u00a0") << QStringLiteral("Khoá 2026");
+        QTest::newRow("pasted lines") << QStringLiteral("Chương 1\r\n  Mở đầu\n") << QStringLiteral("Chương 1 Mở đầu");
+        QTest::newRow("typographic forms") << QStringLiteral(" Bài “một” – đọc… ") << QStringLiteral("Bài \"một\" - đọc...");
+        QTest::newRow("only blanks") << QStringLiteral(" \t ") << QString();
+        QTest::newRow("as typed") << QStringLiteral("Vẽ d'art") << QStringLiteral("Vẽ d'art");
+    }
+
+    void namesKeepSingleInnerBlanksOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(PlainText::nameForm(typed), stored);
+    }
+
     void firstCharacterWithoutByte_data()
     {
         QTest::addColumn<QString>("text");

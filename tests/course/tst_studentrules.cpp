@@ -128,8 +128,14 @@ private slots:
         const int near = int(StudentSearchKind::Approximate);
         QTest::newRow("name: whole name") << byName << "Nguyễn Văn An" << 1 << "Nguyễn Văn An" << true;
         QTest::newRow("name: a part finds nothing") << byName << "Văn An" << 1 << "Nguyễn Văn An" << false;
-        QTest::newRow("name: blanks count") << byName << "Nguyễn Văn An " << 1 << "Nguyễn Văn An" << false;
-        QTest::newRow("name: case counts") << byName << "nguyễn văn an" << 1 << "Nguyễn Văn An" << false;
+        QTest::newRow("name: a Telex blank at the end") << byName << "Nguyễn Văn An " << 1 << "Nguyễn Văn An" << true;
+        QTest::newRow("name: a stored blank at the end") << byName << "Trần Thuý Hoà" << 1 << "Trần Thúy Hòa " << true;
+        QTest::newRow("name: blanks around and between") << byName << "  Trần  Thúy   Hòa" << 1 << "Trần Thúy Hòa" << true;
+        QTest::newRow("name: case does not count") << byName << "nguyễn thị hoà" << 1 << "Nguyễn Thị Hòa" << true;
+        QTest::newRow("name: capitals with tone marks") << byName << "NGUYỄN THỊ ÁNH" << 1 << "Nguyễn Thị Ánh" << true;
+        QTest::newRow("name: tone marks count") << byName << "Tran Thuy Hoa" << 1 << "Trần Thúy Hòa" << false;
+        QTest::newRow("name: blanks inside words count") << byName << "Trần Th úy Hòa" << 1 << "Trần Thúy Hòa" << false;
+        QTest::newRow("name: only blanks finds nobody") << byName << "  " << 1 << " " << false;
         QTest::newRow("name: apostrophe as written") << byName << "Lê Thị D'Ly" << 1 << "Lê Thị D'Ly" << true;
         QTest::newRow("name: either tone placement") << byName << "Nguyễn Thị Thuý" << 1 << "Nguyễn Thị Thúy" << true;
         QTest::newRow("name: another tone") << byName << "Nguyễn Thị Thùy" << 1 << "Nguyễn Thị Thúy" << false;
@@ -144,6 +150,8 @@ private slots:
         QTest::newRow("near: capital with tone mark") << near << "ANH" << 1 << "Nguyễn Thị Ánh" << true;
         QTest::newRow("near: apostrophe") << near << "d'ly" << 1 << "Lê Thị D'Ly" << true;
         QTest::newRow("near: blanks typed around") << near << "  van   an " << 1 << "Nguyễn Văn An" << true;
+        QTest::newRow("near: either tone placement, any case") << near << "thuý hoà " << 1 << "TRẦN THÚY HÒA" << true;
+        QTest::newRow("near: a stored blank at the end") << near << "trần thúy hòa" << 1 << "Trần  Thúy Hòa " << true;
         QTest::newRow("near: other letters") << near << "binh" << 1 << "Nguyễn Văn An" << false;
     }
     void search()

@@ -60,7 +60,12 @@ private slots:
         QTest::addColumn<int>("option"); // 1 by name, 2 by code, 3 any part
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("by name: exact") << 1 << "Nguyễn Văn An" << QStringList{"1 21 Nguyễn Văn An"};
+        QTest::newRow("by name: the whole name, any case")
+            << 1 << "Nguyễn Văn An" << QStringList{"1 21 Nguyễn Văn An", "2 22 nguyễn văn an"};
+        QTest::newRow("by name: every spelling of a name")
+            << 1 << "trần thuý hoà " << QStringList{"1 26 Trần Thúy Hòa ", "2 27 Trần Thuý Hoà"};
+        QTest::newRow("any part: every spelling of a name")
+            << 3 << " THÚY  HÒA" << QStringList{"1 26 Trần Thúy Hòa ", "2 27 Trần Thuý Hoà"};
         QTest::newRow("by name: a part finds nothing") << 1 << "Văn An" << QStringList{};
         QTest::newRow("by name: an apostrophe as written") << 1 << "Lê Thị D'Ly" << QStringList{"1 23 Lê Thị D'Ly"};
         QTest::newRow("by code") << 2 << "22" << QStringList{"1 22 nguyễn văn an"};
@@ -86,6 +91,9 @@ private slots:
         addNamed(r.db, 24, QStringLiteral("Hoàng Đức"));
         addNamed(r.db, 25, QStringLiteral("Ổn Thị Trùng"));
         addNamed(r.db, 25, QStringLiteral("Lê Trùng"));
+        // An older file keeps the blank that Telex typed after the name.
+        addNamed(r.db, 26, QStringLiteral("Trần Thúy Hòa "));
+        addNamed(r.db, 27, QStringLiteral("Trần Thuý Hoà"));
         FrmNhap_HS *w = r.open();
         QStringList got;
         search(w, [&](Frm_TimHS *s) {

@@ -48,6 +48,11 @@ QString oneLineForm(const QString &text)
     return out;
 }
 
+QString nameForm(const QString &text)
+{
+    return oneLineForm(text).simplified();
+}
+
 QString firstUnstorable(const QString &text)
 {
     // Letters typed in decomposed form ("tổ hợp" as base letter and marks) are

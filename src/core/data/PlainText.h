@@ -17,6 +17,12 @@ QString storableForm(const QString &text);
 // (CR LF, CR, LF, the line and paragraph separators) a blank.
 QString oneLineForm(const QString &text);
 
+// The form in which a one-line name is stored (a subject, chapter, section or
+// frame name, a student's name, class or course, a code): oneLineForm without
+// blanks before or after, and each run of blanks inside one blank. A Telex
+// user ends a word with a blank; the name does not keep it.
+QString nameForm(const QString &text);
+
 // The first character of the text (after storableForm) that has no TCVN3 byte,
 // or an empty text when every character is storable.
 QString firstUnstorable(const QString &text);

@@ -180,3 +180,8 @@ bool SameTonePlacement(const QString &a, const QString &b)
         return true;
     return PlaceTones(a, ToneStyle::New) == PlaceTones(b, ToneStyle::New);
 }
+
+QString NameKey(const QString &name)
+{
+    return PlaceTones(name.simplified().toLower(), ToneStyle::New);
+}

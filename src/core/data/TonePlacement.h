@@ -16,3 +16,9 @@ QString PlaceTones(const QString &text, ToneStyle style);
 // True when the two texts are equal once their tone marks stand in the same
 // places: "Hoà Bình" equals "Hòa Bình"; case and blanks still count.
 bool SameTonePlacement(const QString &a, const QString &b);
+
+// The form in which two names are one name: small letters, one blank between
+// words and none around them, every tone mark in its new-style place. The
+// letters and their marks still count: "trần thuý hoà " and "Trần Thúy Hòa" are
+// one name, "Hoà" and "Hoa" are two.
+QString NameKey(const QString &name);
