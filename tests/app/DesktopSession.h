@@ -21,8 +21,9 @@
 class DesktopSession {
 public:
     enum class Kind { Fcitx, IBus };
+    enum class Style { Telex, Vni };
 
-    explicit DesktopSession(Kind kind) : m_kind(kind) {}
+    explicit DesktopSession(Kind kind, Style style = Style::Telex) : m_kind(kind), m_style(style) {}
     ~DesktopSession() { stop(); }
 
     // Where the session's parts are missing: the packages to install, or empty.
@@ -84,11 +85,20 @@ public:
                                                                "[Groups/0/Items/1]\nName=unikey\nLayout=\n\n"
                                                                "[GroupOrder]\n0=Telex\n");
             writeFile(QStringLiteral("config/fcitx5/config"), "[Behavior]\nActiveByDefault=True\nShareInputState=All\n");
+            QDir(path("config")).mkpath(QStringLiteral("fcitx5/conf"));
+            writeFile(QStringLiteral("config/fcitx5/conf/unikey.conf"),
+                      m_style == Style::Vni ? "InputMethod=VNI\n" : "InputMethod=Telex\n");
             launch(QStringLiteral("fcitx5"), {"--disable=all", "--enable=unikey,xcb,dbus,dbusfrontend,keyboard"}, m_env);
             if (!pollUntil([&] { return output(QStringLiteral("fcitx5-remote"), {"-n"}) == QLatin1String("unikey"); }))
                 return failed(why, QStringLiteral("fcitx5 did not answer with Unikey"));
             m_env.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("fcitx"));
         } else {
+            // ibus-unikey reads its settings through GSettings: a key file of the session's own.
+            QDir(path("config")).mkpath(QStringLiteral("glib-2.0/settings"));
+            writeFile(QStringLiteral("config/glib-2.0/settings/keyfile"),
+                      m_style == Style::Vni ? "[org/freedesktop/ibus/engine/unikey]\ninput-method='vni'\n"
+                                            : "[org/freedesktop/ibus/engine/unikey]\ninput-method='telex'\n");
+            m_env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
             launch(QStringLiteral("ibus-daemon"),
                    {"--panel=disable", "--emoji-extension=disable", "--config=disable", "--cache=none"}, m_env);
             // "ibus engine NAME" also sets the keyboard layout, which Xvfb may refuse; the engine is what counts.
@@ -213,6 +223,7 @@ private:
     }
 
     Kind m_kind;
+    Style m_style;
     QTemporaryDir m_dir;
     QProcessEnvironment m_env;
     std::vector<std::unique_ptr<QProcess>> m_processes;

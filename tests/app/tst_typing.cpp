@@ -21,6 +21,7 @@
 #include "Tcvn3.h"
 #include "TestPanel.h"
 #include "TestRun.h"
+#include "TonePlacement.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -48,6 +50,18 @@ constexpr const char *skipMark = "DAYHOC_TYPING_SKIP";
 DesktopSession::Kind kindOfRun()
 {
     return qgetenv("DAYHOC_INPUT_METHOD") == "ibus" ? DesktopSession::Kind::IBus : DesktopSession::Kind::Fcitx;
+}
+
+// The session's input method takes Telex or VNI (DAYHOC_TYPING_STYLE=vni).
+bool vni()
+{
+    return qgetenv("DAYHOC_TYPING_STYLE") == "vni";
+}
+
+// The keys that type a text in the session's style.
+QString keys(const char *telex, const char *vniKeys)
+{
+    return QString::fromLatin1(vni() ? vniKeys : telex);
 }
 
 // Keys as a person types them, through the X server to the focused window.
@@ -87,12 +101,12 @@ bool focusOn(QWidget *box)
 }
 
 // The input method takes a window's keys once it has made that window's input
-// context: "aa " turns into "â " from then on. Types it until it does, then
+// context: "aa " (VNI "a6 ") turns into "â " from then on. Types it until it does, then
 // empties the box again.
 bool inputMethodReady(QWidget *box, const std::function<QString()> &text, const std::function<void()> &clear)
 {
     for (int attempt = 0; attempt < 20; ++attempt) {
-        typeKeys(QStringLiteral("aa "));
+        typeKeys(keys("aa ", "a6 "));
         const bool composed = QTest::qWaitFor([&] { return text().contains(QStringLiteral("â ")); }, 1500);
         clear();
         if (composed)
@@ -197,7 +211,6 @@ struct Scene {
     bool buttonStores = false; // the button is the window's own save command
 };
 
-const QString typedKeys = QStringLiteral("Tieesng Vieejt cos daaus");
 const QString typedText = QStringLiteral("Tiếng Việt có dấu");
 
 // What the input method is composing in a box, as its events tell.
@@ -436,7 +449,7 @@ private slots:
             const QString otherText = scene.otherBox ? textOf(scene.otherBox) : QString();
             QVERIFY(ready(scene.box));
             Composing composing(scene.box);
-            typeKeys(typedKeys);
+            typeKeys(keys("Tieesng Vieejt cos daaus", "Tie61ng Vie65t co1 da61u"));
             QTRY_COMPARE(composing.preedit, QStringLiteral("dấu"));
             QWidget *target = click == QLatin1String("other box") ? scene.otherBox
                               : click == QLatin1String("button")  ? scene.button
@@ -474,6 +487,47 @@ private slots:
         });
     }
 
+    // Telex and VNI users end a word with a blank: the name is stored without
+    // it and every spelling of it finds the student.
+    void aNameTypedWithItsBlankIsFoundEveryWay()
+    {
+        MessageScript messages;
+        TempDatabase db;
+        Database::closeAll();
+        auto *w = qobject_cast<FrmNhap_HS *>(Windows::touch(QStringLiteral("FrmNhap_HS")));
+        w->show();
+        w->Cmd5_Nhap_HS->click();
+        w->MEB_Nhap_HS->setText(QStringLiteral("1001"));
+        QVERIFY(ready(w->Text1_Nhap_HS));
+        typeKeys(keys("Traanf Thuys Hoaf ", "Tra62n Thuy1 Hoa2 "));
+        // Unikey places the marks by its own style: "Thúy Hòa" or "Thuý Hoà".
+        QTRY_COMPARE(NameKey(w->Text1_Nhap_HS->text()), NameKey(QStringLiteral("Trần Thúy Hòa")));
+        const QString typed = w->Text1_Nhap_HS->text();
+        QVERIFY(typed.endsWith(QLatin1Char(' ')));
+        w->Cmd6_Nhap_HS->click();
+        QCOMPARE(Tcvn3::fromStored(db.scalar(QStringLiteral("SELECT Ten_hoc_sinh FROM Hoc_sinh")).toString()), typed.trimmed());
+        QStringList found;
+        ModalScript script([&](QWidget *window) {
+            auto *s = qobject_cast<Frm_TimHS *>(window);
+            const std::pair<QRadioButton *, QString> searches[] = {
+                {s->Option1, QStringLiteral("Trần Thuý Hoà")}, {s->Option1, QStringLiteral("Trần Thúy Hòa ")},
+                {s->Option1, QStringLiteral("trần  thuý hoà")}, {s->Option3, QStringLiteral("THUY HOA ")}};
+            for (const auto &[option, text] : searches) {
+                option->click();
+                s->Text1->setText(text);
+                s->Command1->click();
+                found << s->Grid1->model()->index(0, 1).data().toString();
+            }
+            s->Command3->click();
+        });
+        w->Cmd8_Nhap_HS->click();
+        QCOMPARE(found, QStringList(4, QStringLiteral("1001")));
+        QCOMPARE(messages.count(), 0);
+        Windows::closeAll();
+        Database::closeAll();
+        AppState = AppStateRecord();
+    }
+
     void nodeName()
     {
         MessageScript messages;
@@ -490,7 +544,7 @@ private slots:
                 return;
             QVERIFY(ready(e->Text_name));
             Composing composing(e->Text_name);
-            typeKeys(QStringLiteral("Tieengs Vieejt"));
+            typeKeys(keys("Tieengs Vieejt", "Tie61ng Vie65t"));
             // The last word is still being composed: the box's value holds only what was committed.
             QTRY_COMPARE(composing.preedit, QStringLiteral("Việt"));
             QCOMPARE(e->Text_name->text(), QStringLiteral("Tiếng "));
@@ -521,7 +575,7 @@ private slots:
         QTRY_COMPARE(w->MEB_Nhap_HS->text(), QStringLiteral("1001"));
         QVERIFY(focusOn(w->Text1_Nhap_HS));
         Composing composing(w->Text1_Nhap_HS);
-        typeKeys(QStringLiteral("Nguyeenx Thij Asnh"));
+        typeKeys(keys("Nguyeenx Thij Asnh", "Nguye64n Thi5 A1nh"));
         QTRY_COMPARE(composing.preedit, QStringLiteral("Ánh"));
         QCOMPARE(w->Text1_Nhap_HS->text(), QStringLiteral("Nguyễn Thị "));
         w->Cmd6_Nhap_HS->setFocus(Qt::MouseFocusReason);
@@ -545,9 +599,9 @@ private slots:
         QVERIFY(content);
         QTextEdit *editor = content->RTB_NoiDung->editor();
         QVERIFY(ready(editor));
-        typeKeys(QStringLiteral("Tieengs "));
+        typeKeys(keys("Tieengs ", "Tie61ng "));
         pressKey(QStringLiteral("ctrl+b"));
-        typeKeys(QStringLiteral("Vieejt"));
+        typeKeys(keys("Vieejt", "Vie65t"));
         // Composing: shown underlined in the text, not yet part of it.
         QTRY_COMPARE(editor->textCursor().block().layout()->preeditAreaText(), QStringLiteral("Việt"));
         bool underlined = false;
@@ -591,7 +645,7 @@ private slots:
         QTextEdit *question = w->Frame_CD1n->richTexts[0]->editor();
         QVERIFY(ready(question));
         Composing composing(question);
-        typeKeys(QStringLiteral("Tieengs Vieejt"));
+        typeKeys(keys("Tieengs Vieejt", "Tie61ng Vie65t"));
         QTRY_COMPARE(composing.preedit, QStringLiteral("Việt"));
         QCOMPARE(question->toPlainText(), QStringLiteral("Tiếng "));
         w->Frame_CD1n->numberBox->setText(QStringLiteral("1"));
@@ -651,7 +705,7 @@ int main(int argc, char *argv[])
         return QTest::qExec(&test, argc, argv);
     }
     QCoreApplication app(argc, argv);
-    DesktopSession session(kindOfRun());
+    DesktopSession session(kindOfRun(), vni() ? DesktopSession::Style::Vni : DesktopSession::Style::Telex);
     const char *name = kindOfRun() == DesktopSession::Kind::IBus ? "IBus" : "fcitx5";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString missing = session.missing();
