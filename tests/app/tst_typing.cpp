@@ -255,6 +255,41 @@ int boxShowing(const MatchTestWindow *w, int k)
     return -1;
 }
 
+// "Soạn bài" with the system password, as a new subject needs it.
+void enterSystemAuthoring(MainWindow &main)
+{
+    main.authoring();
+    PasswordAnswers answers({systemPassword});
+    main.w->SSC_KeySystem->click();
+}
+
+// The register on its database, a new student being entered.
+FrmNhap_HS *openRegisterForANewStudent()
+{
+    Database::closeAll();
+    auto *w = qobject_cast<FrmNhap_HS *>(Windows::touch(QStringLiteral("FrmNhap_HS")));
+    w->show();
+    w->Cmd5_Nhap_HS->click();
+    return w;
+}
+
+// The test editor of a frame, a new choose-correct test started.
+Frm_KiemTra *openTestEditor()
+{
+    const FrameCodes codes{1, 2, 3, 4};
+    AppState.Ma_mon = codes.Ma_mon;
+    AppState.Ma_chuong_bai = codes.Ma_chuong_bai;
+    AppState.Ma_muc = codes.Ma_muc;
+    AppState.Ma_lieu = codes.Ma_lieu;
+    AppState.NodeEditMode = 8;
+    auto *w = new Frm_KiemTra(codes, 8);
+    Windows::adopt(w);
+    w->Open();
+    w->show();
+    w->Cmd_Them->click();
+    return w;
+}
+
 // Opens the window of a box named in the click table, lets the test act on it
 // and closes everything again.
 void withScene(const QString &name, const std::function<void(Scene &)> &act)
@@ -263,11 +298,7 @@ void withScene(const QString &name, const std::function<void(Scene &)> &act)
     Scene scene;
     if (name.startsWith(QLatin1String("node"))) {
         MainWindow main;
-        main.authoring();
-        {
-            PasswordAnswers answers({systemPassword});
-            main.w->SSC_KeySystem->click();
-        }
+        enterSystemAuthoring(main);
         ModalScript script([&](QWidget *w) {
             auto *e = qobject_cast<FrmTaoTen_MCM *>(w);
             if (!e)
@@ -354,17 +385,7 @@ void withScene(const QString &name, const std::function<void(Scene &)> &act)
         AppState.WorkspaceClosing = 1;
     } else if (name == QLatin1String("test question")) {
         TempDatabase db;
-        const FrameCodes codes{1, 2, 3, 4};
-        AppState.Ma_mon = codes.Ma_mon;
-        AppState.Ma_chuong_bai = codes.Ma_chuong_bai;
-        AppState.Ma_muc = codes.Ma_muc;
-        AppState.Ma_lieu = codes.Ma_lieu;
-        AppState.NodeEditMode = 8;
-        auto *w = new Frm_KiemTra(codes, 8);
-        Windows::adopt(w);
-        w->Open();
-        w->show();
-        w->Cmd_Them->click();
+        Frm_KiemTra *w = openTestEditor();
         w->Frame_CD1n->numberBox->setText(QStringLiteral("1"));
         w->Frame_CD1n->numberBoxes[0]->setText(QStringLiteral("1"));
         w->Frame_CD1n->numberBoxes[1]->setText(QStringLiteral("10"));
@@ -493,10 +514,7 @@ private slots:
     {
         MessageScript messages;
         TempDatabase db;
-        Database::closeAll();
-        auto *w = qobject_cast<FrmNhap_HS *>(Windows::touch(QStringLiteral("FrmNhap_HS")));
-        w->show();
-        w->Cmd5_Nhap_HS->click();
+        FrmNhap_HS *w = openRegisterForANewStudent();
         w->MEB_Nhap_HS->setText(QStringLiteral("1001"));
         QVERIFY(ready(w->Text1_Nhap_HS));
         typeKeys(keys("Traanf Thuys Hoaf ", "Tra62n Thuy1 Hoa2 "));
@@ -532,11 +550,7 @@ private slots:
     {
         MessageScript messages;
         MainWindow main;
-        main.authoring();
-        {
-            PasswordAnswers answers({systemPassword});
-            main.w->SSC_KeySystem->click();
-        }
+        enterSystemAuthoring(main);
         bool typed = false;
         ModalScript script([&](QWidget *w) {
             auto *e = qobject_cast<FrmTaoTen_MCM *>(w);
@@ -564,10 +578,7 @@ private slots:
     {
         MessageScript messages;
         TempDatabase db;
-        Database::closeAll();
-        auto *w = qobject_cast<FrmNhap_HS *>(Windows::touch(QStringLiteral("FrmNhap_HS")));
-        w->show();
-        w->Cmd5_Nhap_HS->click();
+        FrmNhap_HS *w = openRegisterForANewStudent();
         QVERIFY(ready(w->Text1_Nhap_HS));
         // The code box takes its keys itself: each letter is refused as it is typed, the digits stay.
         QVERIFY(focusOn(w->MEB_Nhap_HS));
@@ -631,17 +642,7 @@ private slots:
     {
         MessageScript messages;
         TempDatabase db;
-        const FrameCodes codes{1, 2, 3, 4};
-        AppState.Ma_mon = codes.Ma_mon;
-        AppState.Ma_chuong_bai = codes.Ma_chuong_bai;
-        AppState.Ma_muc = codes.Ma_muc;
-        AppState.Ma_lieu = codes.Ma_lieu;
-        AppState.NodeEditMode = 8;
-        auto *w = new Frm_KiemTra(codes, 8);
-        Windows::adopt(w);
-        w->Open();
-        w->show();
-        w->Cmd_Them->click();
+        Frm_KiemTra *w = openTestEditor();
         QTextEdit *question = w->Frame_CD1n->richTexts[0]->editor();
         QVERIFY(ready(question));
         Composing composing(question);
