@@ -1,6 +1,9 @@
-// Speed of bringing an old database across: the Jet reader over the test
-// fixtures, and the conversion and writing of 100,000 generated rows.
+// Speed of bringing an old database across: the whole command on a school's
+// file grown to 150 frames of 1 MB (its peak memory) and on the school test
+// file, beside mdb-export of the same tables; the Jet reader over the test
+// fixtures; the conversion and writing of 100,000 generated rows.
 #include "BenchTiming.h"
+#include "LargeJetFile.h"
 #include "JetConvert.h"
 #include "JetReader.h"
 #include "JetTargets.h"
@@ -11,9 +14,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -83,12 +88,75 @@ JetColumn::Kind oldKind(JetTargets::Kind kind)
     }
 }
 
+// Runs a program to its end, its standard output thrown away; the seconds it took.
+double runSeconds(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        std::printf("  (%s %s ended with %d)\n", qPrintable(program), qPrintable(args.join(u' ')), p.exitCode());
+    return t.nsecsElapsed() / 1e9;
+}
+
+// The largest resident memory of any child ended so far, children's children included, in MB.
+long childrenPeakMb()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// The whole command, as a user runs it, beside mdb-export of the same tables.
+void wholeCommand(const QString &tool, const QString &oldFile, const QStringList &tables, qint64 rows,
+                  const char *what, int runs)
+{
+    QTemporaryDir dir;
+    int n = 0;
+    const double ours = bestSeconds(runs, [&] {
+        runSeconds(tool, {QStringLiteral("import-mdb"), oldFile, QDir(dir.path()).filePath(QStringLiteral("new%1.mdb").arg(++n))});
+    });
+    const double theirs = bestSeconds(runs, [&] {
+        for (const QString &table : tables)
+            runSeconds(QStringLiteral("mdb-export"), {oldFile, table});
+    });
+    std::printf("%s: import-mdb %.0f rows/s (%.3f s), mdb-export of the same tables %.0f rows/s (%.3f s); goal: at "
+                "least as fast\n",
+                what, rows / ours, ours, rows / theirs, theirs);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QDir fixtures(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../tests/jetimport/fixtures")));
+    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/dayhoc-tool"));
+    const QString school = fixtures.filePath(QStringLiteral("school-1252-V2000.mdb"));
+    const QStringList ourTables = {"Mon",     "Chuong_bai",   "Muc",      "Noi_dung", "QLHeThong", "Chon_dung_135",
+                                   "Ghep_doi_34", "Ghep_doi_45", "Diem_mon_hoc", "Hoc_sinh", "Diem_TG",   "TT_Nguoc"};
+
+    // 150 frames of 1 MB each: memory must not grow with the file (measured
+    // first, while no other child has run).
+    {
+        QTemporaryDir dir;
+        const QString large = QDir(dir.path()).filePath(QStringLiteral("large.mdb"));
+        if (!LargeJetFile::make(school, large, 150, 1000000)) {
+            std::printf("large file: the school test file is not the one the generator knows\n");
+            return 1;
+        }
+        const double seconds = runSeconds(tool, {QStringLiteral("import-mdb"), large, QDir(dir.path()).filePath(QStringLiteral("new.mdb"))});
+        const long peak = childrenPeakMb();
+        std::printf("150 frames x 1 MB (old file %lld MB): import-mdb %.1f s, peak memory %ld MB (goal < 256 MB)\n",
+                    static_cast<long long>(QFileInfo(large).size() >> 20), seconds, peak);
+        // mdb-export writes only the first 200,000 or so characters of each memo.
+        wholeCommand(tool, large, ourTables, 152 + 19, "150 frames x 1 MB (mdb-export cuts each memo short)", 1);
+    }
+    wholeCommand(tool, school, ourTables, 21, "school test file", 5);
 
     // The reader: every row of every table of the three fixtures.
     qint64 rowsRead = 0;

@@ -86,12 +86,13 @@ char16_t charOf(Page page, unsigned char byte)
 std::optional<QByteArray> bytesOf(const QString &text, Page page, qsizetype *badIndex)
 {
     const Table &t = table(page);
-    QByteArray out;
-    out.resize(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *o = out.data();
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.utf16());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = in[i];
         if (c < 0x80) {
-            out[i] = char(c);
+            o[i] = char(c);
             continue;
         }
         const auto it = t.bytes.constFind(c);
@@ -100,7 +101,7 @@ std::optional<QByteArray> bytesOf(const QString &text, Page page, qsizetype *bad
                 *badIndex = i;
             return std::nullopt;
         }
-        out[i] = char(*it);
+        o[i] = char(*it);
     }
     return out;
 }
@@ -118,6 +119,16 @@ int vietnameseLetters(const QByteArray &tcvn3)
 
 void Chooser::add(const QString &text)
 {
+    // Plain ASCII (most of a rich text) reads the same under both pages.
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.utf16());
+    bool ascii = true;
+    for (qsizetype i = 0, n = text.size(); i < n && ascii; ++i)
+        ascii = in[i] < 0x80;
+    if (ascii) {
+        ++m_mapped[0];
+        ++m_mapped[1];
+        return;
+    }
     const Page pages[] = {Page::Cp1252, Page::Cp1258};
     for (int i = 0; i < 2; ++i) {
         if (const auto bytes = bytesOf(text, pages[i])) {

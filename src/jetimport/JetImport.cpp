@@ -39,6 +39,11 @@ struct LeftOut {
 // Thrown inside the write to undo it: the file is not to be written.
 struct NotWritten {};
 
+// Thrown inside the write to undo it: its texts read back under another page.
+struct ReadAgain {
+    JetCodePage::Page page;
+};
+
 const JetTargets::Table *targetNamed(const QString &name)
 {
     for (const JetTargets::Table &t : JetTargets::tables()) {
@@ -133,31 +138,6 @@ std::vector<Plan> plan(const JetReader &reader, const QList<TableSource> &source
     return plans;
 }
 
-// The page a Jet 4 file's texts are undone by, from every text it holds: a
-// first reading of the file that keeps none of them.
-JetCodePage::Page choosePage(const JetReader &reader, const std::vector<Plan> &plans)
-{
-    JetCodePage::Chooser chooser;
-    for (const Plan &p : plans) {
-        if (!p.readable)
-            continue;
-        QList<int> texts;
-        for (int pos = 0; pos < p.target->columns.size(); ++pos) {
-            const int c = p.source.columns[pos];
-            if (c >= 0 && isText(p.target->columns[pos].kind) && p.columns[c].kind == JetColumn::Kind::Text)
-                texts << c;
-        }
-        if (texts.isEmpty())
-            continue;
-        reader.readRows(p.source.source, [&](const QVariantList &row) {
-            for (const int c : texts)
-                if (row[c].typeId() == QMetaType::QString)
-                    chooser.add(row[c].toString());
-        });
-    }
-    return chooser.chosen();
-}
-
 // Rows under a node whose own row is not in the new file, by the node: the
 // subjects, chapters, sections and frames that other rows still name. Fixed
 // program text; the same rows `check` counts as orphans.
@@ -180,8 +160,10 @@ const char *const lostNodeQueries[] = {
 // One table of the old file into the new one, row by row.
 class TableCopy {
 public:
-    TableCopy(Writes &w, const Plan &p, JetCodePage::Page page, Report &report, std::vector<LeftOut> &leftOut)
-        : m_w(w), m_plan(p), m_page(page), m_report(report), m_leftOut(leftOut),
+    // chooser: given every text of the table, when the page is still to be chosen.
+    TableCopy(Writes &w, const Plan &p, JetCodePage::Page page, JetCodePage::Chooser *chooser, Report &report,
+              std::vector<LeftOut> &leftOut)
+        : m_w(w), m_plan(p), m_page(page), m_chooser(chooser), m_report(report), m_leftOut(leftOut),
           m_level(nodeLevel(p.target->name)), m_insert(w.prepare(p.target->name, JetWriter::insertText(p.target->name)))
     {
     }
@@ -210,6 +192,8 @@ private:
                 values.append(QVariant());
                 continue;
             }
+            if (m_chooser && isText(columns[pos].kind) && cells[c].typeId() == QMetaType::QString)
+                m_chooser->add(cells[c].toString());
             JetConvert::Result result = JetConvert::convert(cells[c], m_plan.columns[c].kind, columns[pos].kind, m_page);
             if (!result.refusal.isEmpty()) {
                 m_report.refused.append({m_plan.target->name, m_read, columns[pos].name, result.refusal});
@@ -254,6 +238,7 @@ private:
     Writes &m_w;
     const Plan &m_plan;
     JetCodePage::Page m_page;
+    JetCodePage::Chooser *m_chooser;
     Report &m_report;
     std::vector<LeftOut> &m_leftOut;
     int m_level;
@@ -392,49 +377,63 @@ Report importFile(const QString &oldPath, const QString &newPath, const Options 
     if (options.sources.isEmpty() && !hasSystem)
         report.damaged.append({QString(Schema::QLHeThong::table), QStringLiteral("the old file has no such table")});
 
-    // A Jet 3 file keeps the typed bytes; only a Jet 4 file's Unicode needs undoing.
-    JetCodePage::Page page = JetCodePage::Page::Cp1252;
-    if (report.jetVersion >= 4) {
-        report.pageChosen = !options.page;
-        page = options.page ? *options.page : choosePage(reader, plans);
-        report.page = page;
-    }
-
+    // A Jet 3 file keeps the typed bytes; only a Jet 4 file's Unicode needs
+    // undoing. The page is chosen from the texts as they are written under the
+    // page of most old installations; a file whose texts choose the other page
+    // is written again under it.
+    JetCodePage::Page page = options.page ? *options.page : JetCodePage::Page::Cp1252;
+    bool choosing = report.jetVersion >= 4 && !options.page;
+    report.pageChosen = choosing;
     QStringList pictures;
     const qsizetype planDamage = report.damaged.size();
-    try {
-        JetWriter::write(newPath, [&](Writes &w) {
-            // The operation starts from its beginning when the engine asks for a new try.
-            report.tables.clear();
-            report.refused.clear();
-            report.consequences.clear();
-            report.damaged.resize(planDamage);
-            std::vector<LeftOut> leftOut;
-            for (const Plan &p : plans) {
-                qint64 read = 0;
-                if (p.readable)
-                    read = TableCopy(w, p, page, report, leftOut).run(reader);
-                report.tables.append({p.target->name, p.source.source, read, 0});
-            }
-            report.systemPasswordLost = std::any_of(report.refused.cbegin(), report.refused.cend(),
-                                                    [](const Refusal &r) { return r.table == Schema::QLHeThong::table; })
-                || std::any_of(report.damaged.cbegin(), report.damaged.cend(),
-                               [](const TableDamage &d) { return d.table == Schema::QLHeThong::table; });
-            const bool lost = !report.refused.isEmpty() || !report.damaged.isEmpty();
-            if (report.systemPasswordLost || (lost && !options.acceptLosses))
-                throw NotWritten{};
-            if (lost)
-                takeConsequences(w, leftOut, report);
+    for (;;) {
+        try {
+            JetWriter::write(newPath, [&](Writes &w) {
+                // The operation starts from its beginning when the engine asks for a new try.
+                report.tables.clear();
+                report.refused.clear();
+                report.consequences.clear();
+                report.damaged.resize(planDamage);
+                std::vector<LeftOut> leftOut;
+                JetCodePage::Chooser chooser;
+                for (const Plan &p : plans) {
+                    qint64 read = 0;
+                    if (p.readable)
+                        read = TableCopy(w, p, page, choosing ? &chooser : nullptr, report, leftOut).run(reader);
+                    report.tables.append({p.target->name, p.source.source, read, 0});
+                }
+                if (choosing && chooser.chosen() != page)
+                    throw ReadAgain{chooser.chosen()};
+                report.systemPasswordLost =
+                    std::any_of(report.refused.cbegin(), report.refused.cend(),
+                                [](const Refusal &r) { return r.table == Schema::QLHeThong::table; })
+                    || std::any_of(report.damaged.cbegin(), report.damaged.cend(),
+                                   [](const TableDamage &d) { return d.table == Schema::QLHeThong::table; });
+                const bool lost = !report.refused.isEmpty() || !report.damaged.isEmpty();
+                if (report.systemPasswordLost || (lost && !options.acceptLosses))
+                    throw NotWritten{};
+                if (lost)
+                    takeConsequences(w, leftOut, report);
+                for (TableCount &t : report.tables)
+                    t.written = rowCount(w, t.table);
+                pictures = picturePaths(w);
+            });
+        } catch (const ReadAgain &again) {
+            page = again.page;
+            choosing = false;
+            continue;
+        } catch (const NotWritten &) {
             for (TableCount &t : report.tables)
-                t.written = rowCount(w, t.table);
-            pictures = picturePaths(w);
-        });
-    } catch (const NotWritten &) {
-        for (TableCount &t : report.tables)
-            t.written = 0;
-        report.consequences.clear();
-        return report;
+                t.written = 0;
+            report.consequences.clear();
+            if (report.jetVersion >= 4)
+                report.page = page;
+            return report;
+        }
+        break;
     }
+    if (report.jetVersion >= 4)
+        report.page = page;
     report.written = true;
     if (!options.picturesFrom.isEmpty())
         report.pictures = JetPictures::copy(pictures, options.picturesFrom, QFileInfo(newPath).absolutePath());

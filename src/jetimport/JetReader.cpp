@@ -101,21 +101,24 @@ std::optional<QString> jet4Text(const QByteArray &bytes)
     const qsizetype n = bytes.size();
     QString text;
     if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-        text.reserve(n);
+        text.resize(n);
+        char16_t *o = reinterpret_cast<char16_t *>(text.data());
+        qsizetype length = 0;
         bool single = true;
         for (qsizetype i = 2; i < n;) {
             if (p[i] == 0) {
                 single = !single;
                 ++i;
             } else if (single) {
-                text += QChar(p[i++]);
+                o[length++] = char16_t(p[i++]);
             } else if (i + 1 < n) {
-                text += QChar(char16_t(p[i] | p[i + 1] << 8));
+                o[length++] = char16_t(p[i] | p[i + 1] << 8);
                 i += 2;
             } else {
                 return std::nullopt;
             }
         }
+        text.truncate(length);
         return text;
     }
     if (n % 2 != 0)

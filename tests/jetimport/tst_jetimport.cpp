@@ -222,6 +222,39 @@ private slots:
         QCOMPARE(cursor.bytes(Schema::Hoc_sinh::Ten_hoc_sinh), QByteArray("\xFCmlaut"));
     }
 
+    // Texts that only the Vietnamese page reads back choose it, and the file
+    // is written under it (they were first read under the Western one).
+    void texts1258ChooseTheirPage()
+    {
+        QFile original(fixture("testUnicodeCompV2003.mdb"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray data = original.readAll();
+        // Row 3's "Мир", kept as UTF-16, becomes "ăăă", a reading of cp1258 alone.
+        const QByteArray mir = QByteArray::fromHex("1c04380440040c00");
+        const qsizetype at = data.indexOf(mir);
+        QVERIFY(at > 0);
+        data.replace(at, 6, QByteArray::fromHex("030103010301"));
+        const QString file = m_dir.filePath(QStringLiteral("cp1258.mdb"));
+        writeFile(file, data);
+        JetImport::Options options;
+        options.acceptLosses = true;
+        options.sources = {{QStringLiteral("Hoc_sinh"), QStringLiteral("Table"), {0, 1}}};
+        const JetImport::Report report = JetImport::importFile(file, m_new, options);
+        QCOMPARE(report.page, Page::Cp1258);
+        QVERIFY(report.pageChosen);
+        QVERIFY(report.written);
+        RecordCursor cursor;
+        cursor.bind(m_new, Query::matching(QString(Schema::Hoc_sinh::table), {{QStringLiteral("Ma_hoc_sinh"), 3}}));
+        QVERIFY(!cursor.atEOF());
+        QCOMPARE(cursor.bytes(Schema::Hoc_sinh::Ten_hoc_sinh), QByteArray("\xE3\xE3\xE3"));
+        cursor.close();
+        // Each row refused is refused once, under the page chosen.
+        QList<qint64> rows;
+        for (const JetImport::Refusal &r : report.refused)
+            rows << r.row;
+        QCOMPARE(rows, QList<qint64>({4, 5, 8}));
+    }
+
     void newFileIsNeverOverwritten()
     {
         writeFile(m_new, "a teacher's work");
