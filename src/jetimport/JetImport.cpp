@@ -360,10 +360,26 @@ Report importFile(const QString &oldPath, const QString &newPath, const Options 
     report.jetVersion = reader.jetVersion();
     const QStringList oldTables = reader.tableNames();
     const QList<TableSource> sources = options.sources.isEmpty() ? defaultSources(oldTables) : options.sources;
+    // A damaged catalogue hides tables: each of ours it does not name may be one.
+    const QStringList catalogue = reader.catalogueDamage();
+    if (!catalogue.isEmpty() && sources.isEmpty())
+        throw AppError(ErrorNumber::DatabaseError,
+                       QStringLiteral("Danh mục bảng của tệp '%1' đã hỏng (%2); không tìm được bảng nào của chương trình")
+                           .arg(oldPath, catalogue.join(QStringLiteral("; "))));
     // A file of some other program would become an empty course.
     if (sources.isEmpty())
         throw AppError(ErrorNumber::TableNotFound,
                        QStringLiteral("Tệp '%1' không có bảng nào của chương trình").arg(oldPath));
+    if (!catalogue.isEmpty() && options.sources.isEmpty()) {
+        for (const JetTargets::Table &t : JetTargets::tables()) {
+            const bool found = std::any_of(sources.cbegin(), sources.cend(),
+                                           [&](const TableSource &s) { return s.table == t.name; });
+            if (!found)
+                report.damaged.append({t.name, QStringLiteral("not in the old file's catalogue of tables, which is "
+                                                              "damaged: ")
+                                                   + catalogue.join(QStringLiteral("; "))});
+        }
+    }
     for (const QString &old : oldTables) {
         const bool used = std::any_of(sources.cbegin(), sources.cend(),
                                       [&](const TableSource &s) { return s.source.compare(old, Qt::CaseInsensitive) == 0; });
@@ -374,7 +390,7 @@ Report importFile(const QString &oldPath, const QString &newPath, const Options 
     const bool hasSystem = std::any_of(plans.cbegin(), plans.cend(), [](const Plan &p) {
         return p.target->name == Schema::QLHeThong::table;
     });
-    if (options.sources.isEmpty() && !hasSystem)
+    if (options.sources.isEmpty() && !hasSystem && catalogue.isEmpty())
         report.damaged.append({QString(Schema::QLHeThong::table), QStringLiteral("the old file has no such table")});
 
     // A Jet 3 file keeps the typed bytes; only a Jet 4 file's Unicode needs

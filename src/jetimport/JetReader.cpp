@@ -75,8 +75,16 @@ QDateTime dateOf(double days)
                      Qt::UTC);
 }
 
+// Rows are cracked in libmdb's page buffer, where this reader copies the pages
+// it reads itself: libmdb must not take the buffer for the page it last read.
+void forgetPageBuffer(MdbHandle *mdb)
+{
+    mdb->cur_pg = 0;
+}
+
 MdbTableDef *openTable(MdbHandle *mdb, const QString &name)
 {
+    forgetPageBuffer(mdb);
     QByteArray utf8 = name.toUtf8();
     MdbTableDef *table = mdb_read_table_by_name(mdb, utf8.data(), MDB_TABLE);
     if (!table)
@@ -154,6 +162,9 @@ struct JetReader::Handle {
     // overflow row's body is on another page) and gives where it is. Empty:
     // found; else why not.
     QString body(int number, int *start, int *end) const;
+
+    // The rows of an open table, and what is wrong with it as a whole.
+    QStringList rowsOf(MdbTableDef *table, const std::function<void(const QVariantList &)> &row) const;
 };
 
 QVariant JetReader::Handle::cell(const MdbColumn *col, const MdbField &field) const
@@ -312,10 +323,34 @@ QList<JetColumn> JetReader::columns(const QString &tableName) const
 
 QStringList JetReader::readRows(const QString &tableName, const std::function<void(const QVariantList &)> &row) const
 {
-    constexpr quint32 DeletedRow = 0x8000; // also marks the moved body of an overflow row
-    MdbHandle *mdb = m_handle->mdb;
-    MdbTableDef *table = openTable(mdb, tableName);
+    MdbTableDef *table = openTable(m_handle->mdb, tableName);
     TableCloser closer{table};
+    return m_handle->rowsOf(table, row);
+}
+
+QStringList JetReader::catalogueDamage() const
+{
+    // The catalogue's own definition is on page 2 of every Jet file, as libmdb
+    // finds it; its own row in the catalogue may be the one that is lost.
+    MdbHandle *mdb = m_handle->mdb;
+    MdbCatalogEntry entry {};
+    entry.mdb = mdb;
+    entry.object_type = MDB_TABLE;
+    entry.table_pg = 2;
+    std::strncpy(entry.object_name, "MSysObjects", sizeof entry.object_name - 1);
+    forgetPageBuffer(mdb);
+    MdbTableDef *table = mdb_read_table(&entry);
+    if (!table)
+        return {QStringLiteral("its definition cannot be read")};
+    TableCloser closer{table};
+    if (!mdb_read_columns(table))
+        return {QStringLiteral("its columns cannot be read")};
+    return m_handle->rowsOf(table, [](const QVariantList &) {});
+}
+
+QStringList JetReader::Handle::rowsOf(MdbTableDef *table, const std::function<void(const QVariantList &)> &row) const
+{
+    constexpr quint32 DeletedRow = 0x8000; // also marks the moved body of an overflow row
     const int pageSize = int(mdb->fmt->pg_size);
     const int rco = mdb->fmt->row_count_offset;
     std::vector<MdbField> fields(table->num_cols);
@@ -347,8 +382,8 @@ QStringList JetReader::readRows(const QString &tableName, const std::function<vo
                 damage << QStringLiteral("its map of pages cannot be read");
             scanning = true;
             next = 0;
-            for (quint32 n = pg + 1; n < m_handle->pageCount && next == 0; ++n)
-                next = isDataPage(m_handle->page(n)) ? gint32(n) : 0;
+            for (quint32 n = pg + 1; n < pageCount && next == 0; ++n)
+                next = isDataPage(page(n)) ? gint32(n) : 0;
         }
         if (next == 0)
             break;
@@ -358,11 +393,11 @@ QStringList JetReader::readRows(const QString &tableName, const std::function<vo
             break;
         }
         pg = quint32(next);
-        if (pg >= m_handle->pageCount) {
+        if (pg >= pageCount) {
             damage << QStringLiteral("its map names page %1, beyond the end of the file").arg(pg);
             continue;
         }
-        dataPage = m_handle->page(pg);
+        dataPage = page(pg);
         if (!isDataPage(dataPage)) {
             damage << QStringLiteral("its map names page %1, which is not one of its pages").arg(pg);
             continue;
@@ -374,7 +409,7 @@ QStringList JetReader::readRows(const QString &tableName, const std::function<vo
             if (uint16At(mdb->pg_buf + rco + 2 + 2 * r) & DeletedRow)
                 continue;
             int start = 0, end = 0;
-            if (const QString why = m_handle->body(r, &start, &end); !why.isEmpty()) {
+            if (const QString why = body(r, &start, &end); !why.isEmpty()) {
                 damaged(why);
                 continue;
             }
@@ -389,7 +424,7 @@ QStringList JetReader::readRows(const QString &tableName, const std::function<vo
                 if (!field.is_null && (field.start < start || field.siz < 0 || field.start + field.siz > end))
                     cells.append(unreadable(QStringLiteral("damaged row: a value beyond its end")));
                 else
-                    cells.append(m_handle->cell(col, field));
+                    cells.append(cell(col, field));
             }
             give();
         }

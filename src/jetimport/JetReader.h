@@ -53,6 +53,10 @@ public:
     // is not the table's, fewer or more rows than its definition counts.
     QStringList readRows(const QString &table, const std::function<void(const QVariantList &cells)> &row) const;
 
+    // What is wrong with the file's catalogue of tables (MSysObjects), as
+    // readRows tells it of a table: a damaged catalogue hides tables.
+    QStringList catalogueDamage() const;
+
 private:
     struct Handle;
     Handle *m_handle = nullptr;

@@ -398,6 +398,21 @@ private slots:
         QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
     }
 
+    // The catalogue of tables is a table too: a page of it lost hides tables,
+    // which is never taken for a file without them.
+    void aDamagedCatalogueIsNamed()
+    {
+        const QString damaged = damagedSchoolFile(m_dir.path(), 6);
+        const ToolRun run = RunTool({QStringLiteral("import-mdb"), damaged, m_new});
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.startsWith(QStringLiteral("dayhoc-tool: Danh mục bảng của tệp '%1' đã hỏng (its definition "
+                                                   "counts 30 rows, its pages give 0); không tìm được bảng nào của "
+                                                   "chương trình\n")
+                                        .arg(damaged)),
+                 qPrintable(run.err));
+        QVERIFY(!QFile::exists(m_new));
+    }
+
     // The system password's row: a new file's is empty, and would open
     // authoring to everyone. Its loss is never accepted.
     void systemPasswordIsNeverLost_data()
