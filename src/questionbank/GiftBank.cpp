@@ -142,12 +142,9 @@ Question readQuestion(const QString &block, const BlockLines &lines, const QStri
     }
     const qsizetype open = text.indexOf(QLatin1Char('{'));
     const qsizetype close = text.indexOf(QLatin1Char('}'));
-    if (open < 0 && close < 0) {
-        Question q = LeftOut(QStringLiteral("description"), name.isEmpty() ? FirstWords(restore(text)) : name,
-                             KindReason(QStringLiteral("description")));
-        q.line = first;
-        return q;
-    }
+    if (open < 0 && close < 0)
+        return leftOutAt(QStringLiteral("description"), name.isEmpty() ? FirstWords(restore(text)) : name, first,
+                         KindReason(QStringLiteral("description")));
     const Part stem = partOf(text.left(open >= 0 ? open : close), TextFormat::Auto);
     if (name.isEmpty())
         name = FirstWords(PlainOf(stem.text, stem.format));
@@ -194,9 +191,7 @@ Question readQuestion(const QString &block, const BlockLines &lines, const QStri
     parts.mark = pointsComment;
 
     const auto kindLeftOut = [&](const QString &kind, const QString &reason) {
-        Question q = LeftOut(kind, name, reason);
-        q.line = first;
-        return q;
+        return leftOutAt(kind, name, first, reason);
     };
     const auto taken = [&](Question q) {
         q.line = first;
@@ -234,7 +229,7 @@ Question readQuestion(const QString &block, const BlockLines &lines, const QStri
     QString reason;
     parts.right = RightAnswer(weights, reason);
     if (parts.right < 0)
-        return kindLeftOut(parts.bankKind, QStringLiteral("Dòng %1: %2").arg(first).arg(reason));
+        return kindLeftOut(parts.bankKind, reason);
     return taken(ChooseTest(parts));
 }
 

@@ -277,6 +277,8 @@ Bank ReadMoodleXml(const QByteArray &content)
         else
             q = LeftOut(type, nameOf(partsOf(question, type)), KindReason(type));
         q.line = question.lineNumber();
+        if (q.becomes == Becomes::Nothing)
+            q.reason = QStringLiteral("Dòng %1: %2").arg(q.line).arg(q.reason);
         bank.questions << q;
     }
     // Every gap an entity left is named with the question it is in.

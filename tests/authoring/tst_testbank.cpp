@@ -149,7 +149,7 @@ private slots:
             QCOMPARE(m->rowCount(), 22);
             QCOMPARE(m->data(m->index(10, 1)).toString(), QStringLiteral("Tự luận"));
             QCOMPARE(m->data(m->index(10, 2)).toString(),
-                     QStringLiteral("Không nhập: Câu tự luận: không có câu trả lời để chấm."));
+                     QStringLiteral("Không nhập: Dòng 88: Câu tự luận: không có câu trả lời để chấm."));
             QCOMPARE(m->data(m->index(1, 2)).toString(), QStringLiteral("Chọn đúng 1-n: câu đúng 1, 1 điểm, hình blue.bmp"));
             QCOMPARE(m->data(m->index(6, 2)).toString(), QStringLiteral("Ghép đôi 3-4: điểm các cặp 1, 1, 1"));
             QCOMPARE(rows(e.db, QStringLiteral("Chon_dung_135")), 2);

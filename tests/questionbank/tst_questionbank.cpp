@@ -421,12 +421,12 @@ private slots:
         QTest::newRow("questions.gift.txt")
             << "questions.gift.txt"
             << QStringList{
-                   "left out: Câu tự luận: không có câu trả lời để chấm.",
-                   "left out: Câu ghép đôi của GIFT không có hình: đề ghép đôi ghép hình với lời.",
+                   "left out: Dòng 2: Câu tự luận: không có câu trả lời để chấm.",
+                   "left out: Dòng 5: Câu ghép đôi của GIFT không có hình: đề ghép đôi ghép hình với lời.",
                    "choose 1: What's between orange and green in the spectrum?|1. yellow|2. red|3. blue",
                    "left out: Dòng 22: Câu nhiều câu trả lời đúng: đề chọn đúng chỉ có một câu đúng.",
-                   "left out: Câu trả lời bằng số: chưa có loại đề này.",
-                   "left out: Câu trả lời ngắn: chưa có loại đề này.",
+                   "left out: Dòng 31: Câu trả lời bằng số: chưa có loại đề này.",
+                   "left out: Dòng 34: Câu trả lời ngắn: chưa có loại đề này.",
                    "choose 2: 42 is the Absolute Answer to everything. _____ \";|1. Đúng|2. Sai",
                    "choose 1: TSL is blablabla.|1. Đúng|2. Sai",
                    "choose 1: TSL is blablabla.|1. Đúng|2. Sai",
@@ -434,15 +434,15 @@ private slots:
         QTest::newRow("questions_in_category.gift.txt")
             << "questions_in_category.gift.txt"
             << QStringList{
-                   "left out: Câu ghép đôi của GIFT không có hình: đề ghép đôi ghép hình với lời.",
+                   "left out: Dòng 5: Câu ghép đôi của GIFT không có hình: đề ghép đôi ghép hình với lời.",
                    "choose 2: Listen to this greeting:||What language is being spoken?|1. English|2. French|3. German|"
                    "4. Spanish",
-                   "left out: Câu trả lời ngắn: chưa có loại đề này.",
+                   "left out: Dòng 22: Câu trả lời ngắn: chưa có loại đề này.",
                    "choose 1: Moodle is an acronym for Modular Object-Oriented Dynamic Learning Environment.|1. Đúng|2. Sai",
                };
         QTest::newRow("error_invalid_grades.xml")
             << "error_invalid_grades.xml"
-            << QStringList{"left out: Câu nhiều câu trả lời đúng: đề chọn đúng chỉ có một câu đúng."};
+            << QStringList{"left out: Dòng 4: Câu nhiều câu trả lời đúng: đề chọn đúng chỉ có một câu đúng."};
     }
     void moodleFixturesGiveTheQuestionsTheLmsTakes()
     {
@@ -560,21 +560,22 @@ private slots:
         QTest::newRow("xml choose 3") << choose("3") << "3";
         QTest::newRow("xml choose 2.5") << choose("2.5") << "2 (điểm 2.5 không phải số nguyên, lấy 2)";
         QTest::newRow("xml choose 3.5") << choose("3.5") << "4 (điểm 3.5 không phải số nguyên, lấy 4)";
-        QTest::newRow("xml choose 0.5") << choose("0.5") << "Điểm 0.5 nhỏ hơn 1: đề chọn đúng cần ít nhất 1 điểm.";
-        QTest::newRow("xml choose 0") << choose("0") << "Điểm 0 nhỏ hơn 1: đề chọn đúng cần ít nhất 1 điểm.";
-        QTest::newRow("xml choose -2") << choose("-2") << "Điểm -2 âm: đề không trừ điểm.";
-        QTest::newRow("xml choose abc") << choose("abc") << "Điểm \"abc\" không phải một số.";
-        QTest::newRow("xml choose nan") << choose("nan") << "Điểm \"nan\" không phải một số.";
-        QTest::newRow("xml choose 32768") << choose("32768") << "Điểm 32768 quá lớn: ô Điểm giữ được đến 32767.";
+        QTest::newRow("xml choose 0.5") << choose("0.5") << "Dòng 1: Điểm 0.5 nhỏ hơn 1: đề chọn đúng cần ít nhất 1 điểm.";
+        QTest::newRow("xml choose 0") << choose("0") << "Dòng 1: Điểm 0 nhỏ hơn 1: đề chọn đúng cần ít nhất 1 điểm.";
+        QTest::newRow("xml choose -2") << choose("-2") << "Dòng 1: Điểm -2 âm: đề không trừ điểm.";
+        QTest::newRow("xml choose abc") << choose("abc") << "Dòng 1: Điểm \"abc\" không phải một số.";
+        QTest::newRow("xml choose nan") << choose("nan") << "Dòng 1: Điểm \"nan\" không phải một số.";
+        QTest::newRow("xml choose 32768") << choose("32768") << "Dòng 1: Điểm 32768 quá lớn: ô Điểm giữ được đến 32767.";
         QTest::newRow("xml matching default") << match({}, 3) << "1,0,0";
         QTest::newRow("xml matching 1") << match("1.0000000", 3) << "1,0,0";
         QTest::newRow("xml matching 2") << match("2", 3) << "1,1,0";
         QTest::newRow("xml matching 4") << match("4", 3) << "2,1,1";
         QTest::newRow("xml matching 4-5 of 6") << match("6", 4) << "2,2,1,1";
         QTest::newRow("xml matching 3.5") << match("3.5", 3) << "2,1,1 (điểm 3.5 không phải số nguyên, lấy 4)";
-        QTest::newRow("xml matching 0.4") << match("0.4", 3) << "Điểm 0.4 nhỏ hơn 1: đề ghép đôi cần ít nhất 1 điểm cho cả câu.";
-        QTest::newRow("xml matching -3") << match("-3", 3) << "Điểm -3 âm: đề không trừ điểm.";
-        QTest::newRow("xml matching abc") << match("abc", 3) << "Điểm \"abc\" không phải một số.";
+        QTest::newRow("xml matching 0.4")
+            << match("0.4", 3) << "Dòng 1: Điểm 0.4 nhỏ hơn 1: đề ghép đôi cần ít nhất 1 điểm cho cả câu.";
+        QTest::newRow("xml matching -3") << match("-3", 3) << "Dòng 1: Điểm -3 âm: đề không trừ điểm.";
+        QTest::newRow("xml matching abc") << match("abc", 3) << "Dòng 1: Điểm \"abc\" không phải một số.";
         QTest::newRow("xml matching pair points kept") << match("4", 3, "<!-- Điểm các cặp: 1, 2, 1 -->") << "1,2,1";
         QTest::newRow("xml matching pair points of another total")
             << match("5", 3, "<!-- Điểm các cặp: 1, 2, 1 -->") << "2,2,1";
