@@ -42,30 +42,42 @@ QList<FrameLimits> SubjectFrameLimits(RecordCursor &cursor, const QString &file,
                                         : ResultsText::FormatCoefficient(float(cursor.number(He_so)));
         cursor.close();
         QList<double> points;
+        QList<ScoredTest> tests;
         const FrameCodes codes{f.Ma_mon, f.Ma_chuong_bai, f.Ma_muc, f.Ma_lieu};
         for (const TestKind kind : AllTestKinds) {
             cursor.bind(file, InUseTestsQuery(kind, codes));
             for (; !cursor.atEOF(); cursor.moveNext()) {
+                ScoredTest test;
+                test.kind = kind;
                 if (kind == TestKind::Choose) {
-                    if (!cursor.isNull(Schema::Chon_dung_135::Diem))
-                        points << cursor.number(Schema::Chon_dung_135::Diem);
+                    test.right = cursor.field(Schema::Chon_dung_135::Cau_dung);
+                    if (!cursor.isNull(Schema::Chon_dung_135::Diem)) {
+                        test.points = cursor.number(Schema::Chon_dung_135::Diem);
+                        points << *test.points;
+                    }
+                    tests << test;
                     continue;
                 }
                 const int count = kind == TestKind::Match34 ? 3 : 4;
                 const int firstPoints = Schema::Ghep_doi_34::Hinh_1 + 2 * count + 1;
                 for (int j = 0; j < count; ++j) {
+                    qint16 pair = 0;
                     // A pair's points are whole numbers before a run adds them.
-                    if (cursor.isNull(firstPoints + j))
-                        continue;
-                    try {
-                        points << Numbers::RoundToInt16(cursor.number(firstPoints + j));
-                    } catch (const AppError &) {
+                    if (!cursor.isNull(firstPoints + j)) {
+                        try {
+                            pair = Numbers::RoundToInt16(cursor.number(firstPoints + j));
+                            points << pair;
+                        } catch (const AppError &) {
+                        }
                     }
+                    test.pairPoints << pair;
                 }
+                tests << test;
             }
             cursor.close();
         }
         limits << FrameLimitsOf(coefficient, points);
+        limits.last().tests = tests;
     }
     return limits;
 }
@@ -99,6 +111,59 @@ QString ForgedEntry(const QStringList &entries, const QList<FrameLimits> &frames
         const int attempts = whole.match(parts[2]).hasMatch() ? parts[2].toInt() : 0;
         if (attempts < 1 || attempts > 99)
             return named(QStringLiteral("số lần làm %1 không phải số nguyên từ 1 đến 99").arg(parts[2]));
+    }
+    return {};
+}
+
+std::optional<qint16> ScoreOfAnswers(const QList<ScoredTest> &tests, const QJsonValue &answers)
+{
+    static const QRegularExpression typed(QStringLiteral("^[0-9]{0,2}$"));
+    const QJsonArray list = answers.toArray();
+    if (!answers.isArray() || list.size() != tests.size())
+        return std::nullopt;
+    qint16 score = 0;
+    for (int t = 0; t < tests.size(); ++t) {
+        const ScoredTest &test = tests[t];
+        if (test.kind == TestKind::Choose) {
+            if (!list[t].isString() || !typed.match(list[t].toString()).hasMatch())
+                return std::nullopt;
+            if (test.points && TestScoring::IsRightChoice(test.right, list[t].toString()))
+                score = TestScoring::AddPoints(score, *test.points);
+            continue;
+        }
+        const QJsonArray lastOn = list[t].toArray();
+        const int count = int(test.pairPoints.size());
+        if (!list[t].isArray() || lastOn.size() != count)
+            return std::nullopt;
+        qint16 pairPoints[4] = {}, slotRight[4] = {};
+        for (int j = 0; j < count; ++j) {
+            const double phrase = lastOn[j].toDouble(-1);
+            // The phrases of the test are Lời 1 to one more than its pictures.
+            if (!lastOn[j].isDouble() || phrase != std::floor(phrase) || phrase < 0 || phrase > count + 1)
+                return std::nullopt;
+            pairPoints[j] = test.pairPoints[j];
+            slotRight[j] = phrase == j + 1 ? 1 : 0;
+        }
+        score = TestScoring::MatchPoints(score, pairPoints, slotRight, count);
+    }
+    return score;
+}
+
+QString MisscoredEntry(const QStringList &entries, const QJsonArray &answers, const QList<FrameLimits> &frames)
+{
+    for (int k = 0; k < entries.size() && k < frames.size(); ++k) {
+        const auto named = [&](const QString &why) {
+            return QStringLiteral("kết quả thứ %1 (%2): %3").arg(k + 1).arg(entries[k], why);
+        };
+        if (k >= answers.size() || answers[k].isNull())
+            return named(QStringLiteral("không kèm các câu trả lời"));
+        const std::optional<qint16> score = ScoreOfAnswers(frames[k].tests, answers[k]);
+        if (!score)
+            return named(QStringLiteral("các câu trả lời kèm theo không khớp với %1 câu hỏi đang dùng của liều")
+                             .arg(frames[k].tests.size()));
+        const QString given = entries[k].section(QLatin1Char('_'), 1, 1);
+        if (given != QString::number(*score))
+            return named(QStringLiteral("điểm %1 khác điểm %2 mà các câu trả lời kèm theo được chấm").arg(given).arg(*score));
     }
     return {};
 }

@@ -45,10 +45,16 @@ ResultsFile ReadResultsFile(const QString &path)
     const QJsonObject o = QJsonDocument::fromJson(bytes, &error).object();
     if (error.error != QJsonParseError::NoError)
         throw refuse(QStringLiteral("không đọc được JSON"));
-    if (o.value(QStringLiteral("format")).toString() != QLatin1String("dayhoc-ket-qua") ||
-        o.value(QStringLiteral("version")).toInt() != 1)
+    const int version = o.value(QStringLiteral("version")).toInt();
+    if (o.value(QStringLiteral("format")).toString() != QLatin1String("dayhoc-ket-qua") || version < 1 || version > 2)
         throw refuse(QStringLiteral("không đúng dạng"));
     ResultsFile r;
+    r.hasAnswers = version >= 2;
+    if (r.hasAnswers) {
+        if (!o.value(QStringLiteral("answers")).isArray())
+            throw refuse(QStringLiteral("thiếu các câu trả lời"));
+        r.answers = o.value(QStringLiteral("answers")).toArray();
+    }
     const double student = o.value(QStringLiteral("student")).toDouble(-1);
     if (student < 1 || student > 2147483647 || student != std::floor(student))
         throw refuse(QStringLiteral("mã học sinh không hợp lệ"));
@@ -67,6 +73,12 @@ ResultsFile ReadResultsFile(const QString &path)
 MergeReport MergeResultsFile(const QString &resultsFile, const QString &targetFile)
 {
     const ResultsFile file = ReadResultsFile(resultsFile);
+    if (!file.hasAnswers)
+        throw AppError(ErrorNumber::DatabaseError,
+                       QStringLiteral("Tệp %1 bị từ chối, không chép kết quả nào: tệp do một gói web cũ ghi, không kèm các câu "
+                                      "trả lời nên không kiểm tra được điểm. Hãy xuất lại gói web của môn %2 cho học sinh "
+                                      "và nhận lại tệp kết quả từ gói mới.")
+                           .arg(resultsFile, file.subject));
     MergeReport report;
     // The subject, its frames and the stored text are read under the write
     // lock, so a result recorded meanwhile is merged, never overwritten.
@@ -85,7 +97,13 @@ MergeReport MergeResultsFile(const QString &resultsFile, const QString &targetFi
         }
         // A results file is written by a page the student holds: every entry
         // must be one a run of its frame could have given, or none is taken.
-        const QString forged = ForgedEntry(ResultsText::Entries(file.results), SubjectFrameLimits(cursor, w.file(), frames));
+        // The answers behind each entry are scored again by the program's own
+        // rules: a score the answers do not give was not given by a run.
+        const QStringList entries = ResultsText::Entries(file.results);
+        const QList<FrameLimits> limits = SubjectFrameLimits(cursor, w.file(), frames);
+        QString forged = ForgedEntry(entries, limits);
+        if (forged.isEmpty())
+            forged = MisscoredEntry(entries, file.answers, limits);
         if (!forged.isEmpty())
             throw AppError(ErrorNumber::DatabaseError,
                            QStringLiteral("Tệp %1 bị từ chối, không chép kết quả nào: %2.").arg(resultsFile, forged));

@@ -3,12 +3,13 @@
 #include "FrameOrder.h"
 #include "ResultsMerge.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 
 // The results a student brings back from a subject studied in a web package:
-// a small JSON file with the student's code, the subject, the results text and
-// the package's checksum.
+// a small JSON file with the student's code, the subject, the results text, the
+// answers given in the run behind each entry and the package's checksum.
 
 // The checksum of a package: SHA-256 (hex) of the subject and the frames its
 // results text is made of, in order. Two packages of a subject whose frames
@@ -23,6 +24,10 @@ struct ResultsFile {
     QString subject;
     QString package;
     QString results;
+    // The answers given in the run behind each entry (ScoreOfAnswers); a
+    // file of an older package (version 1) carries none.
+    bool hasAnswers = false;
+    QJsonArray answers;
 };
 
 // Reads a results file. Throws AppError naming the file when it is not one

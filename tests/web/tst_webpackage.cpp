@@ -304,15 +304,22 @@ void TestWebPackage::studiedInTheBrowserAsInTheProgram()
     QVERIFY(messages.contains(QStringLiteral("Thông báo | Bạn đang thi lại\nKết quả trước bị huỷ bỏ, kết quả mới được ghi lại\n"
                                              "Số lần thi được của liều này được ghi lại  !")));
 
-    // Kept in the browser, and the file "Gửi kết quả" saves.
-    const QJsonObject kept = run[QStringLiteral("kept")].toObject();
-    QCOMPARE(kept.size(), 1);
-    QCOMPARE(kept.begin().value().toString(), expected);
+    // Kept in the browser with the answers of the run behind each entry (the
+    // retake's for frame 1: the stored phrase last put on each slot), and the
+    // file "Gửi kết quả" saves carries both.
     const QJsonObject file = QJsonDocument::fromJson(run[QStringLiteral("download")].toString().toUtf8()).object();
+    const QString key = QStringLiteral("dayhoc:%1:1026").arg(file[QStringLiteral("package")].toString());
+    const QJsonObject kept = run[QStringLiteral("kept")].toObject();
+    QCOMPARE(kept.keys(), (QStringList{key, key + QStringLiteral(":tra-loi")}));
+    QCOMPARE(kept[key].toString(), expected);
+    const QJsonArray answers = QJsonDocument::fromJson(R"([["2", [1, 4, 2]], ["1", [1, 2, 5, 3]]])").array();
+    QCOMPARE(QJsonDocument::fromJson(kept[key + QStringLiteral(":tra-loi")].toString().toUtf8()).array(), answers);
     QCOMPARE(run[QStringLiteral("downloadName")].toString(), QStringLiteral("ket-qua-1026.json"));
+    QCOMPARE(file[QStringLiteral("version")].toInt(), 2);
     QCOMPARE(file[QStringLiteral("student")].toInt(), 1026);
     QCOMPARE(file[QStringLiteral("subject")].toString(), kSubject);
     QCOMPARE(file[QStringLiteral("results")].toString(), expected);
+    QCOMPARE(file[QStringLiteral("answers")].toArray(), answers);
     QCOMPARE(file[QStringLiteral("package")].toString().size(), 64);
 
     // The file merges into the database the package came from, as a
@@ -333,17 +340,26 @@ void TestWebPackage::studiedInTheBrowserAsInTheProgram()
     QCOMPARE(runTool({QStringLiteral("merge-results"), saved, m_database}, &err), 0);
     QVERIFY2(err.isEmpty(), err.constData());
 
-    // The same file with the entries edited by hand is refused whole.
+    // The same file with the entries edited by hand is refused whole, and so
+    // is one whose second score was raised within its frame's points: the
+    // answers it carries give 2.
     QJsonObject forged = file;
     forged[QStringLiteral("results")] = QStringLiteral("1_10_1 1_10_1 1_10_1 2_10_1");
-    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(QJsonDocument(forged).toJson());
-    out.close();
-    QCOMPARE(runTool({QStringLiteral("merge-results"), saved, m_database}, &err), 1);
-    QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("bị từ chối, không chép kết quả nào: kết quả thứ")), err.constData());
-    QVERIFY(q.exec(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 1026 AND Ma_mon = 1")));
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), expected);
+    QJsonObject raised = file;
+    raised[QStringLiteral("results")] = QStringLiteral("1_3_2 1_5_1");
+    for (const QJsonObject &edited : {forged, raised}) {
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QJsonDocument(edited).toJson());
+        out.close();
+        QCOMPARE(runTool({QStringLiteral("merge-results"), saved, m_database}, &err), 1);
+        QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("bị từ chối, không chép kết quả nào: kết quả thứ")), err.constData());
+        QVERIFY(q.exec(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 1026 AND Ma_mon = 1")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), expected);
+        q.finish();
+    }
+    QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("kết quả thứ 2 (1_5_1): điểm 5 khác điểm 2 mà các câu trả lời kèm theo được chấm")),
+             err.constData());
 }
 
 void TestWebPackage::playsInScormRuntime()
@@ -380,6 +396,14 @@ void TestWebPackage::playsInScormRuntime()
     QCOMPARE(resumed, QStringLiteral("1_5_1 1_6_2"));
     QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), resumed);
     QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("score_raw")].toString(), desktopShare(m_database, resumed));
+
+    // A results file counts 99 attempts at most, the bound merge-results
+    // takes: a retake after the 99th replaces the score and keeps the count.
+    cmi[QStringLiteral("suspend_data")] = QStringLiteral("1_0_99");
+    resume[QStringLiteral("cmi")] = cmi;
+    const QJsonObject hundredth = lmsRun(m_package, resume, {first[0]});
+    verifyClean(hundredth);
+    QCOMPARE(hundredth[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), QStringLiteral("1_5_99"));
 }
 
 void TestWebPackage::halvesToEvenAndLimitsAsInTheProgram()
@@ -440,7 +464,7 @@ void TestWebPackage::keyboardSlipsLoseNothing()
                                             std::nullopt);
     QCOMPARE(run[QStringLiteral("shown")].toString(), expected);
     const QJsonObject kept = run[QStringLiteral("kept")].toObject();
-    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.size(), 2); // the results text and its answers
     QCOMPARE(kept.begin().value().toString(), expected);
     const QStringList messages = messageTexts(run);
     QCOMPARE(messages.count(QStringLiteral("Thông báo | Bạn có chắc chắn ghép như vậy không  ?")), 1);

@@ -40,6 +40,9 @@
     return n > 0 ? n : 0;
   }
   const entry = (coefficient, score, attempts) => coefficient + "_" + score + "_" + attempts;
+  // A results file counts at most 99 attempts of a frame: later retakes still
+  // replace the score, the count stays at 99.
+  const MOST_ATTEMPTS = 99;
   // What a finished run of the frame at `ordinal` (1-based) does to the text
   // (null when the student has no result in the subject yet).
   function applyResult(stored, ordinal, coefficient, score) {
@@ -47,7 +50,7 @@
       return ordinal === 1 ? { verdict: "first", text: entry(coefficient, score, 1) } : { verdict: "notFromStart" };
     const list = entries(stored);
     if (ordinal <= list.length) {
-      list[ordinal - 1] = entry(coefficient, score, attemptsOf(list[ordinal - 1]) + 1);
+      list[ordinal - 1] = entry(coefficient, score, Math.min(MOST_ATTEMPTS, attemptsOf(list[ordinal - 1]) + 1));
       return { verdict: "retake", text: list.join(" ").trim() };
     }
     if (ordinal === list.length + 1) {
@@ -162,8 +165,19 @@
   })();
 
   // ---- the student and what is kept ----
-  const state = { student: null, results: null, frame: -1 };
+  // answers: for each entry of the results text, the answers of the run that
+  // gave it (null when they are not known), which a results file carries.
+  const state = { student: null, results: null, answers: [], frame: -1 };
   const keyOf = (student) => "dayhoc:" + course.package + ":" + student;
+  const answersKeyOf = (student) => keyOf(student) + ":tra-loi";
+
+  function loadAnswers(count) {
+    let kept = null;
+    try { kept = JSON.parse(localStorage.getItem(answersKeyOf(state.student))); } catch (e) { kept = null; }
+    const list = Array.isArray(kept) ? kept.slice(0, count) : [];
+    while (list.length < count) list.push(null);
+    return list;
+  }
 
   function loadResults() {
     if (lms) {
@@ -198,9 +212,13 @@
     lms.set("cmi.core.exit", status === "incomplete" ? "suspend" : "");
     lms.commit();
   }
-  function keep(text) {
+  function keep(text, answers) {
     state.results = text;
-    if (!lms) localStorage.setItem(keyOf(state.student), text);
+    state.answers = answers;
+    if (!lms) {
+      localStorage.setItem(answersKeyOf(state.student), JSON.stringify(answers));
+      localStorage.setItem(keyOf(state.student), text);
+    }
     report();
   }
 
@@ -279,7 +297,7 @@
       await notice("Liều học này chưa (hoặc không) có bài kiểm tra\n             bạn hãy chọn OK để tiếp tục");
       return;
     }
-    run = { frame: state.frame, index: 0, number: 0, score: 0 };
+    run = { frame: state.frame, index: 0, number: 0, score: 0, answers: [] };
     showTest();
   }
   function endRun() {
@@ -297,7 +315,11 @@
     // Kept before it is shown: a closed tab or a slip of the keyboard in the
     // box loses nothing.
     const change = applyResult(state.results, done.frame + 1, course.frames[done.frame].coefficient, done.score);
-    if (change.text !== undefined) keep(change.text);
+    if (change.text !== undefined) {
+      const answers = change.verdict === "first" ? [] : state.answers.slice();
+      answers[done.frame] = done.answers;
+      keep(change.text, answers);
+    }
     await notice("Điểm thi của bạn là:  " + signed(done.score), "Kết quả tự kiểm tra");
     await tellVerdict(change);
     showFrame(done.frame);
@@ -365,6 +387,7 @@
         return;
       }
       mine.busy = true;
+      mine.answers.push(text);
       if (test.right !== null && test.right === leadingNumber(text)) {
         run.score = addPoints(run.score, test.points);
       } else {
@@ -390,8 +413,10 @@
     // A click or key that comes after this test was answered does nothing.
     const mine = run;
     const pictures = test.pictures.length, boxes = pictures + 1;
+    // lastOn: the stored phrase (1-based) last put on each slot, 0 for none,
+    // which is what the slot's verdict is made of.
     const m = { order: shuffle(boxes), placed: Array(boxes).fill(0), slotRight: Array(pictures).fill(0),
-                selected: 0, where: Array(boxes).fill(-1) };
+                lastOn: Array(pictures).fill(0), selected: 0, where: Array(boxes).fill(-1) };
     const title = "Bạn đang thi đề :" + signed(run.number);
     const grid = element("div", { className: "hinh-kt" });
     const slots = [];
@@ -443,6 +468,7 @@
       m.placed[i] = 1;
       m.where[i] = j;
       m.slotRight[j] = m.order[i] === j ? 1 : 0;
+      m.lastOn[j] = m.order[i] + 1;
       slots[j].append(phrases[i]);
       phrases[i].focus();
     }
@@ -497,6 +523,7 @@
       const sure = await ask("Bạn có chắc chắn ghép như vậy không  ?");
       mine.busy = false;
       if (run !== mine || !sure) return;
+      mine.answers.push(m.lastOn.slice());
       for (let j = 0; j < pictures; j++)
         if (m.slotRight[j] === 1) run.score = addPoints(run.score, test.pairPoints[j]);
       advance();
@@ -507,12 +534,13 @@
   async function sendResults() {
     const file = {
       format: "dayhoc-ket-qua",
-      version: 1,
+      version: 2,
       student: state.student,
       subject: course.subject.name,
       subjectCode: course.subject.code,
       package: course.package,
       results: state.results || "",
+      answers: state.answers.slice(0, entries(state.results || "").length),
     };
     const blob = new Blob([JSON.stringify(file, null, 1)], { type: "application/json" });
     const a = element("a", { href: URL.createObjectURL(blob), download: "ket-qua-" + state.student + ".json" });
@@ -525,6 +553,7 @@
   function begin(student) {
     state.student = student;
     state.results = loadResults();
+    state.answers = lms ? [] : loadAnswers(entries(state.results || "").length);
     $("hoc-sinh").textContent = "Học sinh: " + student;
     $("dang-nhap").hidden = true;
     $("ket-qua").hidden = false;
