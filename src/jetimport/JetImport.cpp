@@ -522,7 +522,8 @@ QStringList convertDatabase(const QString &oldPath, const QString &newPath)
     QStringList refused;
     const Report report = importFile(oldPath, newPath);
     for (const TableDamage &d : report.damaged)
-        refused << QStringLiteral("bảng %1 (hỏng)").arg(d.table);
+        if (const QString place = QStringLiteral("bảng %1 (hỏng)").arg(d.table); !refused.contains(place))
+            refused << place;
     for (const Refusal &r : report.refused)
         refused << QStringLiteral("bảng %1, dòng %2, cột %3").arg(r.table).arg(r.row).arg(r.column);
     return refused;

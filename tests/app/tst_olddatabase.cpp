@@ -168,6 +168,47 @@ private slots:
         QVERIFY(!Windows::find(QStringLiteral("FrmMain")));
     }
 
+    // The real converter on a damaged copy: the table whose page is lost is
+    // named, and the old file stays; the system password's loss is never
+    // offered as one to accept.
+    void aDamagedTableIsNamed_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("frames") << 86
+                                << "Không chuyển được Database.mdb: tệp cũ bị hỏng ở bảng Noi_dung.\n"
+                                   "Tệp cũ vẫn như trước. Có thể chuyển phần còn lại bằng lệnh\n"
+                                   "dayhoc-tool import-mdb Database.mdb TỆP_MỚI.mdb --accept-losses";
+        QTest::newRow("system password") << 90
+                                         << "Không chuyển được Database.mdb: tệp cũ bị hỏng ở bảng QLHeThong.\n"
+                                            "Tệp cũ vẫn như trước. Mật khẩu hệ thống trong tệp cũ không đọc được, "
+                                            "nên tệp này không chuyển được.";
+    }
+
+    void aDamagedTableIsNamed()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, text);
+        const QString database = folder().filePath(QStringLiteral("Database.mdb"));
+        {
+            QFile f(database);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(qint64(page) * 4096));
+            f.write(QByteArray(4096, '\0'));
+        }
+        const QByteArray damaged = contentsOf(database);
+        MessageScript script;
+        script.answers = {Messages::Answer::Yes};
+
+        QVERIFY(!StartProgram(folder().path()));
+
+        QCOMPARE(script.count(), 2);
+        QCOMPARE(script.last().text, text);
+        QCOMPARE(folder().entryList(QDir::Files), QStringList({"Database.mdb"}));
+        QCOMPARE(contentsOf(database), damaged);
+        QVERIFY(!Windows::find(QStringLiteral("FrmMain")));
+    }
+
     void aFileOfAnotherProgramIsKept()
     {
         // An Access file without our tables would become an empty course.

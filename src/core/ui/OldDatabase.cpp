@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace OldDatabase {
 
@@ -51,14 +52,37 @@ QString laterText(const QString &file)
         .arg(file);
 }
 
+// The converter names a damaged table as "bảng T (hỏng)", a refused value as
+// "bảng T, dòng R, cột C".
 QString refusedText(const QString &file, const QStringList &refused)
 {
-    return QStringLiteral("Không chuyển được %1: %2 giá trị không đưa sang được, thứ nhất ở %3.\n"
-                          "Tệp cũ vẫn như trước. Có thể chuyển phần còn lại bằng lệnh\n"
-                          "dayhoc-tool import-mdb %1 TỆP_MỚI.mdb --accept-losses")
-        .arg(file)
-        .arg(refused.size())
-        .arg(refused.first());
+    const QString damagedMark = QStringLiteral(" (hỏng)");
+    QStringList tables;
+    QStringList values;
+    for (const QString &place : refused) {
+        if (place.endsWith(damagedMark)) {
+            const QString table = place.chopped(damagedMark.size()).section(u' ', 1);
+            if (!tables.contains(table))
+                tables << table;
+        }
+        else
+            values << place;
+    }
+    QStringList what;
+    if (!tables.isEmpty())
+        what << QStringLiteral("tệp cũ bị hỏng ở bảng %1").arg(tables.join(QStringLiteral(", ")));
+    if (!values.isEmpty())
+        what << QStringLiteral("%1 giá trị không đưa sang được, thứ nhất ở %2").arg(values.size()).arg(values.first());
+    QString text = QStringLiteral("Không chuyển được %1: %2.\nTệp cũ vẫn như trước. ").arg(file, what.join(QStringLiteral("; ")));
+    // The system password never comes across without its row: a new file's
+    // empty one would open authoring to everyone.
+    const bool system = std::any_of(refused.cbegin(), refused.cend(),
+                                    [](const QString &place) { return place.startsWith(QStringLiteral("bảng QLHeThong")); });
+    if (system)
+        return text + QStringLiteral("Mật khẩu hệ thống trong tệp cũ không đọc được, nên tệp này không chuyển được.");
+    return text + QStringLiteral("Có thể chuyển phần còn lại bằng lệnh\n"
+                                 "dayhoc-tool import-mdb %1 TỆP_MỚI.mdb --accept-losses")
+                      .arg(file);
 }
 
 } // namespace
