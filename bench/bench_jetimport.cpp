@@ -120,13 +120,20 @@ void wholeCommand(const QString &tool, const QString &oldFile, const QStringList
     const double ours = bestSeconds(runs, [&] {
         runSeconds(tool, {QStringLiteral("import-mdb"), oldFile, QDir(dir.path()).filePath(QStringLiteral("new%1.mdb").arg(++n))});
     });
+    // The conversion alone, as the command's bounded child runs it (the
+    // command is that child and a process of its own that bounds it).
+    const QString full = QFileInfo(tool).dir().filePath(QStringLiteral("dayhoc-tool-full"));
+    const double child = bestSeconds(runs, [&] {
+        runSeconds(full, {QStringLiteral("import-mdb"), oldFile,
+                          QDir(dir.path()).filePath(QStringLiteral("new%1.mdb").arg(++n)), QStringLiteral("--in-child")});
+    });
     const double theirs = bestSeconds(runs, [&] {
         for (const QString &table : tables)
             runSeconds(QStringLiteral("mdb-export"), {oldFile, table});
     });
-    std::printf("%s: import-mdb %.0f rows/s (%.3f s), mdb-export of the same tables %.0f rows/s (%.3f s); goal: at "
-                "least as fast\n",
-                what, rows / ours, ours, rows / theirs, theirs);
+    std::printf("%s: import-mdb %.0f rows/s (%.3f s; its conversion alone %.0f rows/s, %.3f s), mdb-export of the "
+                "same tables %.0f rows/s (%.3f s); goal: at least as fast\n",
+                what, rows / ours, ours, rows / child, child, rows / theirs, theirs);
 }
 
 } // namespace
