@@ -8,6 +8,7 @@
 #include "ProgramProcess.h"
 #include "RegisterBrowserWindows.h"
 #include "Startup.h"
+#include "StartupChecks.h"
 #include "TestSupport.h"
 #include "Windows.h"
 
@@ -52,6 +53,11 @@ private slots:
 
     void cleanup()
     {
+        {
+            // A check still running when the test's folder went says so: not this test's word.
+            const MessageScript afterTheTest;
+            EndDatabaseCheck();
+        }
         Windows::closeAll();
         Database::closeAll();
         AppState = AppStateRecord();

@@ -11,6 +11,7 @@
 #include "Server.h"
 #include "SingleInstance.h"
 #include "Startup.h"
+#include "StartupChecks.h"
 #include "TestServer.h"
 #include "WebExportCommand.h"
 #include "ProgramProcess.h"
@@ -180,6 +181,11 @@ private slots:
 
     void cleanup()
     {
+        {
+            // A check still running when the test's folder went says so: not this test's word.
+            const MessageScript afterTheTest;
+            EndDatabaseCheck();
+        }
         Windows::closeAll();
         settle();
         Database::closeAll();

@@ -6,11 +6,15 @@
 #include "Startup.h"
 #include "StartupChecks.h"
 #include "TestSupport.h"
+#include "Transaction.h"
+#include "AppError.h"
 #include "Windows.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -26,6 +30,20 @@ QStringList items(QListWidget *list)
     return out;
 }
 
+// The damage falls among the students' requests, past the schema: the subject
+// list still reads, and only a check of every page finds it.
+void damageAmongTheRequests(TempDatabase &db)
+{
+    db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
+    for (int code = 1; code <= 300; ++code)
+        db.exec(QStringLiteral("INSERT INTO TT_Nguoc VALUES (?, 1, ?)"), {code, QString(300, QLatin1Char('x'))});
+    Database::closeAll();
+    QFile f(db.path());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() / 2);
+    f.write(QByteArray(4 * 4096, '\x5a'));
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -36,6 +54,11 @@ private slots:
 
     void cleanup()
     {
+        {
+            // A check still running when the test's folder went says so: not this test's word.
+            const MessageScript afterTheTest;
+            EndDatabaseCheck();
+        }
         Windows::closeAll();
         Database::closeAll();
         AppState = AppStateRecord();
@@ -118,6 +141,7 @@ private slots:
         MessageScript script;
 
         StartProgram(db.folder());
+        EndDatabaseCheck(); // the check beside the main window has ended
 
         QCOMPARE(script.count(), 0);
         const QList<Backup::Generation> copies = Backup::list(db.path());
@@ -128,20 +152,11 @@ private slots:
     void damagedFileOpensReadOnlyWithAWord()
     {
         TempDatabase db;
-        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
-        // The damage falls among the students' requests: the subject list still reads.
-        for (int code = 1; code <= 300; ++code)
-            db.exec(QStringLiteral("INSERT INTO TT_Nguoc VALUES (?, 1, ?)"), {code, QString(300, QLatin1Char('x'))});
-        Database::closeAll();
-        {
-            QFile f(db.path());
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            f.seek(f.size() / 2);
-            f.write(QByteArray(4 * 4096, '\x5a'));
-        }
+        damageAmongTheRequests(db);
         MessageScript script;
 
         StartProgram(db.folder());
+        EndDatabaseCheck(); // the check beside the main window has ended
 
         QCOMPARE(script.count(), 1);
         QCOMPARE(script.shown.first().title, QStringLiteral("Thông báo"));
@@ -157,6 +172,66 @@ private slots:
         Database::setReadOnly(db.path(), false);
     }
 
+    // Every page is checked beside the open main window: a write begun meanwhile
+    // waits for the verdict, and finds a damaged file read-only.
+    void aWriteWaitsForTheCheckBesideTheWindow()
+    {
+        TempDatabase db;
+        damageAmongTheRequests(db);
+        MessageScript script;
+
+        StartProgram(db.folder());
+        QVERIFY(Windows::find(QStringLiteral("FrmMain"))->isVisible());
+        const auto addSubject = [&] {
+            Transaction write(db.path());
+            QSqlQuery q(write.connection());
+            if (!q.exec(QStringLiteral("INSERT INTO Mon VALUES (2, 'Thực hành', NULL, 0)")))
+                Database::raise(q.lastError(), q.lastQuery());
+            write.commit();
+        };
+        QVERIFY_THROWS_EXCEPTION(AppError, addSubject());
+        QVERIFY(Database::isReadOnly(db.path()));
+        EndDatabaseCheck();
+
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.shown.first().text, DamagedDatabaseText(QStringLiteral("Database.mdb")));
+        QVERIFY(Backup::list(db.path()).isEmpty());
+        Database::setReadOnly(db.path(), false);
+    }
+
+    // The day's copy was checked when it was made: a later start that day reads
+    // only its header and tables, and keeps it.
+    void theDaysCopyIsNotCheckedAgain()
+    {
+        TempDatabase db;
+        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
+        for (int code = 1; code <= 300; ++code)
+            db.exec(QStringLiteral("INSERT INTO TT_Nguoc VALUES (?, 1, ?)"), {code, QString(300, QLatin1Char('x'))});
+        Database::closeAll();
+        const QString copy = Backup::dailyCopy(db.path(), QDate::currentDate());
+        QVERIFY(!copy.isEmpty());
+        {
+            QFile f(copy);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            f.write(QByteArray(4 * 4096, '\x5a'));
+        }
+        const QByteArray marked = [&] {
+            QFile f(copy);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        MessageScript script;
+
+        StartProgram(db.folder());
+        EndDatabaseCheck();
+
+        QCOMPARE(script.count(), 0);
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), marked);
+    }
+
     void aHotJournalIsRolledBackAndTheListsShow()
     {
         QTemporaryDir folder;
@@ -164,6 +239,7 @@ private slots:
         MessageScript script;
 
         StartProgram(folder.path());
+        EndDatabaseCheck(); // the check beside the main window has ended
 
         QCOMPARE(script.count(), 0);
         QVERIFY(!Database::isReadOnly(folder.filePath(QStringLiteral("Database.mdb"))));
@@ -179,6 +255,7 @@ private slots:
         db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
         Database::closeAll();
         StartProgram(db.folder());
+        EndDatabaseCheck(); // the check beside the main window has ended
         Windows::closeAll();
         Database::closeAll();
         const QList<Backup::Generation> good = Backup::list(db.path());

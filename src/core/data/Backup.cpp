@@ -90,6 +90,14 @@ bool good(const Backup::Generation &generation)
     return Integrity::faultOfCopy(generation.path, false).isEmpty();
 }
 
+// The day's copy this program made was checked before it took its name: a look at
+// its header and tables tells it from a bad one an older program left, without
+// reading every page again at each start of the day.
+bool madeAndChecked(const QString &copy)
+{
+    return Integrity::firstLook(copy).state == Integrity::State::Whole && Integrity::schemaProblems(copy).isEmpty();
+}
+
 // A name beside `path` for what a restore keeps aside, never one in use.
 QString freeAsideName(const QString &path)
 {
@@ -166,7 +174,7 @@ QString dailyCopy(const QString &databasePath, const QDate &day, int keep)
         throw AppError(ErrorNumber::PathNotFound, QStringLiteral("Không tạo được thư mục '%1'").arg(folder));
     const QString target = QDir(folder).filePath(QStringLiteral("%1-%2%3").arg(
         baseName(databasePath), day.toString(Qt::ISODate), suffixOf(databasePath)));
-    if (QFileInfo::exists(target) && good({target, day}))
+    if (QFileInfo::exists(target) && madeAndChecked(target))
         return {};
     Integrity::settleJournal(databasePath);
     FileWriter::writeNamed(

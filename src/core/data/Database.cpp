@@ -76,6 +76,13 @@ QSet<QString> &readOnlyFiles()
     return paths;
 }
 
+// The checks running beside the start, by absolute path.
+QHash<QString, std::shared_future<bool>> &besideChecks()
+{
+    static QHash<QString, std::shared_future<bool>> checks;
+    return checks;
+}
+
 QHash<QString, QString> &openConnections()
 {
     static QHash<QString, QString> names; // absolute path -> connection name
@@ -271,6 +278,12 @@ QSqlDatabase connection(const QString &fileName)
     // data copy made for that write go with it.
     if (!readOnly)
         PictureJournal::settle(path);
+    if (version < currentVersion() && !readOnly && besideChecks().contains(path)) {
+        // Bringing the file up to date is a write: it waits for the check's verdict.
+        db.close();
+        awaitCheck(path);
+        return connection(fileName);
+    }
     if (version < currentVersion() && !readOnly) {
         try {
             upgrade(db);
@@ -339,6 +352,26 @@ QString key(const QString &name)
 QString folderOf(const QString &name)
 {
     return Server::isServer(name) ? QDir::currentPath() : QFileInfo(name).absolutePath();
+}
+
+void checkBeside(const QString &fileName, std::shared_future<bool> damaged)
+{
+    besideChecks().insert(key(fileName), std::move(damaged));
+}
+
+bool awaitCheck(const QString &fileName)
+{
+    const auto it = besideChecks().constFind(key(fileName));
+    if (it == besideChecks().cend())
+        return false;
+    const std::shared_future<bool> verdict = *it;
+    const bool damaged = verdict.get();
+    besideChecks().remove(key(fileName));
+    if (damaged) {
+        setReadOnly(fileName, true);
+        close(fileName);
+    }
+    return damaged;
 }
 
 void setReadOnly(const QString &fileName, bool readOnly)

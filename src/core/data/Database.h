@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 
 class QSqlError;
@@ -63,6 +64,15 @@ void close(const QString &fileName);
 // nothing is written into it. Takes effect for connections opened afterwards.
 void setReadOnly(const QString &fileName, bool readOnly);
 bool isReadOnly(const QString &fileName);
+
+// A check of the whole file running beside the start, on a worker with its own
+// connection: every write waits for its verdict (`damaged`, ready when the check
+// has ended), and a file it finds damaged is read-only from then on.
+void checkBeside(const QString &fileName, std::shared_future<bool> damaged);
+// Waits for that check, if one runs, and takes its verdict (a damaged file's
+// open connection is closed, so that the next one is read-only); true when the
+// file was found damaged. Every write calls it before it begins.
+bool awaitCheck(const QString &fileName);
 
 // How long a write waits for a lock held by another program before it fails.
 void setBusyTimeoutMs(int ms);

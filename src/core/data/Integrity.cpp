@@ -70,7 +70,9 @@ bool cutShort(int extendedRc)
     return extendedRc == SQLITE_READONLY_ROLLBACK;
 }
 
-Integrity::Report run(const QString &databasePath, const char *pragma, int budgetMs)
+// `pragma` either answers "ok" for a whole file (the checks) or is a plain read
+// whose rows are not problems (`rowsAreProblems` false).
+Integrity::Report run(const QString &databasePath, const char *pragma, int budgetMs, bool rowsAreProblems = true)
 {
     Integrity::settleJournal(databasePath);
     Integrity::Report report;
@@ -98,7 +100,7 @@ Integrity::Report run(const QString &databasePath, const char *pragma, int budge
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             const QString line = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-            if (line != QLatin1String("ok"))
+            if (rowsAreProblems && line != QLatin1String("ok"))
                 report.problems << line;
         }
     }
@@ -357,6 +359,13 @@ QStringList consistencyProblems(const QString &databasePath)
 Report quickCheck(const QString &databasePath, int budgetMs)
 {
     return run(databasePath, "PRAGMA quick_check", budgetMs);
+}
+
+Report firstLook(const QString &databasePath)
+{
+    // Reading the schema takes the read lock (busy), meets a journal left by a
+    // crash (cut short) and reads the header and first page (damage there).
+    return run(databasePath, "SELECT count(*) FROM sqlite_schema", 0, false);
 }
 
 Report fullCheck(const QString &databasePath)

@@ -26,6 +26,11 @@ struct Report {
 // hold up the start; 0 runs it to the end. Opens its own read-only connection.
 Report quickCheck(const QString &databasePath, int budgetMs);
 
+// What opening the file and reading its schema shows, in a time that does not
+// grow with the file: Locked, CutShort, Damaged (the header or the schema's pages
+// cannot be read), else Whole (nothing is said about the other pages).
+Report firstLook(const QString &databasePath);
+
 // The full integrity check, to the end.
 Report fullCheck(const QString &databasePath);
 

@@ -629,6 +629,7 @@ void RecordCursor::update()
     }
     if (m_editMode == EditMode::Adding)
         sql = Database::insertTellingRowid(m_databaseName, sql);
+    Database::awaitCheck(m_databaseName); // a write waits for the start's check of the file
     const std::shared_ptr<QSqlQuery> statement = Database::statement(m_databaseName, sql, false);
     QSqlQuery &q = *statement;
     for (qsizetype i = 0; i < values.size(); ++i)
@@ -670,6 +671,7 @@ void RecordCursor::deleteRow()
     QVariantList values;
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE ").arg(Query::quoted(m_source.table)) + sameRowCondition(row, values);
+    Database::awaitCheck(m_databaseName); // a write waits for the start's check of the file
     const std::shared_ptr<QSqlQuery> statement = Database::statement(m_databaseName, sql, false);
     QSqlQuery &q = *statement;
     for (qsizetype i = 0; i < values.size(); ++i)

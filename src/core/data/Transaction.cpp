@@ -27,9 +27,16 @@ bool inTransaction(const QSqlDatabase &db)
 
 int g_savepoints = 0;
 
+// A write begins only once the check running beside the start has said the file is whole.
+QSqlDatabase writeConnection(const QString &databaseName)
+{
+    Database::awaitCheck(databaseName);
+    return Database::connection(databaseName);
+}
+
 } // namespace
 
-Transaction::Transaction(const QString &databaseName, const WriteLock &lock) : m_db(Database::connection(databaseName))
+Transaction::Transaction(const QString &databaseName, const WriteLock &lock) : m_db(writeConnection(databaseName))
 {
     if (inTransaction(m_db)) {
         m_savepoint = QStringLiteral("dayhoc_%1").arg(++g_savepoints);

@@ -31,7 +31,9 @@ bool StartProgram(const QString &programFolder)
         UseProgramIcon();
         const WaitPointer hourglass;
         Windows::get<FrmLogo>()->show();
-        CheckDatabaseAtStart(database, QDate::currentDate());
+        // What needs the whole file runs beside the main window, which opens at once;
+        // what it finds is said when it ends (EndDatabaseCheck).
+        BeginDatabaseCheck(database, QDate::currentDate());
         QWidget *main = Windows::touch(QStringLiteral("FrmMain"));
         main->showMaximized();
         started = true;

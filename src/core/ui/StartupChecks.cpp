@@ -9,9 +9,18 @@
 #include "SingleInstance.h"
 #include "Windows.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThread>
 #include <QWidget>
+
+#include <future>
+#include <limits>
+#include <memory>
+#include <optional>
 
 
 QString DamagedDatabaseText(const QString &databaseName)
@@ -36,6 +45,11 @@ QString ReadOnlyDatabaseText(const QString &databaseName, bool unfinishedWrite)
 
 namespace {
 
+void noteCopyFault(const QString &fault)
+{
+    Messages::notice(QStringLiteral("Không sao lưu được cơ sở dữ liệu hôm nay:\n%1").arg(fault));
+}
+
 // A server checks its own pages; the start sees that it answers, and the day's
 // first start keeps a copy of its database in the folder's backup/.
 void CheckServerAtStart(const QString &server, const QDate &today)
@@ -48,7 +62,7 @@ void CheckServerAtStart(const QString &server, const QDate &today)
     try {
         Backup::dailyCopy(server, today);
     } catch (const AppError &e) {
-        Messages::notice(QStringLiteral("Không sao lưu được cơ sở dữ liệu hôm nay:\n%1").arg(e.description()));
+        noteCopyFault(e.description());
     }
 }
 
@@ -61,7 +75,50 @@ QString LockedDatabaseText(const QString &databaseName)
         .arg(databaseName);
 }
 
-void CheckDatabaseAtStart(const QString &databaseName, const QDate &today)
+namespace {
+
+// What the check beside the start found, for the word said when it ends.
+struct BesideOutcome {
+    bool damaged = false;
+    QString copyFault; // the day's copy could not be made: why
+};
+
+struct BesideRun {
+    QString databaseName;
+    QThread *thread = nullptr;
+    std::shared_ptr<BesideOutcome> outcome;
+};
+
+std::optional<BesideRun> &besideRun()
+{
+    static std::optional<BesideRun> run;
+    return run;
+}
+
+// On the worker: the check of every page, to the end now that nobody waits for
+// it to see the window, then, for a file found whole, the day's copy. Touches
+// nothing but its own connections and files.
+BesideOutcome checkAndCopy(const QString &databaseName, const QDate &today)
+{
+    BesideOutcome outcome;
+    const Integrity::Report report = Integrity::quickCheck(databaseName, 0);
+    if (report.state == Integrity::State::Damaged) {
+        outcome.damaged = true;
+        return outcome; // a damaged copy would push a good one out of the seven kept
+    }
+    if (report.state != Integrity::State::Whole && report.state != Integrity::State::Unfinished)
+        return outcome; // busy or cut short since the first look: no copy of a file mid-write
+    try {
+        Backup::dailyCopy(databaseName, today);
+    } catch (const AppError &e) {
+        outcome.copyFault = e.description();
+    }
+    return outcome;
+}
+
+} // namespace
+
+void BeginDatabaseCheck(const QString &databaseName, const QDate &today)
 {
     if (Server::isServer(databaseName)) {
         CheckServerAtStart(databaseName, today);
@@ -75,34 +132,76 @@ void CheckDatabaseAtStart(const QString &databaseName, const QDate &today)
     // crash cut short cannot be undone in it, and is no damage either.
     if (!Integrity::mayWrite(databaseName)) {
         Database::setReadOnly(databaseName, true);
-        Messages::notice(ReadOnlyDatabaseText(databaseName, Integrity::quickCheck(databaseName, StartCheckBudgetMs).state
-                                                                == Integrity::State::CutShort));
+        Messages::notice(
+            ReadOnlyDatabaseText(databaseName, Integrity::firstLook(databaseName).state == Integrity::State::CutShort));
         return; // a file that cannot change needs no new copy
     }
-    // The check undoes a write a crash cut short (its journal) before it judges the file.
-    const Integrity::Report report = Integrity::quickCheck(databaseName, StartCheckBudgetMs);
-    if (report.state == Integrity::State::CutShort) {
+    // The look undoes a write a crash cut short (its journal) before it judges the file.
+    const Integrity::Report look = Integrity::firstLook(databaseName);
+    if (look.state == Integrity::State::CutShort) {
         // The journal stayed (the write could not be undone here after all): the
         // same word as for a read-only file, never "damaged".
         Database::setReadOnly(databaseName, true);
         Messages::notice(ReadOnlyDatabaseText(databaseName, true));
         return;
     }
-    if (report.state == Integrity::State::Locked) {
+    if (look.state == Integrity::State::Locked) {
         // Busy is not damage: the file stays writable, and no copy is taken of a file mid-write.
         Messages::notice(LockedDatabaseText(databaseName));
         return;
     }
-    if (report.state == Integrity::State::Damaged || !Integrity::tableProblems(databaseName).isEmpty()) {
+    if (look.state == Integrity::State::Damaged || !Integrity::tableProblems(databaseName).isEmpty()) {
         Database::setReadOnly(databaseName, true);
         Messages::notice(DamagedDatabaseText(databaseName));
-        return; // a damaged copy would push a good one out of the seven kept
+        return;
     }
-    try {
-        Backup::dailyCopy(databaseName, today);
-    } catch (const AppError &e) {
-        Messages::notice(QStringLiteral("Không sao lưu được cơ sở dữ liệu hôm nay:\n%1").arg(e.description()));
+    // Every page is read on a worker while the main window opens: the start no
+    // longer grows with the file. Writes wait for the verdict (Database::awaitCheck).
+    auto outcome = std::make_shared<BesideOutcome>();
+    auto verdict = std::make_shared<std::promise<bool>>();
+    Database::checkBeside(databaseName, verdict->get_future().share());
+    QThread *thread = QThread::create([databaseName, today, outcome, verdict] {
+        *outcome = checkAndCopy(databaseName, today);
+        verdict->set_value(outcome->damaged);
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // Said on the main thread, once, when the worker ends (unless someone waited for it before).
+    QObject::connect(thread, &QThread::finished, qApp, [] { EndDatabaseCheck(); }, Qt::QueuedConnection);
+    besideRun() = BesideRun{databaseName, thread, outcome};
+    thread->start();
+}
+
+std::optional<int> EndDatabaseCheck()
+{
+    std::optional<BesideRun> run = std::exchange(besideRun(), std::nullopt);
+    if (!run)
+        return std::nullopt;
+    QPointer<QThread> thread = run->thread;
+    if (thread && !thread->isFinished()) {
+        // The windows stay alive meanwhile; the exit button ends this loop with its code.
+        constexpr int checkEnded = std::numeric_limits<int>::min();
+        QEventLoop loop;
+        QObject::connect(thread, &QThread::finished, &loop, [&loop] { loop.exit(checkEnded); });
+        if (!thread->isFinished()) {
+            const int code = loop.exec();
+            if (code != checkEnded)
+                return code; // the program ends: nothing more is written
+        }
     }
+    if (thread)
+        thread->wait();
+    Database::awaitCheck(run->databaseName); // unless a write took the verdict already
+    if (run->outcome->damaged)
+        Messages::notice(DamagedDatabaseText(run->databaseName));
+    else if (!run->outcome->copyFault.isEmpty())
+        noteCopyFault(run->outcome->copyFault);
+    return std::nullopt;
+}
+
+void CheckDatabaseAtStart(const QString &databaseName, const QDate &today)
+{
+    BeginDatabaseCheck(databaseName, today);
+    EndDatabaseCheck();
 }
 
 void BringProgramForward()

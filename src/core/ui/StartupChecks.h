@@ -3,11 +3,23 @@
 #include <QDate>
 #include <QString>
 
-// What the start does for the database file before the main window opens it:
-// a read-only file is opened read-only with a word; a write a crash cut short is
-// undone; a bounded integrity check and a look at the tables (a damaged or
-// empty file is opened read-only, with a word to the user); on the first start
-// of a day, a copy into `backup/`.
+#include <optional>
+
+// What the start does for the database file before the main window opens it,
+// none of it growing with the file: a read-only file is opened read-only with a
+// word; a write a crash cut short is undone; the header and the tables are looked
+// at (a damaged or empty file is opened read-only, with a word to the user). Then
+// a bounded check of every page and, on the first start of a day, a copy into
+// `backup/` run on a worker beside the main window; writes wait for them.
+void BeginDatabaseCheck(const QString &databaseName, const QDate &today);
+
+// Says what the worker BeginDatabaseCheck started found, once it has ended (it is
+// called then by itself): a damaged file is read-only from now on, with the same
+// word as above. Called earlier, waits for the worker, the windows alive
+// meanwhile; returns the exit code when the program was ended meanwhile.
+std::optional<int> EndDatabaseCheck();
+
+// Both, one after the other.
 void CheckDatabaseAtStart(const QString &databaseName, const QDate &today);
 
 // The words for a damaged file: what happened and what to do.
@@ -19,9 +31,6 @@ QString ReadOnlyDatabaseText(const QString &databaseName, bool unfinishedWrite);
 
 // The words for a file another program holds in a write: try again, nothing is wrong with it.
 QString LockedDatabaseText(const QString &databaseName);
-
-// How long the start may spend on the check before it goes on (milliseconds).
-constexpr int StartCheckBudgetMs = 300;
 
 // Brings the program's front window forward (a later start asked for it).
 void BringProgramForward();
