@@ -90,8 +90,13 @@ int recordChild(const QString &database, int student, int results)
         QElapsedTimer t;
         t.start();
         try {
-            WriteFrameResult(store, student, {benchSubject, benchChapter, benchSection, qint16(i)}, 1, qint16(i % 11));
-            std::printf("%lld\n", t.nsecsElapsed() / 1000);
+            const ResultsText::Verdict verdict =
+                WriteFrameResult(store, student, {benchSubject, benchChapter, benchSection, qint16(i)}, 1, qint16(i % 11));
+            // The student is told a frame out of order was not recorded: it is no confirmed recording.
+            if (verdict == ResultsText::Verdict::First || verdict == ResultsText::Verdict::Next)
+                std::printf("%lld\n", t.nsecsElapsed() / 1000);
+            else
+                std::printf("FAIL frame out of order, not recorded\n");
         } catch (const AppError &e) {
             std::printf("FAIL %s\n", qPrintable(e.description()));
         }
@@ -121,7 +126,7 @@ int teacherChild(const QString &database, int rounds)
 
 struct Figures {
     int recorded = 0; // what the database holds afterwards, not what the computers were told
-    int confirmed = 0; // recordings that returned without an error (a frame out of order stores nothing, silently)
+    int confirmed = 0; // recordings the computers were told were made
     int failed = 0;
     QMap<QString, int> refusals; // why a recording was refused, and how often
     double seconds = 0;
@@ -195,7 +200,7 @@ Figures runRoom(const QString &database, int recorders, int results, int teacher
 
 void print(const char *engine, const Figures &f, int expected)
 {
-    std::printf("%-10s %7d/%d stored (%d returned without error) %5d refused %8.0f stored/s  median %6.1f ms  p99 %6.1f ms  "
+    std::printf("%-10s %7d/%d stored (%d confirmed) %5d refused %8.0f stored/s  median %6.1f ms  p99 %6.1f ms  "
                 "slowest %7.1f ms  over 250 ms %d  check %s  chapter rounds failed %d\n",
                 engine, f.recorded, expected, f.confirmed, f.failed, f.recorded / f.seconds, f.medianMs, f.p99Ms,
                 f.slowestMs, f.over250Ms, f.checkClean ? "clean" : "PROBLEMS", f.chapterRoundsFailed);
@@ -242,5 +247,6 @@ int main(int argc, char *argv[])
     print("SQLite", onFile, expected);
     std::printf("server / SQLite throughput: %.1fx\n",
                 (onServer.recorded / onServer.seconds) / std::max(1e-9, onFile.recorded / onFile.seconds));
-    return onServer.recorded == expected && onServer.confirmed == onServer.recorded && onServer.checkClean ? 0 : 1;
+    const auto whole = [&](const Figures &f) { return f.recorded == expected && f.confirmed == f.recorded && f.checkClean; };
+    return whole(onServer) && whole(onFile) ? 0 : 1;
 }

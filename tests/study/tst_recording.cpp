@@ -1,7 +1,13 @@
 #include "AppState.h"
+#include "ErrorTrap.h"
 #include "RecordCursor.h"
 #include "ResultRecording.h"
 #include "TestSupport.h"
+#include "WaitNotice.h"
+#include "WriteTurn.h"
+
+#include <QLabel>
+#include <QThread>
 
 #include <QtTest>
 
@@ -18,6 +24,8 @@ private slots:
     void otherStudentsAndSubjectsUntouched();
     void frameNotFound();
     void failedWriteLeavesTextAsItWas();
+    void aWaitForTheTurnIsShown();
+    void aTurnThatNeverComesIsTold();
 
 private:
     void addFrames();
@@ -178,6 +186,63 @@ void TestRecording::failedWriteLeavesTextAsItWas()
     finishRun(1, 5, 1.0f);
     QCOMPARE(messages.count(), 2);
     QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
+}
+
+// Another program keeps the file's write turn for 1.3 s: the student's window
+// says the recording waits ("đang chờ") after a second, the line goes once
+// it is stored, and nothing else is said.
+void TestRecording::aWaitForTheTurnIsShown()
+{
+    if (TestOnServer())
+        QSKIP("a server's writers queue inside the server");
+    QWidget study;
+    study.resize(480, 320);
+    study.show();
+    study.activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&study));
+    OtherProgramTurn other(m_db->path());
+    QVERIFY(other.held());
+    QString seen;
+    WriteTurn::setWaitNotice([&](bool waiting) {
+        WaitNotice::show(waiting);
+        const auto *line = study.findChild<QLabel *>(QStringLiteral("lblDangCho"));
+        if (waiting && line && line->isVisible())
+            seen = line->text();
+    });
+    QThread *giver = QThread::create([&] {
+        QThread::msleep(1300);
+        other.release();
+    });
+    giver->start();
+    MessageScript messages;
+    finishRun(1, 6, 2.0f);
+    giver->wait();
+    delete giver;
+    WriteTurn::setWaitNotice({});
+    QCOMPARE(seen, QStringLiteral("Cơ sở dữ liệu bận, đang chờ lượt ghi…"));
+    QVERIFY(study.findChild<QLabel *>(QStringLiteral("lblDangCho"))->isHidden());
+    QCOMPARE(stored().toString(), QStringLiteral("2_6_1"));
+    QCOMPARE(messages.count(), 0);
+}
+
+// A turn another program never gives back within the time limit: the student
+// is told the recording was not made, and nothing is stored.
+void TestRecording::aTurnThatNeverComesIsTold()
+{
+    if (TestOnServer())
+        QSKIP("a server's writers queue inside the server");
+    OtherProgramTurn other(m_db->path());
+    QVERIFY(other.held());
+    const int limit = WriteTurn::timeoutMs();
+    WriteTurn::setTimeoutMs(1200);
+    MessageScript messages;
+    finishRun(1, 6, 2.0f);
+    WriteTurn::setTimeoutMs(limit);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
+    QCOMPARE(messages.last().text,
+             ErrorBoxText(QStringLiteral("Cơ sở dữ liệu đang bị chương trình khác khoá; hãy thử lại sau")));
+    QVERIFY(stored().isNull());
 }
 
 QTEST_MAIN(TestRecording)

@@ -5,6 +5,7 @@
 #include "Server.h"
 #include "ServerTransfer.h"
 #include "TestServer.h"
+#include "WriteTurn.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,10 @@
 #include <QtTest>
 
 #include <chrono>
+#include <fcntl.h>
 #include <future>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -197,6 +200,25 @@ OtherProgramLock::~OtherProgramLock()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other program"));
     Database::setBusyTimeoutMs(5000);
+}
+
+OtherProgramTurn::OtherProgramTurn(const QString &path)
+    : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC))
+{
+    struct flock range = {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = off_t(WriteTurn::turnByte);
+    range.l_len = 1;
+    m_held = m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &range) == 0;
+}
+
+void OtherProgramTurn::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_held = false;
 }
 
 QString CopyHotJournalDatabase(const QString &folder)

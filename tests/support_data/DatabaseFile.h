@@ -61,6 +61,24 @@ public:
     OtherProgramLock &operator=(const OtherProgramLock &) = delete;
 };
 
+// Another program holding the file's write turn (WriteTurn.h) until release()
+// or its end: the program's writes wait in turn behind it. Released only while
+// the program holds none of the engine's locks on the file (closing a handle
+// drops the process's locks on the file).
+class OtherProgramTurn {
+public:
+    explicit OtherProgramTurn(const QString &path);
+    ~OtherProgramTurn() { release(); }
+    OtherProgramTurn(const OtherProgramTurn &) = delete;
+    OtherProgramTurn &operator=(const OtherProgramTurn &) = delete;
+    void release();
+    bool held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
 // The database a crash left with its hot journal (tests/core_data/hot-journal),
 // both files copied into the folder, writable; gives the database's path.
 QString CopyHotJournalDatabase(const QString &folder);

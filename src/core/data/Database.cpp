@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "PictureJournal.h"
 #include "Server.h"
+#include "WriteTurn.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <optional>
 #include <sqlite3.h>
 
 static void initSchemaResource()
@@ -41,10 +43,13 @@ int userVersion(QSqlDatabase &db)
 // Runs the steps the database lacks and sets its new version, all in one
 // transaction under the write lock. On a server the first computer of the room
 // to start the newer program upgrades the database for all of them.
-void upgrade(QSqlDatabase &db)
+void upgrade(QSqlDatabase &db, const QString &path = {})
 {
     const bool server = db.driverName() == QLatin1String("QPSQL");
     QSqlQuery q(db);
+    std::optional<WriteTurn::Held> turn;
+    if (!server)
+        turn.emplace(path);
     if (server)
         Server::beginWrite(db, g_busyTimeoutMs);
     else if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
@@ -286,7 +291,7 @@ QSqlDatabase connection(const QString &fileName)
     }
     if (version < currentVersion() && !readOnly) {
         try {
-            upgrade(db);
+            upgrade(db, path);
         } catch (...) {
             db.close();
             throw;
@@ -399,6 +404,8 @@ void closeAll()
         }
         QSqlDatabase::removeDatabase(name);
     }
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        WriteTurn::forget(it.key());
     names.clear();
 }
 
@@ -413,6 +420,7 @@ void close(const QString &fileName)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    WriteTurn::forget(key(fileName));
 }
 
 void createOnServer(const QString &databaseName)

@@ -44,6 +44,8 @@ Transaction::Transaction(const QString &databaseName, const WriteLock &lock) : m
     } else if (m_db.driverName() == QLatin1String("QPSQL")) {
         Server::beginWrite(m_db, Database::busyTimeoutMs(), lock);
     } else {
+        if (!Database::isReadOnly(databaseName))
+            m_turn = std::make_unique<WriteTurn::Held>(Database::key(databaseName));
         run(QStringLiteral("BEGIN IMMEDIATE"));
     }
     m_open = true;
@@ -72,6 +74,7 @@ void Transaction::commit()
         return;
     run(nested() ? QStringLiteral("RELEASE %1").arg(m_savepoint) : QStringLiteral("COMMIT"));
     m_open = false;
+    m_turn.reset();
 }
 
 void Transaction::run(const QString &sql)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "WriteLock.h"
+#include "WriteTurn.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 // One transaction on the shared connection of a database file: every multi-row
 // write goes through it, so a failure part way leaves every table as it was.
@@ -13,7 +15,8 @@
 //   t.commit();                             // nothing is kept without this
 //
 // The write lock is taken at the start (IMMEDIATE), so a busy file fails before
-// anything is written. On a server the lock is the one named (WriteLock.h); a
+// anything is written; on a file the write first waits for its turn among the
+// file's writers (WriteTurn.h), held until the commit or the undo. On a server the lock is the one named (WriteLock.h); a
 // file has one writer at a time whatever the lock. A Transaction made while another is open on the same
 // connection joins it as a savepoint: its commit keeps its writes for the outer
 // one to commit; leaving without commit undoes only its own writes. Throws
@@ -32,6 +35,7 @@ public:
 private:
     void run(const QString &sql);
 
+    std::unique_ptr<WriteTurn::Held> m_turn; // outermost on a file only; given back after the others
     QSqlDatabase m_db;
     QString m_savepoint; // empty for the outermost transaction
     bool m_open = false;

@@ -9,6 +9,7 @@
 #include "Server.h"
 #include "Settings.h"
 #include "StartupChecks.h"
+#include "WaitNotice.h"
 #include "WaitPointer.h"
 #include "Windows.h"
 
@@ -29,6 +30,7 @@ bool StartProgram(const QString &programFolder)
         if (!Server::isServer(database) && !OldDatabase::offerConversion(database))
             return;
         UseProgramIcon();
+        WaitNotice::install();
         const WaitPointer hourglass;
         Windows::get<FrmLogo>()->show();
         // What needs the whole file runs beside the main window, which opens at once;
