@@ -385,6 +385,25 @@ private slots:
         QCOMPARE(e.w->Frame_CD1n->numberBox->text(), QStringLiteral("40000"));
     }
 
+    // "2,5" typed in the whole-number "Điểm": refused, naming the box, not
+    // stored as 2; the window keeps what was typed.
+    void fractionInAWholeNumberBoxWritesNothing()
+    {
+        Editor e;
+        e.w->Cmd_Them->click();
+        e.fillChoose(QStringLiteral("1"), QStringLiteral("1"), QString());
+        QTest::keyClicks(e.w->Frame_CD1n->numberBoxes[1], QStringLiteral("2,5"));
+        QCOMPARE(e.w->Frame_CD1n->numberBoxes[1]->text(), QStringLiteral("2,5"));
+        e.w->Cmd_Dy->click();
+        QCOMPARE(e.messages.count(), 1);
+        QCOMPARE(e.messages.last().title, QStringLiteral("Thông báo lỗi"));
+        QVERIFY2(e.messages.last().text.startsWith(QStringLiteral("Ô \"Điểm\" cần một số nguyên, không nhận 2,5\n")),
+                 qPrintable(e.messages.last().text));
+        QCOMPARE(e.rows(QStringLiteral("Chon_dung_135")), 0);
+        QVERIFY(enabled(e.w->Cmd_Dy));
+        QCOMPARE(e.w->Frame_CD1n->numberBoxes[1]->text(), QStringLiteral("2,5"));
+    }
+
     // Tests of different kinds, and of one kind, sharing numbers: the search
     // takes the kinds in order, each in stored order.
     void searchOrder_data()

@@ -55,8 +55,8 @@ private slots:
         QCOMPARE(row[layout.inUse].toBool(), false);
     }
 
-    // Number boxes, one table per kind: rounded halves to even, signs, decimal
-    // commas, and empty boxes.
+    // Number boxes, one table per kind: signs, whole numbers written with a
+    // decimal point or comma, and empty boxes.
     void numbers_data()
     {
         QTest::addColumn<TestKind>("kind");
@@ -64,20 +64,48 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QList<int>>("stored"); // number, then the number boxes
         QTest::newRow("choose: plain") << TestKind::Choose << "7" << QStringList{"3", "10"} << QList<int>{7, 3, 10};
-        QTest::newRow("choose: fractions") << TestKind::Choose << "2.5" << QStringList{"3.5", "0.5"}
-                                          << QList<int>{2, 4, 0};
+        QTest::newRow("choose: whole fractions") << TestKind::Choose << "2.0" << QStringList{"3.00", "0.0"}
+                                                << QList<int>{2, 3, 0};
         QTest::newRow("choose: signs and blanks") << TestKind::Choose << " -3" << QStringList{"+2", " 1 2"}
                                                  << QList<int>{-3, 2, 12};
-        QTest::newRow("choose: decimal commas") << TestKind::Choose << "2,5" << QStringList{"3,5", "9,51"}
-                                               << QList<int>{2, 4, 10};
-        QTest::newRow("3-4: fractions") << TestKind::Match34 << "1.5" << QStringList{"2.4999", "-1.5", "6.51"}
-                                       << QList<int>{2, 2, -2, 7};
+        QTest::newRow("choose: decimal commas") << TestKind::Choose << "2,0" << QStringList{"3,0", "9,00"}
+                                               << QList<int>{2, 3, 9};
         QTest::newRow("3-4: signs") << TestKind::Match34 << "-0" << QStringList{"-4", "+0", "5"}
                                    << QList<int>{0, -4, 0, 5};
         QTest::newRow("4-5: plain") << TestKind::Match45 << "12" << QStringList{"1", "2", "3", "4"}
                                    << QList<int>{12, 1, 2, 3, 4};
-        QTest::newRow("4-5: range ends") << TestKind::Match45 << "32767" << QStringList{"-32768", "32767.4", "", " "}
+        QTest::newRow("4-5: range ends") << TestKind::Match45 << "32767" << QStringList{"-32768", "32767,0", "", " "}
                                         << QList<int>{32767, -32768, 32767, 0, 0};
+    }
+
+    // A fraction in a whole-number box is refused, naming the box, and no row is made.
+    void fractionsNameTheBox_data()
+    {
+        QTest::addColumn<TestKind>("kind");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("choose: points, decimal comma") << TestKind::Choose << "1" << QStringList{"2", "2,5"}
+                                                      << "Ô \"Điểm\" cần một số nguyên, không nhận 2,5";
+        QTest::newRow("choose: test number") << TestKind::Choose << "1.5" << QStringList{"2", "2"}
+                                            << "Ô \"Thứ tự đề\" cần một số nguyên, không nhận 1.5";
+        QTest::newRow("3-4: a pair's points") << TestKind::Match34 << "1" << QStringList{"1", "2.4999", "1"}
+                                             << "Ô \"Điểm cặp 2\" cần một số nguyên, không nhận 2.4999";
+    }
+
+    void fractionsNameTheBox()
+    {
+        QFETCH(TestKind, kind);
+        QFETCH(QString, number);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, message);
+        try {
+            TestRow(kind, frame, valuesOf(kind, number, boxes));
+            QFAIL("no error");
+        } catch (const AppError &e) {
+            QCOMPARE(e.number(), int(ErrorNumber::TypeMismatch));
+            QCOMPARE(e.description(), message);
+        }
     }
 
     void numbers()
@@ -101,8 +129,8 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::newRow("choose: test number") << TestKind::Choose << "32768" << QStringList{"1", "1"};
         QTest::newRow("choose: points") << TestKind::Choose << "1" << QStringList{"1", "1e6"};
-        QTest::newRow("3-4: pair points") << TestKind::Match34 << "1" << QStringList{"1", "-32768.6", "1"};
-        QTest::newRow("4-5: half above the top") << TestKind::Match45 << "32767.5" << QStringList{"1", "1", "1", "1"};
+        QTest::newRow("3-4: pair points") << TestKind::Match34 << "1" << QStringList{"1", "-32769", "1"};
+        QTest::newRow("4-5: one above the top") << TestKind::Match45 << "32768" << QStringList{"1", "1", "1", "1"};
     }
 
     void tooLargeNumber()

@@ -100,9 +100,11 @@ private slots:
         QTest::addColumn<QString>("message"); // empty when the box is read
         const QString letters = QStringLiteral("Ô \"Điểm\" cần một số");
         const QString overflow = QStringLiteral("Tràn số: ô \"Điểm\" chỉ nhận số từ -32768 đến 32767");
-        QTest::newRow("decimal comma") << "2,5" << 2.5 << 2 << "";
-        QTest::newRow("decimal comma rounds") << " 2,7 " << 2.7 << 3 << "";
-        QTest::newRow("decimal point") << "-3.5" << -3.5 << -4 << "";
+        QTest::newRow("decimal comma: a fraction is no whole number") << "2,5" << 2.5 << 0
+                                                                   << "Ô \"Điểm\" cần một số nguyên, không nhận 2,5";
+        QTest::newRow("decimal comma, blanks") << " 2,7 " << 2.7 << 0 << "Ô \"Điểm\" cần một số nguyên, không nhận 2,7";
+        QTest::newRow("decimal point") << "-3.5" << -3.5 << 0 << "Ô \"Điểm\" cần một số nguyên, không nhận -3.5";
+        QTest::newRow("a whole number written with a fraction") << "4,0" << 4.0 << 4 << "";
         QTest::newRow("empty is nought") << "  " << 0.0 << 0 << "";
         QTest::newRow("letters") << "abc" << 0.0 << 0 << letters;
         QTest::newRow("trailing letters") << "7 điểm" << 0.0 << 0 << letters;
@@ -120,7 +122,8 @@ private slots:
         QFETCH(int, whole);
         QFETCH(QString, message);
         const QString box = QStringLiteral("Điểm");
-        const bool letters = message.contains(QStringLiteral("cần một số"));
+        const bool letters = message.contains(QStringLiteral("cần một số")) && !message.contains(QStringLiteral("nguyên"));
+        const bool fraction = message.contains(QStringLiteral("nguyên"));
         try {
             QCOMPARE(Numbers::BoxNumber(text, box), number);
             QVERIFY(!letters);
@@ -134,7 +137,7 @@ private slots:
             QVERIFY(message.isEmpty());
         } catch (const AppError &e) {
             QCOMPARE(e.description(), message);
-            QCOMPARE(e.number(), int(letters ? ErrorNumber::TypeMismatch : ErrorNumber::Overflow));
+            QCOMPARE(e.number(), int(letters || fraction ? ErrorNumber::TypeMismatch : ErrorNumber::Overflow));
         }
     }
 

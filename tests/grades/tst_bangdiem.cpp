@@ -308,6 +308,22 @@ private slots:
         QCOMPARE(print.previewTitle, QString());
     }
 
+    // A fraction of frames is refused, naming the box; the question stays.
+    void fractionOfFramesIsRefused()
+    {
+        GradeTable t;
+        t.build(subject, QStringLiteral("10A1"));
+        MessageScript messages;
+        PrintScript print({Answer{QStringLiteral("3,5")}, Answer{QString(), false, Answer::Cancel}});
+        t.w->Command2->click();
+        QCOMPARE(print.stillOpen, (QList<bool>{true, false}));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.shown[0].title, QStringLiteral("Thông báo lỗi"));
+        QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Ô \"số liều\" cần một số nguyên, không nhận 3,5")),
+                 qPrintable(messages.shown[0].text));
+        QCOMPARE(print.previewTitle, QString());
+    }
+
     void frameCountQuestion_data()
     {
         QTest::addColumn<QString>("className");

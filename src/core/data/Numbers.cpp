@@ -92,14 +92,29 @@ double BoxNumber(const QString &text, const QString &box)
     return scan.value;
 }
 
+namespace {
+
+// A whole-number box that holds a fraction is refused rather than rounded:
+// "2,5" stored as 2 would be a value nobody typed.
+double wholeBoxNumber(const QString &text, const QString &box)
+{
+    const double value = BoxNumber(text, box);
+    if (std::isfinite(value) && value != std::trunc(value))
+        throw AppError(ErrorNumber::TypeMismatch,
+                       QStringLiteral("Ô \"%1\" cần một số nguyên, không nhận %2").arg(box, text.trimmed()));
+    return value;
+}
+
+} // namespace
+
 qint16 BoxInt16(const QString &text, const QString &box)
 {
-    return roundChecked<qint16>(BoxNumber(text, box), box);
+    return roundChecked<qint16>(wholeBoxNumber(text, box), box);
 }
 
 qint32 BoxInt32(const QString &text, const QString &box)
 {
-    return roundChecked<qint32>(BoxNumber(text, box), box);
+    return roundChecked<qint32>(wholeBoxNumber(text, box), box);
 }
 
 double LeadingNumber(QStringView text)

@@ -23,9 +23,9 @@ double RoundHalfEven(double value, int decimals);
 // anywhere, a sign, a decimal comma or point); an empty box is 0. Anything else
 // throws AppError 13 naming the box: Ô "Điểm" cần một số.
 double BoxNumber(const QString &text, const QString &box);
-// The same rounded to a whole number for a 16-bit (32-bit) column, halves to
-// the even neighbour; out of range throws the overflow error naming the box and
-// its limits.
+// The same for a whole-number box of a 16-bit (32-bit) column: a fraction
+// throws the error that names the box; out of range throws the overflow error
+// naming the box and its limits.
 qint16 BoxInt16(const QString &text, const QString &box);
 qint32 BoxInt32(const QString &text, const QString &box);
 
