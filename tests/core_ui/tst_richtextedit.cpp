@@ -3,10 +3,12 @@
 #include "RichTextEdit.h"
 #include "Rtf.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -14,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -130,6 +133,15 @@ private slots:
         QCOMPARE(box.text(), QStringLiteral("mot"));
         QTest::keyClick(box.editor(), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(box.editor()->textCursor().selectedText(), QStringLiteral("mot"));
+        // The context menu names the same key for redo.
+        auto *edit = qobject_cast<RichTextEdit *>(box.editor());
+        QVERIFY(edit);
+        std::unique_ptr<QMenu> menu(edit->createContextMenu(QPoint(1, 1)));
+        QStringList redo;
+        for (const QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String("edit-redo"))
+                redo << a->shortcut().toString();
+        QCOMPARE(redo, QStringList{QStringLiteral("Ctrl+Y")});
     }
 
     void pasteKeepsTheFormatting_data()

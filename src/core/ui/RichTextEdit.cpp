@@ -4,6 +4,7 @@
 #include "Rtf.h"
 #include "Spelling.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -115,6 +116,12 @@ QMenu *RichTextEdit::createContextMenu(const QPoint &point)
     // The standard menu wants the point in the document, the spelling in the viewport.
     const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     QMenu *menu = createStandardContextMenu(point + scrolled);
+    // The menu shows the platform's redo key (Ctrl+Shift+Z here); the program
+    // teaches Ctrl+Y, which works as well.
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-redo"))
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    }
     Spelling::addMenuActions(this, point, menu);
     return menu;
 }
