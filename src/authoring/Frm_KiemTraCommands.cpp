@@ -144,7 +144,9 @@ void Frm_KiemTra::Command7_Click()
         }
         Data_KT.close();
     }
-    Messages::notice(UsageListText(all, inUse), QStringLiteral("Các đề được sử dụng"));
+    // A list to read, nothing gone wrong: the information icon, not the warning.
+    Messages::show({Messages::Icon::Information, QStringLiteral("Các đề được sử dụng"), UsageListText(all, inUse),
+                    Messages::Buttons::Ok});
 }
 
 void Frm_KiemTra::Cmd_NhapDe_Click()

@@ -561,7 +561,7 @@ private slots:
         e.w->Command7->click();
         QCOMPARE(e.messages.count(), 1);
         QCOMPARE(e.messages.last().title, QStringLiteral("Các đề được sử dụng"));
-        QCOMPARE(e.messages.last().icon, Messages::Icon::Exclamation);
+        QCOMPARE(e.messages.last().icon, Messages::Icon::Information);
         QCOMPARE(e.messages.last().text, text);
     }
 
