@@ -230,8 +230,21 @@ bool theorySubject(QSqlDatabase db, qint16 subject)
 }
 
 // Checks that the target node exists and can hold a node of the level.
+// A file without the course's tables (an empty one, another program's) is
+// named as such rather than by the first query that fails on it.
+void checkCourseTables(QSqlDatabase target)
+{
+    const QStringList present = target.tables();
+    for (const CopyTable &t : copyTables()) {
+        const QString name = QString(t.columns.table);
+        if (!present.contains(name, Qt::CaseInsensitive))
+            refuse(QStringLiteral("Tệp đích không phải tệp dữ liệu của chương trình: không có bảng %1.").arg(name));
+    }
+}
+
 void checkTarget(QSqlDatabase source, const NodeCodes &node, QSqlDatabase target, const NodeCodes &under)
 {
+    checkCourseTables(target);
     const int level = node.level;
     const bool fits = under.level == level - 1 || (level == 4 && under.level == 2);
     if (!fits)

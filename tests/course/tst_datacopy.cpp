@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <sys/wait.h>
@@ -522,6 +525,44 @@ private slots:
                                   QStringLiteral("Sử")});
         QCOMPARE(unknown.code, 1);
         QCOMPARE(tool({QStringLiteral("copy"), source.path()}).code, 2);
+    }
+
+    // A target without the course's tables (an empty file, another program's
+    // database) is named as such, in Vietnamese, and is left without them.
+    void toolRefusesATargetWithoutTheTables_data()
+    {
+        QTest::addColumn<QString>("make");
+        QTest::newRow("an empty file") << "";
+        QTest::newRow("another program's database") << "CREATE TABLE Sach (Ma INTEGER)";
+    }
+    void toolRefusesATargetWithoutTheTables()
+    {
+        QFETCH(QString, make);
+        DatabaseFile source;
+        fillCourse(source, 1, QStringLiteral("Tin"));
+        QTemporaryDir folder;
+        const QString target = QDir(folder.path()).filePath(QStringLiteral("khac.mdb"));
+        writeFile(target, QByteArray());
+        if (!make.isEmpty()) {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(target);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(make));
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        }
+        const Run run = tool({QStringLiteral("copy"), source.path(), target, QStringLiteral("--subject"), QStringLiteral("Tin")});
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.err.trimmed().section(QLatin1Char('\n'), -1),
+                 QStringLiteral("dayhoc-tool: Tệp đích không phải tệp dữ liệu của chương trình: không có bảng Mon."));
+        QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        check.setDatabaseName(target);
+        QVERIFY(check.open());
+        QVERIFY(!check.tables().contains(QStringLiteral("Mon")));
+        check.close();
+        check = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
     }
 
     void subjectFoundWhicheverTonePlacement()
