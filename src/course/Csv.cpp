@@ -25,6 +25,33 @@ QString utf16(const QByteArray &bytes)
     return text;
 }
 
+// Whether bytes that are not all UTF-8 are still a UTF-8 file with a few bad
+// bytes: over the whole file, its well-formed sequences of two to four bytes
+// far outnumber the bytes that fit none. TCVN3 and Windows-1258 text almost
+// never forms such a sequence, so one bad byte in a UTF-8 list does not make
+// it read as one of those.
+bool mostlyUtf8(const QByteArray &bytes)
+{
+    qsizetype sequences = 0, bad = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        const int length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        bool whole = length > 0 && i + length <= n;
+        for (int k = 1; whole && k < length; ++k)
+            whole = (p[i + k] & 0xC0) == 0x80;
+        if (!whole) {
+            ++bad;
+            ++i;
+            continue;
+        }
+        sequences += length > 1;
+        i += length;
+    }
+    return sequences >= 4 * bad;
+}
+
 QString cp1258(const QByteArray &bytes)
 {
     const char16_t *high = RtfCodePages::highBytes(1258);
@@ -120,7 +147,8 @@ Decoded decode(const QByteArray &bytes, Encoding encoding)
         } else {
             QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             QString text = utf8(bytes);
-            if (!utf8.hasError()) {
+            // A few bad bytes become U+FFFD, which the lines holding them are refused for.
+            if (!utf8.hasError() || mostlyUtf8(bytes)) {
                 if (text.startsWith(QChar(0xFEFF)))
                     text.remove(0, 1);
                 return {text, Encoding::Utf8};

@@ -23,7 +23,8 @@ struct Decoded {
 };
 
 // The text of a file. Auto: UTF-16 when it starts with its byte-order mark
-// (Excel's "Unicode Text"), UTF-8 when it is UTF-8 (with or without its mark);
+// (Excel's "Unicode Text"), UTF-8 when it is UTF-8 (with or without its mark),
+// also when a few bytes of the whole file are not (each becomes U+FFFD);
 // else TCVN3, as older Vietnamese spreadsheets were saved, or Windows-1258, as
 // Excel saves CSV on Vietnamese Windows: the reading that gives Vietnamese words
 // decides. Windows-1258's tone marks are composed onto their letters.

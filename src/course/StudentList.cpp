@@ -70,6 +70,8 @@ QString controlRefusal(const Csv::Record &r)
             if (u < 0x20 || (u >= 0x7F && u < 0xA0))
                 return QStringLiteral("Dòng có ký tự điều khiển U+%1, không ghi vào sổ được")
                     .arg(QString::number(u, 16).toUpper().rightJustified(4, u'0'));
+            if (u == 0xFFFD) // a byte the file's reading could not read
+                return QStringLiteral("Dòng có byte không đọc được theo bảng mã của tệp, không ghi vào sổ được");
         }
     }
     return {};

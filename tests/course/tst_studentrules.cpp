@@ -234,6 +234,13 @@ private slots:
         QTest::newRow("UTF-16 without its mark, as asked") << utf16le(name).mid(2) << E::Utf16 << name << E::Utf16;
         QTest::newRow("1258 as asked") << cp1258(name) << E::Cp1258 << name << E::Cp1258;
         QTest::newRow("TCVN3 as asked") << Tcvn3::encode(name) << E::Tcvn3 << name << E::Tcvn3;
+        // The whole file decides, not its first line: one bad byte on a later
+        // line is that line's fault, the file stays UTF-8.
+        QByteArray bad = names.toUtf8();
+        bad.insert(bad.indexOf("Thị"), '\xC3');
+        QString badText = names;
+        badText.insert(badText.indexOf(QStringLiteral("Thị")), QChar(0xFFFD));
+        QTest::newRow("UTF-8 with one bad byte on line 2") << bad << E::Auto << badText << E::Utf8;
     }
     void csvDecode()
     {
@@ -403,6 +410,9 @@ private slots:
             << "STT,Mã HS,Tên,Lớp\n1,2001,A,10\x1b" "A1\n2\x7f,2002,B,10A1\n" << ""
             << QStringList{"2: Dòng có ký tự điều khiển U+001B, không ghi vào sổ được",
                            "3: Dòng có ký tự điều khiển U+007F, không ghi vào sổ được"};
+        QTest::newRow("a byte the file's reading could not read")
+            << header + QStringLiteral("2001,Lê ") + QChar(0xFFFD) + QStringLiteral("Ba,,,,\n2002,C,,,,\n") << ""
+            << QStringList{"2: Dòng có byte không đọc được theo bảng mã của tệp, không ghi vào sổ được", "3: 2002"};
         QTest::newRow("a name longer than the register holds")
             << header + "2001," + QString(256, QLatin1Char('a')) + ",,,,\n2002," + QString(255, QLatin1Char('b'))
                    + ",,,,\n2003,C," + QString(300, QLatin1Char('c')) + ",,,\n"

@@ -202,6 +202,27 @@ private slots:
         QCOMPARE(w->recordCount(), 0);
     }
 
+    // A UTF-8 list with one bad byte on line 2: that line is refused for it,
+    // the others are read as UTF-8 and added.
+    void oneBadByteIsItsLinesFault()
+    {
+        TempDatabase db;
+        Database::closeAll();
+        QByteArray bytes = QStringLiteral("Mã học sinh,Tên học sinh,Lớp\r\n2001,Nguyễn Văn An,10A1\r\n"
+                                          "2002,Trần Thị Bình,10A1\r\n2003,Lê Thị Cúc,10A1\r\n")
+                               .toUtf8();
+        bytes.insert(bytes.indexOf("An,"), '\xA0');
+        const QString in = writeFile(db, QStringLiteral("lop.csv"), bytes);
+        QString errors;
+        QCOMPARE(runTool({QStringLiteral("students"), QStringLiteral("import"), in, QStringLiteral("--database"), db.path()},
+                         &errors),
+                 3);
+        QCOMPARE(errors, in + QStringLiteral(":2: Dòng có byte không đọc được theo bảng mã của tệp, không ghi vào sổ được\n"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Hoc_sinh")).toInt(), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Ten_hoc_sinh FROM Hoc_sinh WHERE Ma_hoc_sinh = 2002")).toString(),
+                 Tcvn3::toStored(QStringLiteral("Trần Thị Bình")));
+    }
+
     void toolImportsAndExports()
     {
         TempDatabase db;
