@@ -1,13 +1,16 @@
 #include "QtTexts.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -63,6 +66,17 @@ private slots:
         const QStringList labels = labelTexts(&dialog);
         for (const char *t : {"Tìm trong:", "&Tên tệp:", "Kiểu tệp:"})
             QVERIFY2(labels.contains(QString::fromUtf8(t)), qPrintable(labels.join(QLatin1String(", "))));
+    }
+
+    // The file dialog's list names a folder's kind in Vietnamese too.
+    void fileKinds()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("con")));
+        QFileSystemModel model;
+        const QModelIndex root = model.setRootPath(dir.path());
+        QTRY_COMPARE(model.rowCount(root), 1);
+        QCOMPARE(model.index(0, 2, root).data().toString(), QStringLiteral("Thư mục"));
     }
 
     void fontDialog()
