@@ -78,36 +78,6 @@ private slots:
                                         << QList<int>{32767, -32768, 32767, 0, 0};
     }
 
-    // A fraction in a whole-number box is refused, naming the box, and no row is made.
-    void fractionsNameTheBox_data()
-    {
-        QTest::addColumn<TestKind>("kind");
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<QStringList>("boxes");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("choose: points, decimal comma") << TestKind::Choose << "1" << QStringList{"2", "2,5"}
-                                                      << "Ô \"Điểm\" cần một số nguyên, không nhận 2,5";
-        QTest::newRow("choose: test number") << TestKind::Choose << "1.5" << QStringList{"2", "2"}
-                                            << "Ô \"Thứ tự đề\" cần một số nguyên, không nhận 1.5";
-        QTest::newRow("3-4: a pair's points") << TestKind::Match34 << "1" << QStringList{"1", "2.4999", "1"}
-                                             << "Ô \"Điểm cặp 2\" cần một số nguyên, không nhận 2.4999";
-    }
-
-    void fractionsNameTheBox()
-    {
-        QFETCH(TestKind, kind);
-        QFETCH(QString, number);
-        QFETCH(QStringList, boxes);
-        QFETCH(QString, message);
-        try {
-            TestRow(kind, frame, valuesOf(kind, number, boxes));
-            QFAIL("no error");
-        } catch (const AppError &e) {
-            QCOMPARE(e.number(), int(ErrorNumber::TypeMismatch));
-            QCOMPARE(e.description(), message);
-        }
-    }
-
     void numbers()
     {
         QFETCH(TestKind, kind);
@@ -146,7 +116,8 @@ private slots:
         }
     }
 
-    // A box holding something that is no number is named, and no row is made.
+    // A box holding something that is no number, or a fraction where a whole
+    // number belongs, is named, and no row is made.
     void lettersNameTheBox_data()
     {
         QTest::addColumn<TestKind>("kind");
@@ -160,6 +131,13 @@ private slots:
         QTest::newRow("choose: points") << TestKind::Choose << "1" << QStringList{"1", "x1"} << "Ô \"Điểm\" cần một số";
         QTest::newRow("3-4: second pair") << TestKind::Match34 << "1" << QStringList{"1", "điểm", "5đ"}
                                          << "Ô \"Điểm cặp 2\" cần một số";
+        QTest::newRow("choose: points, a fraction with a decimal comma")
+            << TestKind::Choose << "1" << QStringList{"2", "2,5"} << "Ô \"Điểm\" cần một số nguyên, không nhận 2,5";
+        QTest::newRow("choose: test number, a fraction")
+            << TestKind::Choose << "1.5" << QStringList{"2", "2"} << "Ô \"Thứ tự đề\" cần một số nguyên, không nhận 1.5";
+        QTest::newRow("3-4: a pair's points, a fraction")
+            << TestKind::Match34 << "1" << QStringList{"1", "2.4999", "1"}
+            << "Ô \"Điểm cặp 2\" cần một số nguyên, không nhận 2.4999";
     }
 
     void lettersNameTheBox()
@@ -170,7 +148,7 @@ private slots:
         QFETCH(QString, message);
         try {
             TestRow(kind, frame, valuesOf(kind, number, boxes));
-            QFAIL("letters were read as a number");
+            QFAIL("no number was refused");
         } catch (const AppError &e) {
             QCOMPARE(e.number(), int(ErrorNumber::TypeMismatch));
             QCOMPARE(e.description(), message);
