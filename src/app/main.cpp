@@ -53,7 +53,9 @@ int RunProgram()
 
 int main(int argc, char *argv[])
 {
+    VietnameseDates dates;
     QApplication app(argc, argv);
+    dates.settle();
     // The folder's lock is given back when RunProgram returns.
     EndProcess(RunProgram());
 }
