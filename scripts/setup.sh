@@ -19,7 +19,9 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-s
           # The picture windows' paint button: mtpaint is small (GTK 2 only, no
           # desktop suite behind it) and reads and writes .bmp files.
           mtpaint
-          libqt6sql6-psql libpq-dev postgresql)
+          libqt6sql6-psql libpq-dev postgresql
+          # The Debian package: scripts/package.sh builds it, its test checks it.
+          dpkg-dev debhelper fakeroot lintian)
 # The web package's tests drive chromium from Node.js; a machine that has its
 # own Node.js keeps it.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

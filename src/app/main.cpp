@@ -1,5 +1,6 @@
 #include "Fonts.h"
 #include "ConversionProcess.h"
+#include "DataFolder.h"
 #include "OldDatabase.h"
 #include "QtTexts.h"
 #include "RegisterAuthoringWindows.h"
@@ -31,9 +32,12 @@ int RunProgram()
     RegisterWebWindows();
     // Closing windows never ends the program: only the exit button does.
     QApplication::setQuitOnLastWindowClosed(false);
+    const QString folder = DataFolder();
+    if (InSystemDataFolder())
+        ShareNewFilesWithGroup();
     // One program per folder: a second copy on the same database would work on
     // lists the first has changed under it.
-    SingleInstance instance(QCoreApplication::applicationDirPath());
+    SingleInstance instance(folder);
     if (!instance.isFirst()) {
         instance.askRunningToComeForward();
         Messages::notice(SingleInstance::refusalText());
@@ -44,7 +48,7 @@ int RunProgram()
     // reader loop or crash, and the program must outlive that.
     OldDatabase::setConverter(ConversionProcess::converter(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("dayhoc-tool"))));
-    if (!StartProgram(QCoreApplication::applicationDirPath()))
+    if (!StartProgram(folder))
         return 0;
     return QApplication::exec();
 }
