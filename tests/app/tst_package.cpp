@@ -32,6 +32,8 @@ constexpr QFileDevice::Permissions openFolder = QFileDevice::ReadOwner | QFileDe
 
 const QString dataFolder = QStringLiteral("/var/lib/dayhoc");
 const QString teacher = QStringLiteral("dayhoc-pkgtest");
+// An account the technician has not added to the group yet.
+const QString newcomer = QStringLiteral("dayhoc-pkgnew");
 // Made before the test installs and taken away after it has cleaned up: a
 // later run knows an installation with it as this test's own leftovers, and
 // never takes a school's real one away.
@@ -75,12 +77,12 @@ Run apt(const QStringList &args)
                               QStringLiteral("-o"), QStringLiteral("DPkg::Lock::Timeout=600")} + args);
 }
 
-// The argument list that runs a command as the teacher, with only the
+// The argument list that runs a command as the account, with only the
 // environment given (and the groups the account has, dayhoc among them).
-QStringList asTeacher(const QStringList &env, const QStringList &command)
+QStringList asUser(const QString &account, const QStringList &env, const QStringList &command)
 {
-    return QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=") + teacher,
-                       QStringLiteral("--regid=") + teacher, QStringLiteral("--init-groups"),
+    return QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=") + account,
+                       QStringLiteral("--regid=") + account, QStringLiteral("--init-groups"),
                        QStringLiteral("env"), QStringLiteral("-i")} + env + command;
 }
 
@@ -153,16 +155,17 @@ class TestPackage : public QObject {
         if (!installedVersion().isEmpty() || QFileInfo::exists(QStringLiteral("/usr/lib/dayhoc")))
             apt({QStringLiteral("purge"), QStringLiteral("dayhoc")});
         asRoot({QStringLiteral("rm"), QStringLiteral("-rf"), dataFolder});
-        if (run(QStringLiteral("getent"), {QStringLiteral("passwd"), teacher}).exitCode == 0)
-            asRoot({QStringLiteral("userdel"), teacher});
+        for (const QString &account : {teacher, newcomer})
+            if (run(QStringLiteral("getent"), {QStringLiteral("passwd"), account}).exitCode == 0)
+                asRoot({QStringLiteral("userdel"), account});
         if (!m_groupWasThere && run(QStringLiteral("getent"), {QStringLiteral("group"), QStringLiteral("dayhoc")}).exitCode == 0)
             asRoot({QStringLiteral("groupdel"), QStringLiteral("dayhoc")});
         asRoot({QStringLiteral("rm"), QStringLiteral("-f"), marker});
     }
 
-    // The installed program as the teacher, on the offscreen screen, with the
+    // The installed program as the account, on the offscreen screen, with the
     // test's hand in it (the computer room's driver): what it saw, one line each.
-    QStringList openAsTeacher()
+    QStringList openAs(const QString &account = teacher)
     {
         const QString plugins = m_scratch.filePath(QStringLiteral("plugins/generic"));
         QDir().mkpath(plugins);
@@ -170,7 +173,7 @@ class TestPackage : public QObject {
         QFile::remove(plugins + QStringLiteral("/libapp_room_driver.so"));
         if (!QFile::copy(driver, plugins + QStringLiteral("/libapp_room_driver.so")))
             return {QStringLiteral("no driver at ") + driver};
-        const QString home = m_scratch.filePath(QStringLiteral("home"));
+        const QString home = m_scratch.filePath(QStringLiteral("home-") + account);
         const QString seen = m_scratch.filePath(QStringLiteral("seen.log"));
         const QString runtime = home + QStringLiteral("/run");
         QDir().mkpath(runtime);
@@ -179,9 +182,9 @@ class TestPackage : public QObject {
         QFile(seen).open(QIODevice::WriteOnly);
         for (const QString &path : {m_scratch.filePath(QStringLiteral("plugins")), plugins})
             QFile::setPermissions(path, openFolder);
-        asRoot({QStringLiteral("chown"), teacher, home, runtime, seen});
+        asRoot({QStringLiteral("chown"), QStringLiteral("-R"), account, home, seen});
 
-        QStringList command = asTeacher(
+        QStringList command = asUser(account, 
             {QStringLiteral("HOME=") + home, QStringLiteral("QT_QPA_PLATFORM=offscreen"),
              QStringLiteral("XDG_RUNTIME_DIR=") + runtime, QStringLiteral("QT_PLUGIN_PATH=") + m_scratch.filePath(QStringLiteral("plugins")),
              QStringLiteral("QT_QPA_GENERIC_PLUGINS=dayhocroomdriver"), QStringLiteral("DAYHOC_ROOM_DRIVER_OUT=") + seen},
@@ -210,7 +213,7 @@ class TestPackage : public QObject {
 
     Run toolAsTeacher(const QStringList &args)
     {
-        QStringList command = asTeacher({QStringLiteral("HOME=") + m_scratch.filePath(QStringLiteral("home")),
+        QStringList command = asUser(teacher, {QStringLiteral("HOME=") + m_scratch.filePath(QStringLiteral("home-") + teacher),
                                          QStringLiteral("PATH=/usr/bin:/bin")},
                                         QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
                                                     QStringLiteral("cd /var/lib/dayhoc && exec dayhoc-tool \"$@\""),
@@ -379,7 +382,7 @@ private slots:
                                  QStringLiteral("dayhoc"), teacher});
         QVERIFY2(made.exitCode == 0, qPrintable(made.output));
 
-        const QStringList seen = openAsTeacher();
+        const QStringList seen = openAs();
         QVERIFY2(seen.contains(QStringLiteral("main")), qPrintable(seen.join(QLatin1Char('\n'))));
         for (const QString &line : seen)
             QVERIFY2(!line.startsWith(QLatin1String("box")), qPrintable(line));
@@ -388,6 +391,18 @@ private slots:
         QVERIFY2(QFileInfo::exists(copy), qPrintable(QDir(dataFolder + QStringLiteral("/backup")).entryList().join(' ')));
         QCOMPARE(groupOf(copy), QStringLiteral("dayhoc"));
         QVERIFY2(modeOf(copy) & S_IWGRP, qPrintable(QString::number(modeOf(copy), 8)));
+
+        // An account outside the group reads the course, and is told what the technician must do.
+        const Run outside = asRoot({QStringLiteral("useradd"), QStringLiteral("--system"), QStringLiteral("--no-create-home"),
+                                    QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"), newcomer});
+        QVERIFY2(outside.exitCode == 0, qPrintable(outside.output));
+        const QStringList newcomerSaw = openAs(newcomer);
+        QCOMPARE(newcomerSaw.value(0),
+                 QStringLiteral("box\tThông báo\tTệp cơ sở dữ liệu Database.mdb chỉ cho phép đọc.\\n"
+                                "Chương trình mở nó chỉ để đọc: xem bài và học được, nhưng không ghi được gì.\\n"
+                                "Muốn ghi, hãy nhờ người quản trị thêm tài khoản này vào nhóm dayhoc "
+                                "(sudo adduser TÊN dayhoc), rồi đăng nhập lại."));
+        QVERIFY2(newcomerSaw.contains(QStringLiteral("main")), qPrintable(newcomerSaw.join(QLatin1Char('\n'))));
 
         // The installed tool works on the same folder for the same teacher.
         const Run check = toolAsTeacher({QStringLiteral("check")});
@@ -437,12 +452,12 @@ private slots:
         QCOMPARE(installedVersion(), QStringLiteral(DAYHOC_VERSION "+1"));
         QCOMPARE(sha256(dataFolder + QStringLiteral("/Database.mdb")), m_changedDatabase);
         QCOMPARE(sha256(dataFolder + QStringLiteral("/dayhoc.ini")), sha256(ini));
-        const QString exported = m_scratch.filePath(QStringLiteral("home/register.csv"));
+        const QString exported = m_scratch.filePath(QStringLiteral("home-") + teacher + QStringLiteral("/register.csv"));
         const Run out = toolAsTeacher({QStringLiteral("students"), QStringLiteral("export"), exported});
         QVERIFY2(out.exitCode == 0, qPrintable(out.output));
         QVERIFY2(fileText(exported).contains(QLatin1String("987654")), qPrintable(fileText(exported)));
         // And the upgraded program still opens on it with no notice.
-        const QStringList seen = openAsTeacher();
+        const QStringList seen = openAs();
         QVERIFY2(seen.contains(QStringLiteral("main")), qPrintable(seen.join(QLatin1Char('\n'))));
         for (const QString &line : seen)
             QVERIFY2(!line.startsWith(QLatin1String("box")), qPrintable(line));

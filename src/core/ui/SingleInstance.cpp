@@ -4,9 +4,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QWidget>
+#include <cerrno>
+#include <csignal>
 
 namespace {
 
@@ -15,6 +19,18 @@ QString serverNameFor(const QString &folder)
     const QByteArray key = QDir(folder).canonicalPath().toUtf8();
     return QStringLiteral("dayhoc-%1").arg(
         QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24)));
+}
+
+// Whether the lock's owner, a program on this computer, is no longer running.
+bool ownerHasEnded(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0)
+        return false;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;
+    return kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -30,6 +46,13 @@ SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
     // A folder where no lock can be written cannot hold a database that takes
     // writes either; the start goes on and the database says what is wrong.
     if (!m_first && m_lock->error() != QLockFile::LockFailedError)
+        m_first = true;
+    // A lock left by a program that has ended, in a folder this account may not
+    // write (the shared folder, for an account outside its group): nobody runs
+    // there, and the lock cannot be taken over. The start goes on as in a folder
+    // where no lock can be written, rather than send the user to a window that
+    // is not there.
+    if (!m_first && ownerHasEnded(*m_lock) && !QFileInfo(programFolder).isWritable())
         m_first = true;
     if (!m_first)
         return;

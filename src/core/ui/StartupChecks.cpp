@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Backup.h"
+#include "DataFolder.h"
 #include "Database.h"
 #include "Integrity.h"
 #include "Messages.h"
@@ -34,13 +35,18 @@ QString DamagedDatabaseText(const QString &databaseName)
 
 QString ReadOnlyDatabaseText(const QString &databaseName, bool unfinishedWrite)
 {
+    // The installed program's folder is the group's: what a user outside it lacks is the group.
+    const QString remedy = InSystemDataFolder()
+                               ? QStringLiteral("Muốn ghi, hãy nhờ người quản trị thêm tài khoản này vào nhóm dayhoc "
+                                                "(sudo adduser TÊN dayhoc), rồi đăng nhập lại.")
+                               : QStringLiteral("Muốn ghi, hãy nhờ người quản trị cho phép ghi vào tệp và thư mục của nó.");
     return QStringLiteral("Tệp cơ sở dữ liệu %1 chỉ cho phép đọc.\n"
-                          "Chương trình mở nó chỉ để đọc: xem bài và học được, nhưng không ghi được gì.\n%2"
-                          "Muốn ghi, hãy nhờ người quản trị cho phép ghi vào tệp và thư mục của nó.")
+                          "Chương trình mở nó chỉ để đọc: xem bài và học được, nhưng không ghi được gì.\n%2%3")
         .arg(databaseName,
              unfinishedWrite ? QStringLiteral("Tệp còn dở một lần ghi bị ngắt: chỉ khi ghi được, "
                                               "chương trình mới hoàn tác được lần ghi đó và đọc được tệp.\n")
-                             : QString());
+                             : QString(),
+             remedy);
 }
 
 namespace {
