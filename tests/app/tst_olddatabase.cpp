@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -294,6 +296,47 @@ private slots:
             QVERIFY(logText.contains("beyond EOF"));
         }
         QVERIFY(!Windows::find(QStringLiteral("FrmMain")));
+    }
+
+    // The progress window's "Dừng" ends a conversion that does not end by itself.
+    void theUserStopsTheConversion()
+    {
+        qputenv("DAYHOC_STANDIN", "hang");
+        ConversionProcess::Limits limits;
+        limits.seconds = 20; // a hand that misses the button fails the test, not the suite's time
+        OldDatabase::setConverter(ConversionProcess::converter(QStringLiteral(DAYHOC_JET_STANDIN), limits));
+        MessageScript script;
+        script.answers = {Messages::Answer::Yes};
+        QTimer hand;
+        bool clicked = false;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<QProgressDialog *>(w);
+                if (!clicked && progress && progress->objectName() == QLatin1String("ConversionProgress")
+                    && progress->isVisible()) {
+                    for (QPushButton *button : progress->findChildren<QPushButton *>()) {
+                        if (button->text() == QStringLiteral("Dừng")) {
+                            clicked = true;
+                            button->click();
+                        }
+                    }
+                }
+            }
+        });
+        hand.start(200);
+
+        QVERIFY(!StartProgram(folder().path()));
+        qunsetenv("DAYHOC_STANDIN");
+
+        QVERIFY(clicked);
+        const QString log = folder().filePath(QStringLiteral("Database.chuyen-doi.log"));
+        QVERIFY2(script.last().text.startsWith(QStringLiteral("Không chuyển được Database.mdb: việc chuyển đã được dừng.\n"
+                                                              "Tệp cũ vẫn như trước. Những gì trình đọc tệp cũ báo được "
+                                                              "ghi trong %1.\n")
+                                                   .arg(log)),
+                 qPrintable(script.last().text));
+        QVERIFY(contentsOf(log).contains("stopped by the user"));
+        QCOMPARE(contentsOf(folder().filePath(QStringLiteral("Database.mdb"))), contentsOf(kFixture));
     }
 
     void ourOwnDatabaseIsNotAsked()
