@@ -302,8 +302,9 @@ private slots:
         QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    // A read-only file a crash left with its journal: the read-only word with
-    // the sentence about the write cut short, never "damaged"; nothing touched.
+    // A read-only file a crash left with its journal: one box, saying that it
+    // cannot be read until the write is undone and why, never "damaged" and
+    // never that lessons can be read; nothing touched.
     void aReadOnlyHotJournalIsAWriteCutShortNotDamage()
     {
         QTemporaryDir folder;
@@ -314,19 +315,12 @@ private slots:
 
         StartProgram(folder.path());
 
-        QCOMPARE(script.count(), 2);
-        QCOMPARE(script.shown.first().title, QStringLiteral("Thông báo"));
-        QCOMPARE(script.shown.first().text,
-                 QStringLiteral("Tệp cơ sở dữ liệu Database.mdb chỉ cho phép đọc.\n"
-                                "Chương trình mở nó chỉ để đọc: xem bài và học được, nhưng không ghi được gì.\n"
-                                "Tệp còn dở một lần ghi bị ngắt: chỉ khi ghi được, chương trình mới hoàn tác được "
-                                "lần ghi đó và đọc được tệp.\n"
-                                "Muốn ghi, hãy nhờ người quản trị cho phép ghi vào tệp và thư mục của nó."));
-        // The lists cannot be read until the write is undone; the window says why, in the same words.
-        QVERIFY2(script.shown.at(1).text.startsWith(
+        QCOMPARE(script.count(), 1);
+        QVERIFY2(script.shown.first().text.startsWith(
                      QStringLiteral("Không đọc được: tệp cơ sở dữ liệu còn dở một lần ghi bị ngắt, chỉ hoàn tác được "
                                     "lần ghi đó khi ghi được vào tệp và thư mục của nó\n")),
-                 qPrintable(script.shown.at(1).text));
+                 qPrintable(script.shown.first().text));
+        QVERIFY(!script.shown.first().text.contains(QStringLiteral("học được")));
         QVERIFY(Database::isReadOnly(path));
         QVERIFY(QFile::exists(path + QStringLiteral("-journal")));
         QVERIFY(Backup::list(path).isEmpty());

@@ -33,7 +33,7 @@ QString DamagedDatabaseText(const QString &databaseName)
         .arg(databaseName);
 }
 
-QString ReadOnlyDatabaseText(const QString &databaseName, bool unfinishedWrite)
+QString ReadOnlyDatabaseText(const QString &databaseName)
 {
     // The installed program's folder is the group's: what a user outside it lacks is the group.
     const QString remedy = InSystemDataFolder()
@@ -41,12 +41,8 @@ QString ReadOnlyDatabaseText(const QString &databaseName, bool unfinishedWrite)
                                                 "(sudo adduser TÊN dayhoc), rồi đăng nhập lại.")
                                : QStringLiteral("Muốn ghi, hãy nhờ người quản trị cho phép ghi vào tệp và thư mục của nó.");
     return QStringLiteral("Tệp cơ sở dữ liệu %1 chỉ cho phép đọc.\n"
-                          "Chương trình mở nó chỉ để đọc: xem bài và học được, nhưng không ghi được gì.\n%2%3")
-        .arg(databaseName,
-             unfinishedWrite ? QStringLiteral("Tệp còn dở một lần ghi bị ngắt: chỉ khi ghi được, "
-                                              "chương trình mới hoàn tác được lần ghi đó và đọc được tệp.\n")
-                             : QString(),
-             remedy);
+                          "Chương trình mở nó chỉ để đọc: xem bài và học được, nhưng không ghi được gì.\n%2")
+        .arg(databaseName, remedy);
 }
 
 namespace {
@@ -138,17 +134,18 @@ void BeginDatabaseCheck(const QString &databaseName, const QDate &today)
     // crash cut short cannot be undone in it, and is no damage either.
     if (!Integrity::mayWrite(databaseName)) {
         Database::setReadOnly(databaseName, true);
-        Messages::notice(
-            ReadOnlyDatabaseText(databaseName, Integrity::firstLook(databaseName).state == Integrity::State::CutShort));
+        // A write cut short leaves nothing to read: the main window's load says
+        // so, in one box; "xem bài và học được" here would promise what it cannot give.
+        if (Integrity::firstLook(databaseName).state != Integrity::State::CutShort)
+            Messages::notice(ReadOnlyDatabaseText(databaseName));
         return; // a file that cannot change needs no new copy
     }
     // The look undoes a write a crash cut short (its journal) before it judges the file.
     const Integrity::Report look = Integrity::firstLook(databaseName);
     if (look.state == Integrity::State::CutShort) {
-        // The journal stayed (the write could not be undone here after all): the
-        // same word as for a read-only file, never "damaged".
+        // The journal stayed (the write could not be undone here after all):
+        // never "damaged"; the main window's load says why nothing can be read.
         Database::setReadOnly(databaseName, true);
-        Messages::notice(ReadOnlyDatabaseText(databaseName, true));
         return;
     }
     if (look.state == Integrity::State::Locked) {

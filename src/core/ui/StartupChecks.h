@@ -25,9 +25,8 @@ void CheckDatabaseAtStart(const QString &databaseName, const QDate &today);
 // The words for a damaged file: what happened and what to do.
 QString DamagedDatabaseText(const QString &databaseName);
 
-// The words for a file that cannot be written (and, when a crash cut a write
-// short, cannot be read either until it can be written).
-QString ReadOnlyDatabaseText(const QString &databaseName, bool unfinishedWrite);
+// The words for a file that cannot be written but can be read.
+QString ReadOnlyDatabaseText(const QString &databaseName);
 
 // The words for a file another program holds in a write: try again, nothing is wrong with it.
 QString LockedDatabaseText(const QString &databaseName);
