@@ -30,7 +30,9 @@ int RunServerCommand(const QStringList &args);
 int WriteOutput(const QByteArray &output);
 
 // The database a command works on when it names none: the server of
-// dayhoc.ini's MayChu= in the current folder, else Database.mdb there.
+// dayhoc.ini's MayChu= in the current folder, else Database.mdb there. The
+// installed tool, in a folder holding neither, takes the school's data folder
+// (/var/lib/dayhoc) instead.
 QString FolderDatabase();
 
 // The database a command works on: DATABASE or --database FILE (or a server's

@@ -1,6 +1,7 @@
 #include "ToolCommands.h"
 
 #include "AppError.h"
+#include "DataFolder.h"
 #include "Fonts.h"
 #include "ProgramLock.h"
 #include "Server.h"
@@ -11,9 +12,16 @@
 
 QString FolderDatabase()
 {
+    // The installed tool, run in a folder with no school's data of its own,
+    // works on the school's data folder, as the installed program does.
+    const QDir here = QDir::current();
+    const bool ownData = here.exists(QStringLiteral("Database.mdb")) || here.exists(QStringLiteral("dayhoc.ini"));
+    const QDir folder = !ownData && InSystemDataFolder() ? QDir(DataFolder()) : here;
     // In a program folder whose computers share a server, the tools work on it too.
-    const QString server = Server::fromIni(QDir::current().filePath(QStringLiteral("dayhoc.ini")));
-    return server.isEmpty() ? QStringLiteral("Database.mdb") : server;
+    const QString server = Server::fromIni(folder.filePath(QStringLiteral("dayhoc.ini")));
+    if (!server.isEmpty())
+        return server;
+    return folder == here ? QStringLiteral("Database.mdb") : folder.filePath(QStringLiteral("Database.mdb"));
 }
 
 QString DatabaseArgument(const QStringList &args)

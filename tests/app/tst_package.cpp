@@ -211,13 +211,14 @@ class TestPackage : public QObject {
         return lines();
     }
 
-    Run toolAsTeacher(const QStringList &args)
+    // The installed tool as the teacher, in the school's folder (or in another one).
+    Run toolAsTeacher(const QStringList &args, const QString &folder = dataFolder)
     {
         QStringList command = asUser(teacher, {QStringLiteral("HOME=") + m_scratch.filePath(QStringLiteral("home-") + teacher),
                                          QStringLiteral("PATH=/usr/bin:/bin")},
                                         QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
-                                                    QStringLiteral("cd /var/lib/dayhoc && exec dayhoc-tool \"$@\""),
-                                                    QStringLiteral("dayhoc-tool")} + args);
+                                                    QStringLiteral("cd \"$0\" && exec dayhoc-tool \"$@\""),
+                                                    folder} + args);
         return asRoot(command, 120000);
     }
 
@@ -406,7 +407,21 @@ private slots:
 
         // The installed tool works on the same folder for the same teacher.
         const Run check = toolAsTeacher({QStringLiteral("check")});
-        QVERIFY2(check.exitCode == 0 && check.output.contains(QLatin1String("Database.mdb: whole")), qPrintable(check.output));
+        QVERIFY2(check.exitCode == 0 && check.output.startsWith(QLatin1String("Database.mdb: whole")), qPrintable(check.output));
+        // Run anywhere else, it takes the school's folder too; a folder of its own keeps its own file.
+        const Run anywhere = toolAsTeacher({QStringLiteral("check")}, QStringLiteral("/"));
+        QVERIFY2(anywhere.exitCode == 0 && anywhere.output.startsWith(QLatin1String("/var/lib/dayhoc/Database.mdb: whole")),
+                 qPrintable(anywhere.output));
+        const QString own = m_scratch.filePath(QStringLiteral("home-") + teacher + QStringLiteral("/own"));
+        QVERIFY(QDir().mkpath(own));
+        {
+            QFile f(own + QStringLiteral("/Database.mdb"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a database");
+        }
+        asRoot({QStringLiteral("chown"), QStringLiteral("-R"), teacher, own});
+        const Run ownFile = toolAsTeacher({QStringLiteral("check")}, own);
+        QVERIFY2(ownFile.exitCode == 1 && ownFile.output.startsWith(QLatin1String("Database.mdb: ")), qPrintable(ownFile.output));
     }
 
     void anUpgradeKeepsTheChangedDatabase()

@@ -16,6 +16,9 @@
 QString DataFolderFor(const QString &executableFolder, const QString &installedFolder,
                       const QString &systemDataFolder);
 
+// The folder of the running executable (symbolic links resolved).
+QString ExecutableFolder();
+
 // The folder for this executable, with the folders the build was configured
 // with.
 QString DataFolder();

@@ -30,15 +30,23 @@ QString DataFolderFor(const QString &executableFolder, const QString &installedF
     return sameFile(executableFolder) == sameFile(installedFolder) ? systemDataFolder : executableFolder;
 }
 
+QString ExecutableFolder()
+{
+    // The link the system keeps to the running executable: there before any
+    // QCoreApplication is (the tools read their arguments first).
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return self.isEmpty() ? QCoreApplication::applicationDirPath() : QFileInfo(self).absolutePath();
+}
+
 QString DataFolder()
 {
-    return DataFolderFor(QCoreApplication::applicationDirPath(), QStringLiteral(DAYHOC_INSTALLED_FOLDER),
+    return DataFolderFor(ExecutableFolder(), QStringLiteral(DAYHOC_INSTALLED_FOLDER),
                          QStringLiteral(DAYHOC_SYSTEM_DATA_FOLDER));
 }
 
 bool InSystemDataFolder()
 {
-    return DataFolder() != QCoreApplication::applicationDirPath();
+    return DataFolder() != ExecutableFolder();
 }
 
 void ShareNewFilesWithGroup()

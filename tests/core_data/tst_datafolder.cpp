@@ -76,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDataFolder)
+QTEST_GUILESS_MAIN(TestDataFolder)
 #include "tst_datafolder.moc"
