@@ -11,6 +11,8 @@
 #include "Messages.h"
 #include "ResultsFile.h"
 #include "ResultsMerge.h"
+#include "Server.h"
+#include "Settings.h"
 #include "Store.h"
 
 #include <QFileDialog>
@@ -18,7 +20,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -65,13 +69,16 @@ Frm_CopyData::Frm_CopyData(QWidget *parent) : QDialog(parent)
     resize(760, 560);
 
     auto *grid = new QGridLayout(this);
-    auto makeSide = [&](int column, QLabel *&label, QPushButton *&choose, QTreeWidget *&tree, const QString &name,
-                        const QString &caption, const QString &treeName) {
+    auto makeSide = [&](int column, QLabel *&label, QPushButton *&choose, QPushButton *&server, QTreeWidget *&tree,
+                        const QString &name, const QString &caption, const QString &treeName) {
         label = new QLabel(caption, this);
         label->setObjectName(QStringLiteral("Lbl_") + name);
         choose = new QPushButton(QStringLiteral("Chọn tệp..."), this);
         choose->setObjectName(QStringLiteral("Cmd_") + name);
         choose->setAccessibleName(QStringLiteral("Chọn tệp ") + caption.chopped(1).toLower());
+        server = new QPushButton(QStringLiteral("Máy chủ..."), this);
+        server->setObjectName(QStringLiteral("Cmd_") + name + QStringLiteral("MayChu"));
+        server->setAccessibleName(QStringLiteral("Chọn máy chủ ") + caption.chopped(1).toLower());
         tree = new QTreeWidget(this);
         tree->setObjectName(QStringLiteral("Tree_") + name);
         tree->setHeaderHidden(true);
@@ -79,12 +86,13 @@ Frm_CopyData::Frm_CopyData(QWidget *parent) : QDialog(parent)
         auto *row = new QHBoxLayout;
         row->addWidget(label, 1);
         row->addWidget(choose);
+        row->addWidget(server);
         grid->addLayout(row, 0, column);
         grid->addWidget(tree, 1, column);
     };
-    makeSide(0, Lbl_Nguon, Cmd_Nguon, Tree_Nguon, QStringLiteral("Nguon"), QStringLiteral("Nguồn:"),
+    makeSide(0, Lbl_Nguon, Cmd_Nguon, Cmd_NguonMayChu, Tree_Nguon, QStringLiteral("Nguon"), QStringLiteral("Nguồn:"),
              QStringLiteral("Dữ liệu nguồn"));
-    makeSide(1, Lbl_Dich, Cmd_Dich, Tree_Dich, QStringLiteral("Dich"), QStringLiteral("Đích:"),
+    makeSide(1, Lbl_Dich, Cmd_Dich, Cmd_DichMayChu, Tree_Dich, QStringLiteral("Dich"), QStringLiteral("Đích:"),
              QStringLiteral("Dữ liệu đích"));
 
     auto *buttons = new QHBoxLayout;
@@ -123,6 +131,20 @@ Frm_CopyData::Frm_CopyData(QWidget *parent) : QDialog(parent)
                 openTarget(file);
         });
     });
+    connect(Cmd_NguonMayChu, &QPushButton::clicked, this, [this] {
+        Trap([this] {
+            const QString server = chooseServer(QStringLiteral("Chọn máy chủ nguồn"));
+            if (!server.isEmpty())
+                openSource(server);
+        });
+    });
+    connect(Cmd_DichMayChu, &QPushButton::clicked, this, [this] {
+        Trap([this] {
+            const QString server = chooseServer(QStringLiteral("Chọn máy chủ đích"));
+            if (!server.isEmpty())
+                openTarget(server);
+        });
+    });
     connect(Cmd_Chep, &QPushButton::clicked, this, [this] { Trap([this] { copySelected(); }); });
     connect(Cmd_Xoa, &QPushButton::clicked, this, [this] { Trap([this] { deleteSelected(); }); });
     connect(Cmd_ChepKQ, &QPushButton::clicked, this, [this] { Trap([this] { mergeResults(); }); });
@@ -155,6 +177,40 @@ QString Frm_CopyData::chooseFile(const QString &title)
                                         QStringLiteral("Tệp dữ liệu (*.mdb);;Tệp kết quả của gói web (*.json);;Mọi tệp (*)"));
 }
 
+QString Frm_CopyData::chooseServer(const QString &title)
+{
+    QString text;
+    if (chooser()) {
+        text = chooser()(this, title);
+    } else {
+        // The program's own server is the likely one.
+        const QString own = Settings::databaseName();
+        bool given = false;
+        text = QInputDialog::getText(this, title,
+                                     QStringLiteral("Chuỗi kết nối của máy chủ (như dòng MayChu= của dayhoc.ini):"),
+                                     QLineEdit::Normal, Server::isServer(own) ? own : QString(), &given);
+        if (!given)
+            return {};
+    }
+    text = text.trimmed();
+    if (!text.isEmpty() && !Server::isServer(text))
+        throw AppError(ErrorNumber::DatabaseError,
+                       QStringLiteral("%1 không phải chuỗi kết nối máy chủ (host=… dbname=… user=… hay postgresql://…)")
+                           .arg(text));
+    return text;
+}
+
+namespace {
+
+// How a side names its database: a file by its path, a server by its connection text.
+QString shownName(const QString &database)
+{
+    return Server::isServer(database) ? QStringLiteral("máy chủ ") + Server::displayName(database)
+                                      : QDir::toNativeSeparators(database);
+}
+
+} // namespace
+
 NodeCodes Frm_CopyData::nodeOf(const QTreeWidgetItem *item)
 {
     NodeCodes node;
@@ -185,7 +241,7 @@ void Frm_CopyData::openSource(const QString &file)
         fill(Tree_Nguon, file);
     }
     m_source = file;
-    Lbl_Nguon->setText(QStringLiteral("Nguồn: ") + QDir::toNativeSeparators(file));
+    Lbl_Nguon->setText(QStringLiteral("Nguồn: ") + shownName(file));
     updateButtons();
 }
 
@@ -193,7 +249,7 @@ void Frm_CopyData::openTarget(const QString &file)
 {
     fill(Tree_Dich, file);
     m_target = file;
-    Lbl_Dich->setText(QStringLiteral("Đích: ") + QDir::toNativeSeparators(file));
+    Lbl_Dich->setText(QStringLiteral("Đích: ") + shownName(file));
     updateButtons();
 }
 
@@ -279,11 +335,15 @@ void Frm_CopyData::copySelected()
     if (node.level == 1)
         under = NodeCodes{}; // a subject always goes in at the top
     const QString name = Tree_Nguon->currentItem()->text(0);
-    const CopyReport report = CopyNode(m_source, node, m_target, under, [](const QString &fileName) {
+    const bool targetOnServer = Server::isServer(m_target);
+    const CopyReport report = CopyNode(m_source, node, m_target, under, [targetOnServer](const QString &fileName) {
+        // A server's pictures are those of this computer's program folder.
+        const QString folder = targetOnServer ? QStringLiteral("Thư mục chương trình trên máy này")
+                                              : QStringLiteral("Thư mục của tệp đích");
         const bool other = Messages::ask(
-            QStringLiteral("Thư mục của tệp đích đã có một hình khác tên %1.\n"
+            QStringLiteral("%1 đã có một hình khác tên %2.\n"
                            "Chép hình này với một tên khác không ? (Không: dùng hình đã có)")
-                .arg(fileName),
+                .arg(folder, fileName),
             QStringLiteral("Chép dữ liệu"), Messages::Icon::Question);
         return other ? PictureClash::CopyUnderFreeName : PictureClash::KeepTarget;
     });

@@ -11,7 +11,8 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// Moving a course between database files: a source and a target file, each
+// Moving a course between databases: a source and a target, each a file or a
+// database on a server, each
 // shown as subjects -> chapters or lessons -> sections -> frames; the selected
 // source node is copied under the selected target node, a target node can be
 // deleted, and "Chép kết quả" brings a subject's results back from the source.
@@ -21,8 +22,9 @@ class Frm_CopyData : public QDialog {
 public:
     explicit Frm_CopyData(QWidget *parent = nullptr);
 
-    // The one way this window asks for a database file, so that tests can answer
-    // in place of the file dialog. An empty answer means the user cancelled.
+    // The one way this window asks for a database file or a server's connection
+    // text (by the title it asks with), so that tests can answer in place of the
+    // file dialog or the server's question. An empty answer means the user cancelled.
     using FileChooser = std::function<QString(QWidget *parent, const QString &title)>;
     static void setFileChooser(FileChooser chooser);
 
@@ -42,6 +44,8 @@ public:
     QLabel *Lbl_Dich = nullptr;
     QPushButton *Cmd_Nguon = nullptr;
     QPushButton *Cmd_Dich = nullptr;
+    QPushButton *Cmd_NguonMayChu = nullptr;
+    QPushButton *Cmd_DichMayChu = nullptr;
     QTreeWidget *Tree_Nguon = nullptr;
     QTreeWidget *Tree_Dich = nullptr;
     QPushButton *Cmd_Chep = nullptr;
@@ -62,6 +66,7 @@ private:
     void mergeResults();
     void exportWeb();
     QString chooseFile(const QString &title);
+    QString chooseServer(const QString &title);
 
     QString m_source;
     QString m_target;

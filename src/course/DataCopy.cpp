@@ -410,8 +410,8 @@ CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QStr
         // The pictures are settled first, asking where names clash, so that no
         // question stands open while the target is locked.
         checkTarget(source, node, target, under);
-        pictures.bring(place(rows, node, target, under).written, QFileInfo(sourceFile).absolutePath(),
-                       QFileInfo(targetFile).absolutePath(), ask, report);
+        pictures.bring(place(rows, node, target, under).written, Database::folderOf(sourceFile),
+                       Database::folderOf(targetFile), ask, report);
         Store::of(targetFile).run(QStringLiteral("node.copy"), [&](Writes &w) {
             // The codes are taken under the target's write lock: a node made
             // meanwhile by another program keeps its code to itself.

@@ -3,12 +3,15 @@
 // cascade's question, and the results brought back; and the main window's
 // hidden button that opens it.
 #include "DeleteNode.h"
+#include "ErrorTrap.h"
 #include "Frm_CopyData.h"
 #include "MainWindowFixture.h"
 #include "RegisterBrowserWindows.h"
 
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -154,6 +157,69 @@ private slots:
         script.answers << Messages::Answer::Yes;
         QTest::mouseClick(w.Cmd_Xoa, Qt::LeftButton);
         QCOMPARE(lines(main.w->List_Mon), before);
+    }
+
+    // A side may be a database on a server, named by its connection text:
+    // a file's subject and results go up to a server and come back down to
+    // another file; the pictures of a server are this computer's folder's.
+    void copiesBetweenAFileAndAServerThroughTheWindow()
+    {
+        DatabaseFile source(DatabaseFile::Engine::File);
+        fillCourse(source, QStringLiteral("Tin học"));
+        source.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (11, 1, NULL, '2_7_1')"));
+        Fixture::writePicture(source.folder(), QStringLiteral("hinh.bmp"));
+        DatabaseFile server(DatabaseFile::Engine::Server);
+        server.insert(QStringLiteral("Hoc_sinh"), {11, QStringLiteral("HS"), QStringLiteral("6A"), QVariant(), QVariant(), QVariant()});
+        DatabaseFile back(DatabaseFile::Engine::File);
+        QTemporaryDir room;
+        QVERIFY(QDir::setCurrent(room.path()));
+        MessageScript script;
+        QHash<QString, QString> answers{{QStringLiteral("Chọn tệp dữ liệu nguồn"), source.path()},
+                                        {QStringLiteral("Chọn máy chủ đích"), QStringLiteral("  ") + server.path()}};
+        Frm_CopyData::setFileChooser([&](QWidget *, const QString &title) { return answers.value(title); });
+        Frm_CopyData w;
+        w.show();
+        QVERIFY2(Fixture::unnamedControls(&w).isEmpty(), qPrintable(Fixture::unnamedControls(&w).join(", ")));
+        QCOMPARE(w.Cmd_DichMayChu->accessibleName(), QStringLiteral("Chọn máy chủ đích"));
+        QTest::mouseClick(w.Cmd_Nguon, Qt::LeftButton);
+        QTest::mouseClick(w.Cmd_DichMayChu, Qt::LeftButton);
+        QCOMPARE(w.targetFile(), server.path());
+        QCOMPARE(w.Lbl_Dich->text(), QStringLiteral("Đích: máy chủ ") + server.path());
+        w.Tree_Nguon->setCurrentItem(w.Tree_Nguon->topLevelItem(0));
+        QTest::mouseClick(w.Cmd_Chep, Qt::LeftButton);
+        QTest::mouseClick(w.Cmd_ChepKQ, Qt::LeftButton);
+        QCOMPARE(script.count(), 0);
+        QCOMPARE(lines(w.List_KetQua),
+                 (QStringList{QStringLiteral("Đã chép Tin học (5 dòng)."), QStringLiteral("Đã chép hình hinh.bmp."),
+                              QStringLiteral("Học sinh 11: thêm kết quả."),
+                              QStringLiteral("Chép kết quả môn Tin học: 1 học sinh, 0 không đổi, 0 bị từ chối.")}));
+        QCOMPARE(topTexts(w.Tree_Dich), QStringList{QStringLiteral("Tin học")});
+        QCOMPARE(server.scalar(QStringLiteral("SELECT COUNT(*) FROM Noi_dung")).toInt(), 1);
+        QCOMPARE(server.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 11")).toString(),
+                 QStringLiteral("2_7_1"));
+        QVERIFY(QFileInfo(QDir(room.path()).filePath(QStringLiteral("hinh.bmp"))).isFile());
+
+        // The server as the source, another file as the target.
+        answers.insert(QStringLiteral("Chọn máy chủ nguồn"), server.path());
+        answers.insert(QStringLiteral("Chọn tệp dữ liệu đích"), back.path());
+        QTest::mouseClick(w.Cmd_NguonMayChu, Qt::LeftButton);
+        QTest::mouseClick(w.Cmd_Dich, Qt::LeftButton);
+        QCOMPARE(w.Lbl_Nguon->text(), QStringLiteral("Nguồn: máy chủ ") + server.path());
+        w.Tree_Nguon->setCurrentItem(w.Tree_Nguon->topLevelItem(0));
+        QTest::mouseClick(w.Cmd_Chep, Qt::LeftButton);
+        QCOMPARE(script.count(), 0);
+        QCOMPARE(back.scalar(QStringLiteral("SELECT COUNT(*) FROM Noi_dung")).toInt(), 1);
+        QVERIFY(QFileInfo(QDir(back.folder()).filePath(QStringLiteral("hinh.bmp"))).isFile());
+
+        // What is not a connection text is said so, and the side stays as it was.
+        answers.insert(QStringLiteral("Chọn máy chủ đích"), QStringLiteral("Database.mdb"));
+        QTest::mouseClick(w.Cmd_DichMayChu, Qt::LeftButton);
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Thông báo lỗi"));
+        QCOMPARE(script.last().text,
+                 ErrorBoxText(QStringLiteral("Database.mdb không phải chuỗi kết nối máy chủ (host=… dbname=… user=… hay "
+                                             "postgresql://…)")));
+        QCOMPARE(w.targetFile(), back.path());
     }
 
     void hiddenButtonShowsOnlyWithTheSystemPassword()

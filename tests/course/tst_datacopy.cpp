@@ -9,6 +9,8 @@
 #include "ResultsMerge.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -563,6 +565,81 @@ private slots:
         check.close();
         check = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    }
+
+    // A course and its results go between any two of (file, server), in the
+    // course library and through dayhoc-tool as a room's script runs it. A
+    // server's pictures are those of the computer's folder working on it.
+    void copiesAndMergesBetweenFileAndServer_data()
+    {
+        QTest::addColumn<bool>("sourceOnServer");
+        QTest::addColumn<bool>("targetOnServer");
+        QTest::newRow("file -> server") << false << true;
+        QTest::newRow("server -> file") << true << false;
+        QTest::newRow("server -> server") << true << true;
+    }
+    void copiesAndMergesBetweenFileAndServer()
+    {
+        QFETCH(bool, sourceOnServer);
+        QFETCH(bool, targetOnServer);
+        using Engine = DatabaseFile::Engine;
+        DatabaseFile source(sourceOnServer ? Engine::Server : Engine::File);
+        DatabaseFile target(targetOnServer ? Engine::Server : Engine::File);
+        QTemporaryDir room; // the program folder of the computer working on the server(s)
+        QVERIFY(QDir::setCurrent(room.path()));
+        const auto pictureFolder = [&](DatabaseFile &db, bool onServer) { return onServer ? room.path() : db.folder(); };
+        fillCourse(source, 1, QStringLiteral("Tin"));
+        fillCourse(source, 2, QStringLiteral("Toán"));
+        source.exec(QStringLiteral("UPDATE Noi_dung SET Hinh_anh = 'hinh.bmp' WHERE Ma_mon = 1 AND Ma_lieu = 1"));
+        writeFile(QDir(pictureFolder(source, sourceOnServer)).filePath(QStringLiteral("hinh.bmp")), "picture");
+        source.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (11, 1, NULL, '2_7_1 1_4_1')"));
+        source.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (12, 1, NULL, '1_9_1')"));
+        for (int student : {11, 12})
+            target.insert(QStringLiteral("Hoc_sinh"), {student, QStringLiteral("HS"), QStringLiteral("6A"), QVariant(),
+                                                       QVariant(), QVariant()});
+
+        // In the library: the subject with its rows and its picture, then its results.
+        const CopyReport copied = CopyNode(source.path(), codes(1, 1), target.path(), NodeCodes{});
+        QCOMPARE(copied.rows, 10);
+        QCOMPARE(rowsUnder(target, codes(1, 1)), rowsUnder(source, codes(1, 1)));
+        QCOMPARE(target.scalar(QStringLiteral("SELECT Van_ban FROM Noi_dung WHERE Ma_mon = 1 AND Ma_lieu = 1")).toByteArray(),
+                 rtf);
+        const bool samePlace = sourceOnServer && targetOnServer;
+        QCOMPARE(copied.picturesCopied, samePlace ? QStringList() : QStringList{QStringLiteral("hinh.bmp")});
+        QVERIFY(copied.picturesMissing.isEmpty());
+        QCOMPARE(readFile(QDir(pictureFolder(target, targetOnServer)).filePath(QStringLiteral("hinh.bmp"))),
+                 QByteArray("picture"));
+        QVERIFY(!QFileInfo::exists(QDir(room.path()).filePath(target.path() + QStringLiteral("-pictures"))));
+        target.exec(QStringLiteral("DELETE FROM Hoc_sinh WHERE Ma_hoc_sinh = 12")); // back before the tool's merge
+        const MergeReport merged = MergeResults(source.path(), target.path(), QStringLiteral("Tin"));
+        QCOMPARE(merged.merged, QStringList{QStringLiteral("Học sinh 11: thêm kết quả.")});
+        QCOMPARE(target.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 11 AND Ma_mon = 1"))
+                     .toString(),
+                 QStringLiteral("2_7_1 1_4_1"));
+
+        // Through the tool, run in the room computer's folder: the other subject, and the results of a
+        // student the target knows now.
+        target.insert(QStringLiteral("Hoc_sinh"), {12, QStringLiteral("HS"), QStringLiteral("6A"), QVariant(), QVariant(),
+                                                   QVariant()});
+        const Run copy = tool({QStringLiteral("copy"), source.path(), target.path(), QStringLiteral("--subject"),
+                               QStringLiteral("Toán")});
+        QVERIFY2(copy.code == 0, qPrintable(copy.err));
+        QVERIFY2(copy.out.startsWith(QStringLiteral("Copied subject Toán into %1 as subject code 2: 10 rows.\n")
+                                         .arg(target.path())),
+                 qPrintable(copy.out));
+        QCOMPARE(rowsUnder(target, codes(1, 2)), rowsUnder(source, codes(1, 2)));
+        const Run merge = tool({QStringLiteral("merge-results"), source.path(), target.path(), QStringLiteral("--subject"),
+                                QStringLiteral("Tin")});
+        QVERIFY2(merge.code == 0, qPrintable(merge.err));
+        QCOMPARE(merge.out, QStringLiteral("Học sinh 12: thêm kết quả.\n1 taken, 1 unchanged, 0 refused.\n"));
+        QCOMPARE(target.scalar(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = 12 AND Ma_mon = 1"))
+                     .toString(),
+                 QStringLiteral("1_9_1"));
+        // The room's folder holds what the tool writes there and nothing named after a server.
+        QStringList left = QDir(room.path()).entryList(QDir::Files);
+        left.removeAll(QStringLiteral("hinh.bmp"));
+        left.removeAll(QStringLiteral("dayhoc-may-chu.log"));
+        QCOMPARE(left, QStringList());
     }
 
     void subjectFoundWhicheverTonePlacement()

@@ -28,10 +28,10 @@ int g_liveDatabases = 0;
 
 } // namespace
 
-DatabaseFile::DatabaseFile()
+DatabaseFile::DatabaseFile(Engine engine)
 {
     m_previousDir = QDir::currentPath();
-    if (TestOnServer()) {
+    if (engine == Engine::Server || (engine == Engine::OfTheRun && TestOnServer())) {
         // The server's run of a test: the same fresh database, on the tests' server.
         m_path = TestServer::shared().freshDatabase(g_liveDatabases);
     } else {

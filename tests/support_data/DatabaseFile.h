@@ -14,7 +14,10 @@
 // server instead, and path() is its connection text.
 class DatabaseFile {
 public:
-    DatabaseFile();
+    // Where the database is: as the run of the test says, or one of the two
+    // whatever the run (a test between a file and a server).
+    enum class Engine { OfTheRun, File, Server };
+    explicit DatabaseFile(Engine engine = Engine::OfTheRun);
     ~DatabaseFile();
     DatabaseFile(const DatabaseFile &) = delete;
     DatabaseFile &operator=(const DatabaseFile &) = delete;

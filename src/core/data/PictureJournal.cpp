@@ -1,6 +1,8 @@
 #include "PictureJournal.h"
 
 #include "AppError.h"
+#include "Database.h"
+#include "Server.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,9 +43,12 @@ void syncFolderOf(const QString &path)
 } // namespace
 
 PictureJournal::PictureJournal(const QString &databasePath)
-    : m_database(QFileInfo(databasePath).absoluteFilePath()), m_journal(journalOf(databasePath)),
-      m_count(commitCount(databasePath))
+    : m_database(Database::key(databasePath)), m_folder(Database::folderOf(databasePath))
 {
+    if (Server::isServer(databasePath))
+        return;
+    m_journal = journalOf(databasePath);
+    m_count = commitCount(databasePath);
 }
 
 PictureJournal::~PictureJournal()
@@ -78,6 +83,10 @@ void PictureJournal::append(const QByteArray &line)
 
 void PictureJournal::add(const QString &filePath)
 {
+    if (m_journal.isEmpty()) {
+        m_names << QFileInfo(filePath).fileName();
+        return;
+    }
     if (m_fd < 0) {
         settle(m_database); // what an earlier copy left
         m_fd = ::open(QFile::encodeName(m_journal).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -104,7 +113,7 @@ void PictureJournal::committed()
 
 void PictureJournal::abandon()
 {
-    const QDir folder = QFileInfo(m_database).absoluteDir();
+    const QDir folder(m_folder);
     for (const QString &name : std::as_const(m_names))
         QFile::remove(folder.filePath(name));
     committed();

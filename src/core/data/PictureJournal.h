@@ -10,7 +10,10 @@
 // next open of the database finds the journal unlocked only when that copy
 // ended without a word (a crash, a power cut) and undoes it: when the commit
 // count has not moved, the rows never came in, and the listed files go; when
-// it has, the rows are in and the files stay.
+// it has, the rows are in and the files stay. For a database on a server the
+// files go into the folder of the computer working on it (Database::folderOf)
+// and no journal is kept: a copy that fails takes its files back out, and one
+// a crash cut short leaves only files that no row names.
 class PictureJournal {
 public:
     explicit PictureJournal(const QString &databasePath);
@@ -35,7 +38,8 @@ private:
     void append(const QByteArray &line);
 
     QString m_database;
-    QString m_journal;
+    QString m_folder;  // where the files are made
+    QString m_journal; // empty for a server
     quint32 m_count = 0;
     QStringList m_names;
     int m_fd = -1;
