@@ -70,7 +70,7 @@ void DeleteNodeRows(Store &store, const NodeCodes &node)
                 stepHook()(table);
         }
         w.node(node.level, {node.Ma_mon, node.Ma_chuong_bai, node.Ma_muc, node.Ma_lieu});
-    });
+    }, WriteLock::ofSubject(node.Ma_mon));
 }
 
 void SetCascadeStepHook(CascadeStepHook hook)
@@ -80,5 +80,6 @@ void SetCascadeStepHook(CascadeStepHook hook)
 
 void DeleteNodeOfCopy(Store &store, const NodeCodes &node)
 {
-    store.run(QStringLiteral("copy.delete"), [&](Writes &) { DeleteNodeRows(store, node); });
+    store.run(QStringLiteral("copy.delete"), [&](Writes &) { DeleteNodeRows(store, node); },
+              WriteLock::ofSubject(node.Ma_mon));
 }

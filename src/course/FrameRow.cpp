@@ -61,7 +61,7 @@ void WriteFrameRow(Store &store, const FrameCodes &codes, const FrameWrite &valu
             data.setField(He_so, *values.coefficient);
         data.update();
         w.node(4, {codes.Ma_mon, codes.Ma_chuong_bai, codes.Ma_muc, codes.Ma_lieu});
-    });
+    }, WriteLock::ofSubject(codes.Ma_mon));
 }
 
 void DiscardFrame(Store &store, const FrameCodes &codes)
@@ -71,7 +71,7 @@ void DiscardFrame(Store &store, const FrameCodes &codes)
             deleteAll(w.cursor(FrameTestsQuery(kind, codes)));
         deleteAll(w.cursor(FrameRowQuery(codes)));
         w.node(4, {codes.Ma_mon, codes.Ma_chuong_bai, codes.Ma_muc, codes.Ma_lieu});
-    });
+    }, WriteLock::ofSubject(codes.Ma_mon));
 }
 
 std::optional<StoredFrame> ReadFrameRow(RecordCursor &data, const QString &database, const FrameCodes &codes)

@@ -179,5 +179,5 @@ void EditNode(Store &store, int level, const FrameOrder::Frame &codes, const std
     store.run(QStringLiteral("node.edit"), [&](Writes &w) {
         write();
         w.node(level, codes);
-    });
+    }, WriteLock::ofSubject(codes.Ma_mon));
 }

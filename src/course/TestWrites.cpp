@@ -21,7 +21,7 @@ void AddTest(Store &store, TestKind kind, const FrameCodes &frame, const QVarian
         WriteTestRow(tests, kind, row);
         tests.update();
         w.node(4, frameOf(frame));
-    });
+    }, WriteLock::ofSubject(frame.Ma_mon));
 }
 
 void ChangeTest(Store &store, RecordCursor &shown, TestKind kind, const FrameCodes &frame, const QVariantList &row)
@@ -31,7 +31,7 @@ void ChangeTest(Store &store, RecordCursor &shown, TestKind kind, const FrameCod
         WriteTestRow(shown, kind, row);
         shown.update();
         w.node(4, frameOf(frame));
-    });
+    }, WriteLock::ofSubject(frame.Ma_mon));
 }
 
 void DeleteTest(Store &store, RecordCursor &shown, const FrameCodes &frame)
@@ -39,5 +39,5 @@ void DeleteTest(Store &store, RecordCursor &shown, const FrameCodes &frame)
     store.run(QStringLiteral("test.delete"), [&](Writes &w) {
         shown.deleteRow();
         w.node(4, frameOf(frame));
-    });
+    }, WriteLock::ofSubject(frame.Ma_mon));
 }

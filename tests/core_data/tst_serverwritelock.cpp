@@ -174,32 +174,58 @@ private slots:
     // (past a short busy timeout: "locked, try again") or goes ahead.
     void whatWaitsForWhat_data()
     {
-        QTest::addColumn<bool>("otherRecords");   // else it changes the course
-        QTest::addColumn<QString>("programDoes"); // "record 1", "record 2", "change the course"
+        // What the other computer holds: "record" (student 1's results of subject 7), "subject 7" or
+        // "subject 8" (a teacher's change of that subject's course), "database" (students, codes, an import).
+        QTest::addColumn<QString>("otherHolds");
+        // "record 1", "record 2" (subject 7), "change the course" (the whole database),
+        // "change subject 7", "change subject 8"
+        QTest::addColumn<QString>("programDoes");
         QTest::addColumn<bool>("waits");
-        QTest::newRow("another student's recording goes ahead") << true << "record 2" << false;
-        QTest::newRow("the same student's recording waits") << true << "record 1" << true;
-        QTest::newRow("a change of the course waits for a recording") << true << "change the course" << true;
-        QTest::newRow("a recording waits for a change of the course") << false << "record 2" << true;
-        QTest::newRow("a change of the course waits for another") << false << "change the course" << true;
+        QTest::newRow("another student's recording goes ahead") << "record" << "record 2" << false;
+        QTest::newRow("the same student's recording waits") << "record" << "record 1" << true;
+        QTest::newRow("a change of the course waits for a recording") << "record" << "change the course" << true;
+        QTest::newRow("a recording waits for a change of the course") << "database" << "record 2" << true;
+        QTest::newRow("a change of the course waits for another") << "database" << "change the course" << true;
+        QTest::newRow("a subject's change waits for a recording of it") << "record" << "change subject 7" << true;
+        QTest::newRow("another subject's change goes ahead of a recording") << "record" << "change subject 8" << false;
+        QTest::newRow("a recording waits for a change of its subject") << "subject 7" << "record 2" << true;
+        QTest::newRow("a recording goes ahead of another subject's change") << "subject 8" << "record 2" << false;
+        QTest::newRow("a change of the same subject waits") << "subject 7" << "change subject 7" << true;
+        QTest::newRow("another subject's changes go side by side") << "subject 7" << "change subject 8" << false;
+        QTest::newRow("a whole-database change waits for a subject's") << "subject 8" << "change the course" << true;
+        QTest::newRow("a subject's change waits for a whole-database one") << "database" << "change subject 8" << true;
     }
 
     void whatWaitsForWhat()
     {
-        QFETCH(bool, otherRecords);
+        QFETCH(QString, otherHolds);
         QFETCH(QString, programDoes);
         QFETCH(bool, waits);
         const QString database = freshRoom();
         Database::setBusyTimeoutMs(300);
         OtherComputer other(database);
-        Server::beginWrite(other.db, 5000, otherRecords ? WriteLock::results(subject, 1) : WriteLock::database());
+        const WriteLock held = otherHolds == QLatin1String("record")     ? WriteLock::results(subject, 1)
+                               : otherHolds == QLatin1String("database") ? WriteLock::database()
+                                                                         : WriteLock::ofSubject(qint16(otherHolds.back().digitValue()));
+        Server::beginWrite(other.db, 5000, held);
+        static int added = 10;
         const auto programWrite = [&] {
-            if (programDoes == QLatin1String("change the course"))
+            if (programDoes == QLatin1String("change the course")) {
                 Store::of(database).run(QStringLiteral("node.add"), [](Writes &w) {
                     w.exec(QStringLiteral("Noi_dung"),
                            QStringLiteral("INSERT INTO Noi_dung (Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu) VALUES (7, 1, 1, 4)"));
                 });
-            else
+            } else if (programDoes.startsWith(QLatin1String("change subject"))) {
+                const qint16 changed = qint16(programDoes.back().digitValue());
+                Store::of(database).run(
+                    QStringLiteral("frame.save"),
+                    [&](Writes &w) {
+                        w.exec(QStringLiteral("Noi_dung"),
+                               QStringLiteral("INSERT INTO Noi_dung (Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu) VALUES (?, 1, 1, ?)"),
+                               {changed, ++added});
+                    },
+                    WriteLock::ofSubject(changed));
+            } else
                 QCOMPARE(WriteFrameResult(Store::of(database), programDoes.back().digitValue(), firstFrame, 1, 5),
                          ResultsText::Verdict::First);
         };
@@ -215,7 +241,7 @@ private slots:
         // connection writes again.
         if (waits)
             programWrite();
-        const qint32 student = programDoes.back().digitValue();
+        const qint32 student = programDoes.startsWith(QLatin1String("record")) ? programDoes.back().digitValue() : 0;
         if (student > 0)
             QCOMPARE(entriesOf(database, student).size(), 1);
     }
@@ -285,6 +311,33 @@ private slots:
 
     // A recording holds only one student's results: a change of the course run
     // inside it could wait for a recording that waits for it, so it is refused.
+    // Which operation may run inside which: the outer one's lock must already
+    // hold what the inner one needs.
+    void anOuterLockCoversWhatItHolds_data()
+    {
+        QTest::addColumn<int>("outer"); // 0 database, 1 subject 7, 2 student 1's results of subject 7
+        QTest::addColumn<int>("inner"); // as outer; 3 subject 8, 4 student 2's results of subject 7
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("database: everything") << 0 << 3 << true;
+        QTest::newRow("database: a recording") << 0 << 2 << true;
+        QTest::newRow("subject: itself") << 1 << 1 << true;
+        QTest::newRow("subject: a recording of it") << 1 << 4 << true;
+        QTest::newRow("subject: another subject") << 1 << 3 << false;
+        QTest::newRow("subject: the database") << 1 << 0 << false;
+        QTest::newRow("recording: itself") << 2 << 2 << true;
+        QTest::newRow("recording: another student") << 2 << 4 << false;
+        QTest::newRow("recording: its subject") << 2 << 1 << false;
+    }
+    void anOuterLockCoversWhatItHolds()
+    {
+        QFETCH(int, outer);
+        QFETCH(int, inner);
+        QFETCH(bool, covered);
+        const QList<WriteLock> locks{WriteLock::database(), WriteLock::ofSubject(7), WriteLock::results(7, 1),
+                                     WriteLock::ofSubject(8), WriteLock::results(7, 2)};
+        QCOMPARE(locks[outer].covers(locks[inner]), covered);
+    }
+
     void aWholeDatabaseWriteInsideARecordingIsRefused()
     {
         const QString database = freshRoom();

@@ -16,6 +16,8 @@ namespace {
 
 // One key for the write lock of every dayhoc database on a server ("dayh").
 constexpr qint64 writeLockKey = 0x64617968;
+// Below every subject code (0 to 32767), so a subject's pair is never a student's results pair.
+constexpr int subjectLockKey = -0x6468;
 
 QString g_lastServer;
 
@@ -170,16 +172,31 @@ void beginWrite(QSqlDatabase &db, int lockTimeoutMs, const WriteLock &lock)
     if (!conn)
         raise(QSqlError(QString(), QStringLiteral("no connection to the server"), QSqlError::ConnectionError), {});
     // One round trip: the begin, the wait's limit and the locks go as one text.
-    // The shared and the exclusive lock of the write lock's key never collide
-    // with the (subject, student) pair's, which lives in a key space of its own.
+    // The database's key is one number; a subject's is the pair (subjectLockKey,
+    // subject) and a student's results the pair (subject, student), in the
+    // server's key space of pairs, where no subject code is subjectLockKey.
+    // Every write takes them in that order (database, subject, student), so
+    // two writes never wait on each other crosswise.
     QString sql = QStringLiteral("BEGIN; SET LOCAL lock_timeout = %1; ").arg(lockTimeoutMs);
-    if (lock.scope == WriteLock::Scope::Results)
-        sql += QStringLiteral("SELECT pg_advisory_xact_lock_shared(%1); SELECT pg_advisory_xact_lock(%2, %3)")
+    switch (lock.scope) {
+    case WriteLock::Scope::Results:
+        sql += QStringLiteral("SELECT pg_advisory_xact_lock_shared(%1); SELECT pg_advisory_xact_lock_shared(%2, %3); "
+                              "SELECT pg_advisory_xact_lock(%3, %4)")
                    .arg(writeLockKey)
+                   .arg(subjectLockKey)
                    .arg(lock.subject)
                    .arg(lock.student);
-    else
+        break;
+    case WriteLock::Scope::Subject:
+        sql += QStringLiteral("SELECT pg_advisory_xact_lock_shared(%1); SELECT pg_advisory_xact_lock(%2, %3)")
+                   .arg(writeLockKey)
+                   .arg(subjectLockKey)
+                   .arg(lock.subject);
+        break;
+    case WriteLock::Scope::Database:
         sql += QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(writeLockKey);
+        break;
+    }
     // Of several statements in one text the server stops at the first that
     // fails, and libpq hands back that failure.
     const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn, sql.toUtf8().constData()), PQclear);

@@ -187,8 +187,12 @@ Changes Store::run(const QString &name, const std::function<void(Writes &)> &ope
         // needs, for a lock taken part way could wait on a write that waits on us.
         if (!m_lock.covers(lock))
             throw AppError(ErrorNumber::DatabaseError,
-                           QStringLiteral("Thao tác %1 cần khoá cả cơ sở dữ liệu, nhưng chạy bên trong %2")
-                               .arg(name, m_active.first()->operation()));
+                           QStringLiteral("Thao tác %1 cần khoá %2, nhưng chạy bên trong %3")
+                               .arg(name,
+                                    lock.scope == WriteLock::Scope::Database
+                                        ? QStringLiteral("cả cơ sở dữ liệu")
+                                        : QStringLiteral("môn %1").arg(lock.subject),
+                                    m_active.first()->operation()));
         return runOnce(name, operation, lock);
     }
     for (int tried = 1;; ++tried) {

@@ -136,8 +136,10 @@ public:
     // with the outer one's, and the outer one's lock must cover its own.
     //
     // The lock is the whole database unless the operation names less: recording
-    // a student's result takes WriteLock::results(subject, student), so that on a
-    // server the students of a room record side by side (WriteLock.h).
+    // a student's result takes WriteLock::results(subject, student) and a change
+    // of one subject's course WriteLock::ofSubject(subject), so that on a server
+    // the students of a room record side by side while teachers change other
+    // subjects (WriteLock.h).
     //
     // A recording the engine undid because it crossed another program's write
     // (WriteConflict: each waited for the other) is run again from its start, up
