@@ -91,19 +91,28 @@ std::optional<qint16> SubjectCode(RecordCursor &cursor, const QString &database,
     return code;
 }
 
-std::vector<StudentResults> ClassResults(RecordCursor &cursor, const QString &database, qint16 subjectCode, const QString &className)
+Query ClassResultsQuery(qint16 subjectCode, const QString &className)
 {
     // Only the three columns the grade table shows: the results texts of a big
     // class are read once, and nothing else of the two tables.
-    enum { Code, Name, Results };
     Query q = Query::wholeTable(QString(Schema::Hoc_sinh::table));
     q.columns = QStringLiteral("Hoc_sinh.Ma_hoc_sinh, Hoc_sinh.Ten_hoc_sinh, Diem_mon_hoc.Ket_qua");
-    q.joins = QStringLiteral("JOIN Diem_mon_hoc ON Hoc_sinh.Ma_hoc_sinh = Diem_mon_hoc.Ma_hoc_sinh");
+    // The class's students first (the index on Lop), then each one's result by
+    // (Ma_mon, Ma_hoc_sinh): the time follows the class, not the subject's
+    // results. SQLite keeps the left table of a CROSS JOIN outside; without
+    // statistics it would rather read every result of the subject first.
+    q.joins = QStringLiteral("CROSS JOIN Diem_mon_hoc");
     q.condition = className.trimmed().isEmpty() ? QStringLiteral("(Hoc_sinh.Lop IS NULL OR Hoc_sinh.Lop = ?)")
                                                 : QStringLiteral("Hoc_sinh.Lop = ?");
-    q.condition += QStringLiteral(" AND Diem_mon_hoc.Ma_mon = ?");
+    q.condition += QStringLiteral(" AND Diem_mon_hoc.Ma_mon = ? AND Diem_mon_hoc.Ma_hoc_sinh = Hoc_sinh.Ma_hoc_sinh");
     q.values = {className, subjectCode};
-    cursor.bind(database, q);
+    return q;
+}
+
+std::vector<StudentResults> ClassResults(RecordCursor &cursor, const QString &database, qint16 subjectCode, const QString &className)
+{
+    enum { Code, Name, Results };
+    cursor.bind(database, ClassResultsQuery(subjectCode, className));
     std::vector<StudentResults> students;
     for (; !cursor.atEOF(); cursor.moveNext())
         students.push_back({cursor.integer(Code), cursor.text(Name), cursor.text(Results)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GradeGrid.h"
+#include "Query.h"
 
 #include <QStringList>
 #include <optional>
@@ -34,3 +35,5 @@ int SubjectFrameCount(RecordCursor &cursor, const QString &database, qint16 subj
 // register. A class text of blanks only stands for the students without a class,
 // which the class list shows as a single blank.
 std::vector<StudentResults> ClassResults(RecordCursor &cursor, const QString &database, qint16 subjectCode, const QString &className);
+// What ClassResults reads: the code, name and results text of each of them.
+Query ClassResultsQuery(qint16 subjectCode, const QString &className);

@@ -63,7 +63,7 @@ private slots:
         QTest::newRow("missing table") << QStringLiteral("DROP TABLE Diem_TG") << 1
                                        << QStringLiteral("table Diem_TG is missing");
         QTest::newRow("schema version") << QStringLiteral("PRAGMA user_version = 7") << 1
-                                        << QStringLiteral("schema version 7, this program writes version 1");
+                                        << QStringLiteral("schema version 7, this program writes version %1").arg(Database::currentVersion());
     }
 
     void checkReportsWhatIsWrong()

@@ -453,7 +453,7 @@ private slots:
     void newerFileIsRefused()
     {
         DatabaseFile db;
-        db.setSchemaVersion(Database::SchemaVersion + 1);
+        db.setSchemaVersion(Database::currentVersion() + 1);
         Database::closeAll();
         RecordCursor c;
         QCOMPARE(errorNumberOf([&] { c.bind(db.path(), Query::wholeTable(QStringLiteral("Mon"))); }),

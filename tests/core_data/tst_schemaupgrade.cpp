@@ -47,20 +47,47 @@ class TestSchemaUpgrade : public QObject {
     Q_OBJECT
 
 private slots:
+    // First, while only the program's own steps are there: the tests below add
+    // steps of their own, one of which fails.
+    void anOlderFileGetsTheIndexOfClasses()
+    {
+        DatabaseFile db;
+        db.exec(QStringLiteral("INSERT INTO Hoc_sinh (Ma_hoc_sinh, Ten_hoc_sinh, Lop) VALUES (1, 'An', '10A1'), "
+                               "(2, 'Binh', '10A2'), (3, 'Chi', NULL)"));
+        const QString indexes = TestOnServer()
+                                    ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'hoc_sinh' "
+                                                     "AND indexdef LIKE '%(lop)' ORDER BY 1")
+                                    : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                                     "tbl_name = 'Hoc_sinh' AND sql LIKE '%(Lop)' ORDER BY 1");
+        QCOMPARE(db.column(indexes), QStringList{TestOnServer() ? QStringLiteral("hoc_sinh_lop") : QStringLiteral("Hoc_sinh_Lop")});
+        QVERIFY(db.schemaVersion() >= 2);
+
+        // As the program before the index left it.
+        db.exec(QStringLiteral("DROP INDEX Hoc_sinh_Lop"));
+        db.setSchemaVersion(Database::SchemaVersion);
+        Database::closeAll();
+        QCOMPARE(db.schemaVersion(), Database::currentVersion());
+        QCOMPARE(db.column(indexes).size(), 1);
+        QCOMPARE(db.column(QStringLiteral("SELECT Ten_hoc_sinh FROM Hoc_sinh WHERE Lop = ? ORDER BY rowid"), {QStringLiteral("10A2")}),
+                 QStringList{QStringLiteral("Binh")});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Hoc_sinh")).toInt(), 3);
+    }
+
     void stepsRunOnceAndAFailedStepLeavesTheFileAsItWas()
     {
         DatabaseFile db;
         db.exec(QStringLiteral("INSERT INTO Mon (Ma_mon) VALUES (1)"));
         Database::closeAll();
         int runs = 0;
-        Database::addUpgradeStep(2, [&](QSqlDatabase &c) {
+        const int next = Database::currentVersion() + 1, later = next + 1; // after the program's own steps
+        Database::addUpgradeStep(next, [&](QSqlDatabase &c) {
             ++runs;
             QSqlQuery(c).exec(QStringLiteral("CREATE TABLE Buoc_hai (x INTEGER)"));
         });
-        QCOMPARE(Database::currentVersion(), 2);
+        QCOMPARE(Database::currentVersion(), next);
         if (TestOnServer())
             TestServer::shared().spoil(db.path()); // the steps add tables
-        QCOMPARE(db.schemaVersion(), 2);
+        QCOMPARE(db.schemaVersion(), next);
         QCOMPARE(runs, 1);
         Database::closeAll();
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Buoc_hai")).toInt(), 0);
@@ -74,7 +101,7 @@ private slots:
             before = file.readAll();
             file.close();
         }
-        Database::addUpgradeStep(3, [](QSqlDatabase &c) {
+        Database::addUpgradeStep(later, [](QSqlDatabase &c) {
             QSqlQuery(c).exec(QStringLiteral("CREATE TABLE Buoc_ba (x INTEGER)"));
             QSqlQuery(c).exec(QStringLiteral("DELETE FROM Mon"));
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("bước ba hỏng"));
@@ -88,7 +115,7 @@ private slots:
                 QSqlQuery q(raw);
                 QVERIFY(q.exec(QStringLiteral("SELECT version, (SELECT COUNT(*) FROM Mon), to_regclass('buoc_ba') IS NULL "
                                               "FROM dayhoc_schema")) && q.next());
-                QCOMPARE(q.value(0).toInt(), 2);
+                QCOMPARE(q.value(0).toInt(), next);
                 QCOMPARE(q.value(1).toInt(), 1);
                 QVERIFY(q.value(2).toBool());
             }
@@ -102,7 +129,7 @@ private slots:
         }
 
         // Steps come in order only.
-        QVERIFY_THROWS_EXCEPTION(AppError, Database::addUpgradeStep(3, [](QSqlDatabase &) {}));
+        QVERIFY_THROWS_EXCEPTION(AppError, Database::addUpgradeStep(later, [](QSqlDatabase &) {}));
     }
 
     // A daily copy made before an upgrade is put back and brought up to date

@@ -26,9 +26,22 @@ namespace {
 
 int g_busyTimeoutMs = 5000;
 
+void exec(QSqlDatabase &db, const QString &sql);
+
+// The program's own steps, each bringing a file of the version before it on by
+// one; both engines run the same text.
+QList<QPair<int, Database::UpgradeStep>> programSteps()
+{
+    return {
+        // A class's grade table, exports and statistics start from the class's
+        // students rather than from every result of the subject.
+        {2, [](QSqlDatabase &db) { exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS Hoc_sinh_Lop ON Hoc_sinh (Lop)")); }},
+    };
+}
+
 QList<QPair<int, Database::UpgradeStep>> &upgradeSteps()
 {
-    static QList<QPair<int, Database::UpgradeStep>> steps; // in version order
+    static QList<QPair<int, Database::UpgradeStep>> steps = programSteps(); // in version order
     return steps;
 }
 

@@ -18,8 +18,9 @@ namespace Database {
 constexpr int SchemaVersion = 1;
 
 // One numbered schema upgrade: brings a file of version toVersion - 1 to
-// toVersion. Steps are added in order at start-up; a file older than the last
-// one is brought up to date when it is opened, every pending step and the new
+// toVersion. The program's own steps come built in, and further ones may only
+// follow them, in order; a file older than the last one is brought up to date
+// when it is opened, every pending step and the new
 // version in one transaction, so a failed step leaves the file as it was.
 using UpgradeStep = std::function<void(QSqlDatabase &db)>;
 void addUpgradeStep(int toVersion, const UpgradeStep &step);
