@@ -4,7 +4,9 @@
 #include "FileWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -25,9 +27,39 @@ QVariant gradeValue(float grade)
     return std::round(double(grade) * 100) / 100;
 }
 
-QString shownNumber(double value, bool percent)
+// A number as a CSV cell shows it and as wide as a sheet's column must be for
+// it: 15 significant digits at most ("7.25", "1e-05"), a share in percent with
+// one decimal ("80.0%"), as QString::number writes them. A class's export has
+// millions of numbers: those of 15 digits or fewer, all but a few, go straight
+// into the bytes. For them the 15 digits cannot fall on a half, where the two
+// ways of rounding would part.
+void appendShownNumber(QByteArray &out, double value, bool percent)
 {
-    return percent ? QString::number(value * 100, 'f', 1) + QLatin1Char('%') : QString::number(value, 'g', 15);
+    if (value == 0 && !percent) {
+        out += '0'; // and so is -0
+        return;
+    }
+    if (!percent && std::isfinite(value)) {
+        char text[32];
+        std::to_chars_result end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+        const char *exponent = std::find(text, end.ptr, 'e');
+        const qsizetype digits = std::count_if(static_cast<const char *>(text), exponent, [](char c) { return c >= '0' && c <= '9'; });
+        if (end.ec == std::errc() && digits <= 15) {
+            end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+            if (end.ec == std::errc()) {
+                out.append(text, end.ptr - text);
+                return;
+            }
+        }
+    }
+    out += (percent ? QString::number(value * 100, 'f', 1) + QLatin1Char('%') : QString::number(value, 'g', 15)).toLatin1();
+}
+
+qsizetype shownNumberWidth(double value, bool percent)
+{
+    QByteArray text;
+    appendShownNumber(text, value, percent);
+    return text.size();
 }
 
 bool isPercentColumn(const ExportTable &table, qsizetype column)
@@ -35,13 +67,18 @@ bool isPercentColumn(const ExportTable &table, qsizetype column)
     return std::find(table.percentColumns.begin(), table.percentColumns.end(), int(column)) != table.percentColumns.end();
 }
 
-QByteArray csvField(const QVariant &value, bool percent = false)
+// A number's text never needs quotes.
+void appendCsvField(QByteArray &out, const QVariant &value, bool percent = false)
 {
-    QString s = value.typeId() == QMetaType::Double ? shownNumber(value.toDouble(), percent) : value.toString();
+    if (value.typeId() == QMetaType::Double) {
+        appendShownNumber(out, value.toDouble(), percent);
+        return;
+    }
+    QString s = value.toString();
     if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) ||
         s.contains(QLatin1Char('\r')) || s.startsWith(QLatin1Char(' ')) || s.endsWith(QLatin1Char(' ')))
         s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-    return s.toUtf8();
+    out += s.toUtf8();
 }
 
 [[noreturn]] void failWriting(const QString &path, const QString &why)
@@ -84,7 +121,7 @@ QByteArray CsvText(const ExportTable &table)
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 out += ',';
-            out += csvField(fields[i], numbers && isPercentColumn(table, i));
+            appendCsvField(out, fields[i], numbers && isPercentColumn(table, i));
         }
         out += "\r\n";
     };
@@ -108,7 +145,14 @@ void fillXlsx(const QString &temporary, const QString &path, const ExportTable &
               const QString &className)
 {
     const QByteArray fileName = QFile::encodeName(temporary);
-    lxw_workbook *book = workbook_new(fileName.constData());
+    // Each row goes to the sheet's file as the next one starts, so a class of
+    // thousands costs the memory of one row; the rows are written in order.
+    // That file lies beside the new one, on the disk that must take it anyway.
+    QByteArray folder = QFile::encodeName(QFileInfo(temporary).absolutePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = folder.data();
+    lxw_workbook *book = workbook_new_opt(fileName.constData(), &options);
     if (!book)
         failWriting(path, QStringLiteral("không tạo được bảng tính"));
     QByteArray title = QStringLiteral("%1 - %2 - %3").arg(table.sheet, subject, className).toUtf8();
@@ -141,7 +185,7 @@ void fillXlsx(const QString &temporary, const QString &path, const ExportTable &
             if (v.typeId() == QMetaType::Double) {
                 const bool share = isPercentColumn(table, c);
                 worksheet_write_number(sheet, at, lxw_col_t(c), v.toDouble(), share ? percent : nullptr);
-                widen(c, shownNumber(v.toDouble(), share).size());
+                widen(c, shownNumberWidth(v.toDouble(), share));
             } else {
                 worksheet_write_string(sheet, at, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
                 widen(c, v.toString().size());

@@ -28,20 +28,25 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The shared strings of a workbook, in the order they were first written.
+// The texts of a workbook's sheet, in the order they were written: in the
+// sheet itself (a workbook written row by row), else in its shared strings.
 QStringList workbookStrings(const QString &path)
 {
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {QStringLiteral("unzip failed")};
-    QXmlStreamReader xml(p.readAllStandardOutput());
     QStringList strings;
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("t"))
-            strings << xml.readElementText();
+    for (const QString entry : {QStringLiteral("xl/worksheets/sheet1.xml"), QStringLiteral("xl/sharedStrings.xml")}) {
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, entry});
+        if (!p.waitForFinished(30000))
+            return {QStringLiteral("unzip failed")};
+        if (p.exitCode() != 0)
+            continue; // no shared strings
+        QXmlStreamReader xml(p.readAllStandardOutput());
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("t"))
+                strings << xml.readElementText();
+        }
     }
-    return strings;
+    return strings.isEmpty() ? QStringList{QStringLiteral("no texts")} : strings;
 }
 
 QStringList csvLines(const QString &path)
