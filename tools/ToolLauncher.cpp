@@ -1,7 +1,8 @@
-// dayhoc-tool itself: the tcvn3 command runs here, in a program that loads only
-// what the codec needs, so that converting a file starts at once (the whole
-// process is measured against iconv). Every other command needs the window and
-// database libraries: dayhoc-tool-full, beside this program, takes its place.
+// dayhoc-tool itself: the tcvn3 and rtf commands run here, in a program that
+// loads only what reading text needs, so that converting a file starts at once
+// (the whole process is measured against iconv and unrtf). Every other command
+// needs the database libraries: dayhoc-tool-full, beside this program, takes
+// its place.
 #include "ToolCommands.h"
 
 #include <QStringList>
@@ -14,11 +15,12 @@
 
 int main(int argc, char *argv[])
 {
-    if (argc >= 2 && std::strcmp(argv[1], "tcvn3") == 0) {
+    const bool tcvn3 = argc >= 2 && std::strcmp(argv[1], "tcvn3") == 0;
+    if (tcvn3 || (argc >= 2 && std::strcmp(argv[1], "rtf") == 0)) {
         QStringList args;
         for (int i = 2; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
-        return RunTcvn3Command(args);
+        return tcvn3 ? RunTcvn3Command(args) : RunRtfCommand(args);
     }
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);

@@ -2,6 +2,7 @@
 // reported, read and write failures name the file and the reason, and large
 // inputs go through a block at a time.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -71,8 +72,8 @@ private slots:
     void theSmallToolLoadsNoWindowOrDatabaseLibrary()
     {
         // A file's conversion is timed as a whole process: the libraries the
-        // tcvn3 command needs not (Qt Gui, Sql, the PostgreSQL client) cost more
-        // time to load than the conversion itself.
+        // tcvn3 and rtf commands need not (Qt Gui, Sql, the PostgreSQL client)
+        // cost more time to load than the conversion itself.
         QProcess ldd;
         ldd.start(QStringLiteral("ldd"), {QStringLiteral(DAYHOC_TOOL)});
         QVERIFY(ldd.waitForFinished(30000));
@@ -80,6 +81,57 @@ private slots:
         QVERIFY2(libraries.contains(QLatin1String("libQt6Core")), qPrintable(libraries));
         for (const char *heavy : {"libQt6Gui", "libQt6Widgets", "libQt6Sql", "libpq"})
             QVERIFY2(!libraries.contains(QLatin1String(heavy)), qPrintable(libraries));
+    }
+
+    // The commands that read text need neither the database nor the windows:
+    // the small tool runs them alone, without the full tool beside it.
+    void theSmallToolRunsTheTextCommandsAlone_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("tcvn3") << QStringList{QStringLiteral("tcvn3"), QStringLiteral("decode")} << QByteArray("D\xb9y") << 0
+                               << QByteArray("Dạy");
+        QTest::newRow("rtf text") << QStringList{QStringLiteral("rtf"), QStringLiteral("text")}
+                                  << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 .VnTime;}}\\f0 D\\'b9y {\\b h\\'e4c}\\par}") << 0
+                                  << QByteArray("Dạy học\n");
+        QTest::newRow("rtf html") << QStringList{QStringLiteral("rtf"), QStringLiteral("html")}
+                                  << QByteArray("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue10;}\\cf1 A}") << 0
+                                  << QByteArray("color:#ff000a");
+        QTest::newRow("any other command") << QStringList{QStringLiteral("check")} << QByteArray() << 1 << QByteArray();
+    }
+
+    void theSmallToolRunsTheTextCommandsAlone()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, code);
+        QFETCH(QByteArray, output);
+        QTemporaryDir alone;
+        const QString small = alone.filePath(QStringLiteral("dayhoc-tool"));
+        QVERIFY(QFile::copy(QStringLiteral(DAYHOC_TOOL), small));
+        if (args.first() == QLatin1String("rtf")) {
+            QFile rtf(alone.filePath(QStringLiteral("bai.rtf")));
+            QVERIFY(rtf.open(QIODevice::WriteOnly));
+            rtf.write(input);
+            rtf.close();
+            args << rtf.fileName();
+            input.clear();
+        }
+        QProcess p;
+        p.start(small, args);
+        p.write(input);
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), code);
+        const QByteArray out = p.readAllStandardOutput();
+        if (code != 0)
+            QVERIFY2(p.readAllStandardError().contains("cannot start"), out.constData());
+        else if (args.contains(QLatin1String("html")))
+            QVERIFY2(out.contains(output), out.constData());
+        else
+            QCOMPARE(out, output);
     }
 
     void theFullToolLinksNoWidgets()

@@ -2,16 +2,11 @@
 
 #include "RtfCodePages.h"
 #include "RtfPicture.h"
+#include "RtfSink.h"
 #include "Tcvn3.h"
 
-#include <QColor>
 #include <functional>
 #include <QHash>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QUrl>
-#include <QVariant>
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -21,17 +16,16 @@
 // of the state; groups nested deeper than kMaxDepth share their parent's state,
 // so hostile nesting costs neither stack nor memory. Destinations that are not
 // shown are skipped by a plain brace count. Text goes to a sink: the plain-text
-// sink appends to a string, the document sink builds a QTextDocument in runs of
-// equal format.
+// sink appends to a string, the HTML sink writes a paragraph at a time, the
+// document sink (RtfDocument.cpp) builds a QTextDocument.
 
 namespace {
+
+using namespace RtfSink;
 
 constexpr int kMaxDepth = 256;
 constexpr size_t kMaxNotes = 10000;
 constexpr qsizetype kMaxPictureBytes = 48 * 1024 * 1024;
-constexpr qint64 kPixelBudget = 48 * 1000 * 1000;
-constexpr int kMaxBlocks = 100000;
-constexpr int kDefaultSize = 24; // half-points: 12 pt
 
 constexpr std::uint64_t wordKey(std::string_view word)
 {
@@ -48,33 +42,6 @@ constexpr std::uint64_t operator""_w(const char *s, std::size_t n)
 
 enum class Destination : std::uint8_t { Text, FontTable, ColorTable, Picture };
 
-struct CharState {
-    int font = -1; // font number; -1 until \f or \deff names one
-    int size = kDefaultSize;
-    int color = 0; // colour table index; 0 is the automatic colour
-    int background = 0;
-    std::int8_t vertical = 0; // 1 superscript, -1 subscript
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    bool caps = false;   // shown as capitals
-    bool hidden = false; // not shown at all: a teacher's hidden note stays hidden
-
-    bool operator==(const CharState &) const = default;
-};
-
-struct ParaState {
-    int align = 0; // 0 left, 1 centre, 2 right, 3 justified
-    int left = 0;  // twips
-    int right = 0;
-    int first = 0;
-    int before = 0;
-    int after = 0;
-
-    bool operator==(const ParaState &) const = default;
-};
-
 struct State {
     CharState ch;
     ParaState para;
@@ -84,25 +51,11 @@ struct State {
 
 enum class FontKind : std::uint8_t { SingleByte, DoubleByte, Tcvn3, Tcvn3Capital };
 
-struct Font {
-    QString name;
-    int charset = -1;
-    int codePage = 0;
-};
-
 // How the \'xx bytes of the current font read.
 struct Decoding {
     FontKind kind = FontKind::SingleByte;
     int codePage = 1252;
     const char16_t *high = nullptr;
-};
-
-struct Tables {
-    std::vector<Font> fonts;
-    QHash<int, int> fontIndex; // font number -> position in fonts
-    std::vector<QColor> colors;
-    int defaultFont = 0;
-    int codePage = 1252;
 };
 
 bool isTcvn3Font(const QString &name)
@@ -121,34 +74,6 @@ int clampTwips(int v)
 }
 
 // ---------------------------------------------------------------- sinks
-
-// Joins a combining mark to the letter before it when one character holds both.
-bool compose(QString &text, char16_t mark)
-{
-    if (text.isEmpty())
-        return false;
-    const QString pair = (QString(text.back()) + QChar(mark)).normalized(QString::NormalizationForm_C);
-    if (pair.size() != 1)
-        return false;
-    text.back() = pair[0];
-    return true;
-}
-
-// The text a sink is gathering, which the parser may still change: a run in a
-// capital font made capitals, a combining mark joined to the letter before it.
-class TextRun {
-public:
-    void uppercaseFrom(qsizetype from)
-    {
-        for (qsizetype i = from; i < m_text.size(); ++i)
-            m_text[i] = m_text[i].toUpper();
-    }
-    qsizetype size() const { return m_text.size(); }
-    bool composeWithLast(char16_t mark) { return compose(m_text, mark); }
-
-protected:
-    QString m_text;
-};
 
 class PlainSink : public TextRun {
 public:
@@ -194,144 +119,6 @@ private:
     }
 
     bool m_pending = false;
-};
-
-class DocumentSink : public TextRun {
-public:
-    explicit DocumentSink(QTextDocument *document) : m_document(document), m_cursor(document) {}
-
-    void format(const CharState &state, const Tables &tables)
-    {
-        if (m_haveFormat && state == m_state && m_tablesVersion == tables.fonts.size() + tables.colors.size())
-            return;
-        flush();
-        m_state = state;
-        m_haveFormat = true;
-        m_tablesVersion = tables.fonts.size() + tables.colors.size();
-        m_format = charFormat(state, tables);
-    }
-    void ascii(const char *s, qsizetype n)
-    {
-        openParagraph();
-        m_text.append(QLatin1StringView(s, n));
-    }
-    void character(char16_t c)
-    {
-        openParagraph();
-        m_text.append(QChar(c));
-    }
-
-    void paragraph(const ParaState &para)
-    {
-        flush();
-        if (m_blocks >= kMaxBlocks) { // beyond this a paragraph mark becomes a line break
-            character(0x2028);
-            return;
-        }
-        openParagraph();
-        m_cursor.setBlockFormat(blockFormat(para));
-        m_pending = true;
-    }
-
-    void noteParagraph(const ParaState &para)
-    {
-        if (!m_pending)
-            paragraph(para);
-    }
-
-    void picture(const RtfPicture::Source &source)
-    {
-        openParagraph();
-        flush();
-        QImage image = RtfPicture::decode(source, m_pixelBudget);
-        if (source.kind == RtfPicture::Kind::Png && !source.truncated)
-            RtfPicture::rememberPng(image, source.data);
-        const QSize size = RtfPicture::displaySize(source, image.size());
-        if (image.isNull())
-            image = RtfPicture::emptyFrame(size, m_pixelBudget);
-        const QString name = QStringLiteral("rtf-picture:%1").arg(++m_pictures);
-        m_document->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(image));
-        QTextImageFormat f;
-        f.merge(m_format);
-        f.setName(name);
-        f.setWidth(size.width());
-        f.setHeight(size.height());
-        m_cursor.insertImage(f);
-    }
-
-    void finish(const ParaState &para)
-    {
-        flush();
-        if (!m_pending)
-            m_cursor.setBlockFormat(blockFormat(para));
-    }
-
-private:
-    void openParagraph()
-    {
-        if (m_pending) {
-            m_cursor.insertBlock(m_cursor.blockFormat(), m_format);
-            ++m_blocks;
-            m_pending = false;
-        }
-    }
-
-    void flush()
-    {
-        if (m_text.isEmpty())
-            return;
-        m_cursor.insertText(m_text, m_format);
-        m_text.clear();
-    }
-
-    static QTextBlockFormat blockFormat(const ParaState &p)
-    {
-        QTextBlockFormat f;
-        static constexpr Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
-        f.setAlignment(aligns[p.align]);
-        f.setLeftMargin(p.left / RtfPicture::kTwipsPerPixel);
-        f.setRightMargin(p.right / RtfPicture::kTwipsPerPixel);
-        f.setTextIndent(p.first / RtfPicture::kTwipsPerPixel);
-        f.setTopMargin(p.before / RtfPicture::kTwipsPerPixel);
-        f.setBottomMargin(p.after / RtfPicture::kTwipsPerPixel);
-        return f;
-    }
-
-    static QTextCharFormat charFormat(const CharState &s, const Tables &t)
-    {
-        QTextCharFormat f;
-        const int font = t.fontIndex.value(s.font < 0 ? t.defaultFont : s.font, -1);
-        if (font >= 0 && !t.fonts[font].name.isEmpty())
-            f.setFontFamilies({t.fonts[font].name});
-        f.setFontPointSize(s.size / 2.0);
-        if (s.bold)
-            f.setFontWeight(QFont::Bold);
-        if (s.italic)
-            f.setFontItalic(true);
-        if (s.underline)
-            f.setFontUnderline(true);
-        if (s.strike)
-            f.setFontStrikeOut(true);
-        if (s.vertical)
-            f.setVerticalAlignment(s.vertical > 0 ? QTextCharFormat::AlignSuperScript
-                                                  : QTextCharFormat::AlignSubScript);
-        if (s.color > 0 && size_t(s.color) < t.colors.size() && t.colors[s.color].isValid())
-            f.setForeground(t.colors[s.color]);
-        if (s.background > 0 && size_t(s.background) < t.colors.size() && t.colors[s.background].isValid())
-            f.setBackground(t.colors[s.background]);
-        return f;
-    }
-
-    QTextDocument *m_document;
-    QTextCursor m_cursor;
-    QTextCharFormat m_format;
-    CharState m_state;
-    size_t m_tablesVersion = 0;
-    bool m_haveFormat = false;
-    bool m_pending = false;
-    int m_blocks = 0;
-    int m_pictures = 0;
-    qint64 m_pixelBudget = kPixelBudget;
 };
 
 // The document as HTML, written out a paragraph at a time: a file of any size
@@ -484,9 +271,9 @@ private:
         if (s.vertical)
             style += s.vertical > 0 ? ";vertical-align:super" : ";vertical-align:sub";
         if (s.color > 0 && size_t(s.color) < t.colors.size() && t.colors[s.color].isValid())
-            style += ";color:" + t.colors[s.color].name().toLatin1();
+            style += ";color:" + t.colors[s.color].name();
         if (s.background > 0 && size_t(s.background) < t.colors.size() && t.colors[s.background].isValid())
-            style += ";background-color:" + t.colors[s.background].name().toLatin1();
+            style += ";background-color:" + t.colors[s.background].name();
         return style;
     }
 
@@ -1363,7 +1150,8 @@ private:
     void commitColor()
     {
         if (m_tables.colors.size() < 4096)
-            m_tables.colors.push_back(m_colorOpen ? QColor(m_color[0], m_color[1], m_color[2]) : QColor());
+            m_tables.colors.push_back(m_colorOpen ? Color{std::uint8_t(m_color[0]), std::uint8_t(m_color[1]), std::uint8_t(m_color[2]), true}
+                                                   : Color{});
         m_colorOpen = false;
         m_color[0] = m_color[1] = m_color[2] = 0;
         m_formatDirty = true;
@@ -1398,6 +1186,11 @@ private:
 
 } // namespace
 
+void RtfSink::parse(const QByteArray &rtf, Document &sink)
+{
+    Parser<Document>(rtf, sink).run();
+}
+
 namespace Rtf {
 
 bool isRtf(const QByteArray &bytes)
@@ -1413,37 +1206,6 @@ bool isRtf(const QString &text)
 QByteArray bytesOf(const QString &rtf)
 {
     return Tcvn3::encode(rtf);
-}
-
-void read(const QByteArray &rtf, QTextDocument *document)
-{
-    const bool undo = document->isUndoRedoEnabled();
-    document->setUndoRedoEnabled(false);
-    document->clear();
-    if (!isRtf(rtf)) {
-        document->setPlainText(Tcvn3::decode(rtf));
-    } else {
-        QTextCursor edit(document);
-        edit.beginEditBlock();
-        DocumentSink sink(document);
-        Parser<DocumentSink>(rtf, sink).run();
-        edit.endEditBlock();
-    }
-    document->setUndoRedoEnabled(undo);
-    document->setModified(false);
-}
-
-void read(const QString &rtf, QTextDocument *document)
-{
-    if (isRtf(rtf)) {
-        read(bytesOf(rtf), document);
-        return;
-    }
-    const bool undo = document->isUndoRedoEnabled();
-    document->setUndoRedoEnabled(false);
-    document->setPlainText(rtf);
-    document->setUndoRedoEnabled(undo);
-    document->setModified(false);
 }
 
 QString plainText(const QByteArray &rtf)
