@@ -33,7 +33,7 @@ QString pdfText(const QString &path)
 QStringList workbookStrings(const QString &path)
 {
     QStringList strings;
-    for (const QString entry : {QStringLiteral("xl/worksheets/sheet1.xml"), QStringLiteral("xl/sharedStrings.xml")}) {
+    for (const QString &entry : {QStringLiteral("xl/worksheets/sheet1.xml"), QStringLiteral("xl/sharedStrings.xml")}) {
         QProcess p;
         p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, entry});
         if (!p.waitForFinished(30000))
