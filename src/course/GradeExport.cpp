@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <xlsxwriter.h>
 
 namespace {
@@ -88,7 +89,7 @@ void appendCsvField(QByteArray &out, const QVariant &value, bool percent = false
 
 } // namespace
 
-ExportTable GradeExportTable(const GradeGrid &grid, const std::vector<ReportRow> &rows, const GradeBands &bands)
+ExportTable GradeExportTable(const GradeGrid &grid, std::vector<ReportRow> rows, const GradeBands &bands)
 {
     ExportTable t;
     const int columns = grid.columnCount();
@@ -96,8 +97,10 @@ ExportTable GradeExportTable(const GradeGrid &grid, const std::vector<ReportRow>
         t.headings << grid.heading(c);
     t.headings << QStringLiteral("Điểm trung bình") << QStringLiteral("Điểm thi") << QStringLiteral("Điểm tổng kết")
                << QStringLiteral("Xếp loại");
-    t.rows.reserve(grid.rows.size());
-    for (size_t r = 0; r < grid.rows.size(); ++r) {
+    // A class of 20,000 students has millions of cells: made a row at a time.
+    t.madeRows = grid.rows.size();
+    t.makeRow = [&grid, columns, rows = std::make_shared<const std::vector<ReportRow>>(std::move(rows)),
+                 bands](size_t r) {
         const GradeRow &g = grid.rows[r];
         QVariantList out;
         out.reserve(columns + 4);
@@ -106,11 +109,11 @@ ExportTable GradeExportTable(const GradeGrid &grid, const std::vector<ReportRow>
             const QString token = g.cell(c - 2);
             out << (token.isEmpty() ? QVariant() : gridValue(token));
         }
-        const ReportRow &rr = rows.at(r);
+        const ReportRow &rr = rows->at(r);
         out << gradeValue(rr.average) << QVariant(rr.finalTest.trimmed().toDouble()) << gradeValue(rr.finalGrade)
             << bands.nameOf(rr.finalGrade);
-        t.rows.push_back(std::move(out));
-    }
+        return out;
+    };
     return t;
 }
 
@@ -129,8 +132,8 @@ QByteArray CsvText(const ExportTable &table)
     for (const QString &h : table.headings)
         headings << h;
     line(headings, false);
-    for (const QVariantList &row : table.rows)
-        line(row, true);
+    for (size_t r = 0; r < table.rowCount(); ++r)
+        line(table.row(r), true);
     return out;
 }
 
@@ -175,8 +178,8 @@ void fillXlsx(const QString &temporary, const QString &path, const ExportTable &
         worksheet_write_string(sheet, 0, lxw_col_t(c), table.headings[c].toUtf8().constData(), bold);
         widen(c, table.headings[c].size());
     }
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        const QVariantList &row = table.rows[r];
+    for (size_t r = 0; r < table.rowCount(); ++r) {
+        const QVariantList row = table.row(r);
         for (qsizetype c = 0; c < row.size(); ++c) {
             const QVariant &v = row[c];
             const lxw_row_t at = lxw_row_t(r + 1);

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 
@@ -17,13 +18,21 @@ struct ExportTable {
     QString sheet = QStringLiteral("Bảng điểm"); // the workbook's sheet, and its title before subject and class
     QStringList headings;
     std::vector<QVariantList> rows;
+    // Or, for a table of thousands of rows, each row made as it is written (from
+    // its number, 0 on), madeRows of them: the table is never whole in memory.
+    std::function<QVariantList(size_t)> makeRow;
+    size_t madeRows = 0;
     // Columns of shares (0.8 for 80 %): a percent format in a workbook, "80.0%" in CSV.
     std::vector<int> percentColumns;
     int frozenColumns = 2; // kept in view when the sheet scrolls sideways
+
+    size_t rowCount() const { return makeRow ? madeRows : rows.size(); }
+    QVariantList row(size_t r) const { return makeRow ? makeRow(r) : rows[r]; }
 };
 
-// rows holds one computed row per grid row, in the same order.
-ExportTable GradeExportTable(const GradeGrid &grid, const std::vector<ReportRow> &rows, const GradeBands &bands);
+// rows holds one computed row per grid row, in the same order. The table's rows
+// are made from the grid as they are written: the grid must outlive the table.
+ExportTable GradeExportTable(const GradeGrid &grid, std::vector<ReportRow> rows, const GradeBands &bands);
 
 // CSV: UTF-8 with a byte-order mark (so spreadsheet programs read the tone
 // marks right), comma separated, fields quoted where they need it, CRLF lines.
