@@ -2,10 +2,13 @@
 // frequent format changes, beside Debian's unrtf on the same file.
 //
 // Goals: plain text at least 5x faster than `unrtf --text`; the full document
-// read at least as fast as unrtf's text.
+// read at least as fast as unrtf's text; `dayhoc-tool rtf text` at least 15x
+// faster than unrtf, both timed as whole processes.
+#include "BenchProcess.h"
 #include "Rtf.h"
 #include "Tcvn3.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -135,7 +138,16 @@ int main(int argc, char *argv[])
         unrtfOut = p.readAllStandardOutput().size();
     });
     std::printf("unrtf --text:    %7.3f s  %7.1f MB/s  (%.1f MB out)\n", other, mb(rtf.size()) / other, mb(unrtfOut));
+    // As a user runs them: the tool's start and libraries count as well.
+    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/dayhoc-tool"));
+    double toolText = 1e9, unrtfProcess = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        toolText = std::min(toolText, runTool(tool, {QStringLiteral("rtf"), QStringLiteral("text"), path}).seconds);
+        unrtfProcess = std::min(unrtfProcess, runTool(unrtf, {QStringLiteral("--text"), path}).seconds);
+    }
+    std::printf("dayhoc-tool rtf text: %7.3f s as a process, unrtf --text %7.3f s\n", toolText, unrtfProcess);
     std::printf("plain text vs unrtf:    %.1fx faster (goal 5x)\n", other / plain);
     std::printf("full document vs unrtf: %.1fx faster (goal 1x)\n", other / full);
+    std::printf("whole processes, rtf text vs unrtf: %.1fx faster (goal 15x)\n", unrtfProcess / toolText);
     return 0;
 }

@@ -4,6 +4,7 @@
 //
 //   bench_safekeeping [MEGABYTES_OF_DATABASE]   (default 200)
 #include "Backup.h"
+#include "BenchProcess.h"
 #include "BenchTiming.h"
 #include "Integrity.h"
 
@@ -35,36 +36,6 @@ void writeShortParagraphs(const QString &path, qint64 megabytes)
     for (qint64 i = 0; f.pos() < size; ++i)
         f.write(QByteArray("\\pard\\f0 D\\'b9y h\\'e4c {\\b\\f1 ") + QByteArray::number(i) + "} v\\'ean b\\'b6n.\\par\n");
     f.write("}");
-}
-
-struct Measure {
-    double seconds = 0;
-    long peakKb = 0;
-};
-
-// Runs the tool with its output thrown away; its own peak memory from the kernel.
-Measure runTool(const QString &tool, const QStringList &args)
-{
-    QElapsedTimer clock;
-    clock.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        QList<QByteArray> words{QFile::encodeName(tool)};
-        for (const QString &a : args)
-            words << QFile::encodeName(a);
-        std::vector<char *> argv;
-        for (QByteArray &w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return {clock.nsecsElapsed() / 1e9, usage.ru_maxrss};
 }
 
 void makeDatabase(const QString &path, qint64 megabytes)
