@@ -73,6 +73,23 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Hoc_sinh")).toInt(), 3);
     }
 
+    // Another program's database has no version of ours: no step touches it,
+    // and the caller refuses it by what it lacks.
+    void anotherProgramsFileIsLeftAsItIs()
+    {
+        if (TestOnServer())
+            QSKIP("a server without the program's tables is refused when opened");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("khac.mdb"));
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(db, "CREATE TABLE Sach (Ma INTEGER)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        Database::connection(path);
+        Database::closeAll();
+        QCOMPARE(versionOf(path), 0);
+    }
+
     void stepsRunOnceAndAFailedStepLeavesTheFileAsItWas()
     {
         DatabaseFile db;

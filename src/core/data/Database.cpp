@@ -71,7 +71,7 @@ void upgrade(QSqlDatabase &db, const QString &path = {})
         // Read again under the lock: another program may have upgraded it meanwhile.
         const int version = server ? Server::schemaVersion(db) : userVersion(db);
         for (const auto &[toVersion, step] : std::as_const(upgradeSteps())) {
-            if (toVersion <= version)
+            if (toVersion <= version || version < Database::SchemaVersion)
                 continue;
             step(db);
             const QString set = server ? QStringLiteral("UPDATE dayhoc_schema SET version = %1").arg(toVersion)
@@ -302,7 +302,9 @@ QSqlDatabase connection(const QString &fileName)
         awaitCheck(path);
         return connection(fileName);
     }
-    if (version < currentVersion() && !readOnly) {
+    // A file without our version is another program's database: left as it is,
+    // for the caller to refuse by what it lacks.
+    if (version >= SchemaVersion && version < currentVersion() && !readOnly) {
         try {
             upgrade(db, path);
         } catch (...) {
