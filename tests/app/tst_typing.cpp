@@ -38,6 +38,8 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QPointer>
+#include <QScopeGuard>
 #include <optional>
 
 using namespace Fixture;
@@ -449,13 +451,18 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("click");
-        const QStringList everywhere{"other box", "button", "same box"};
+        // "another window": the keyboard goes to another window, as a window
+        // manager gives it on a click on that window or its title.
+        const QStringList everywhere{"other box", "button", "same box", "another window"};
         const std::pair<const char *, QStringList> table[] = {
-            {"node name", everywhere},      {"node purpose", everywhere},
-            {"student name", everywhere},   {"student course", {"other box", "same box"}},
-            {"content", {"button", "same box", "title"}},
-            {"test question", everywhere},  {"review", {"button", "same box"}},
-            {"search box", {"button", "same box"}},
+            {"node name", everywhere},
+            {"node purpose", everywhere},
+            {"student name", everywhere},
+            {"student course", {"other box", "same box"}},
+            {"content", {"button", "same box", "title", "another window"}},
+            {"test question", everywhere},
+            {"review", {"button", "same box", "another window"}},
+            {"search box", {"button", "same box", "another window"}},
         };
         for (const auto &[box, clicks] : table)
             for (const QString &click : clicks)
@@ -468,14 +475,29 @@ private slots:
         QFETCH(QString, click);
         withScene(box, [&](Scene &scene) {
             const QString otherText = scene.otherBox ? textOf(scene.otherBox) : QString();
+            // A window of its own over the box's, so that a modal window does not keep the keyboard from it.
+            QPointer<QWidget> anotherWindow;
+            const auto closeAnother = qScopeGuard([&] { delete anotherWindow.data(); });
+            if (click == QLatin1String("another window")) {
+                anotherWindow = new QWidget(scene.box->window(), Qt::Window);
+                anotherWindow->setWindowTitle(QStringLiteral("Cửa sổ khác"));
+                anotherWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+                anotherWindow->setGeometry(1000, 800, 200, 120);
+                auto *box = new QLineEdit(anotherWindow);
+                box->setObjectName(QStringLiteral("anotherBox"));
+                box->setFocus();
+                anotherWindow->show();
+                QVERIFY(QTest::qWaitForWindowExposed(anotherWindow));
+            }
             QVERIFY(ready(scene.box));
             Composing composing(scene.box);
             typeKeys(keys("Tieesng Vieejt cos daaus", "Tie61ng Vie65t co1 da61u"));
             QTRY_COMPARE(composing.preedit, QStringLiteral("dấu"));
-            QWidget *target = click == QLatin1String("other box") ? scene.otherBox
-                              : click == QLatin1String("button")  ? scene.button
-                              : click == QLatin1String("title")   ? scene.title
-                                                                  : scene.box;
+            QWidget *target = click == QLatin1String("other box")        ? scene.otherBox
+                              : click == QLatin1String("button")         ? scene.button
+                              : click == QLatin1String("title")          ? scene.title
+                              : click == QLatin1String("another window") ? anotherWindow.data()
+                                                                         : scene.box;
             QVERIFY(target);
             QStringList expected{typedText};
             if (scene.otherBox)
@@ -484,8 +506,13 @@ private slots:
             std::optional<QSignalSpy> clicked;
             if (button)
                 clicked.emplace(button, &QAbstractButton::clicked);
-            const auto [widget, at] = target == scene.title ? titlePoint(target) : pointInside(target);
-            clickAt(widget, at);
+            if (target == anotherWindow.data()) {
+                QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                                              QString::number(anotherWindow->winId())});
+            } else {
+                const auto [widget, at] = target == scene.title ? titlePoint(target) : pointInside(target);
+                clickAt(widget, at);
+            }
             // The click acts once the word is in.
             if (button)
                 QTRY_COMPARE(clicked->count(), 1);
@@ -504,6 +531,8 @@ private slots:
             QCOMPARE(textOf(scene.box), typedText);
             if (scene.otherBox)
                 QCOMPARE(textOf(scene.otherBox), otherText);
+            if (anotherWindow)
+                QCOMPARE(anotherWindow->findChild<QLineEdit *>()->text(), QString());
             QCOMPARE(scene.stored(), expected);
         });
     }
