@@ -453,16 +453,17 @@ private slots:
         QTest::addColumn<QString>("click");
         // "another window": the keyboard goes to another window, as a window
         // manager gives it on a click on that window or its title.
-        const QStringList everywhere{"other box", "button", "same box", "another window"};
+        // "Tab": the keyboard moves on without a click.
+        const QStringList everywhere{"other box", "button", "same box", "another window", "Tab"};
         const std::pair<const char *, QStringList> table[] = {
             {"node name", everywhere},
             {"node purpose", everywhere},
             {"student name", everywhere},
-            {"student course", {"other box", "same box"}},
+            {"student course", {"other box", "same box", "Tab"}},
             {"content", {"button", "same box", "title", "another window"}},
-            {"test question", everywhere},
+            {"test question", {"other box", "button", "same box", "another window"}},
             {"review", {"button", "same box", "another window"}},
-            {"search box", {"button", "same box", "another window"}},
+            {"search box", {"button", "same box", "another window", "Tab"}},
         };
         for (const auto &[box, clicks] : table)
             for (const QString &click : clicks)
@@ -493,12 +494,14 @@ private slots:
             Composing composing(scene.box);
             typeKeys(keys("Tieesng Vieejt cos daaus", "Tie61ng Vie65t co1 da61u"));
             QTRY_COMPARE(composing.preedit, QStringLiteral("dấu"));
+            const bool tab = click == QLatin1String("Tab");
             QWidget *target = click == QLatin1String("other box")        ? scene.otherBox
                               : click == QLatin1String("button")         ? scene.button
                               : click == QLatin1String("title")          ? scene.title
                               : click == QLatin1String("another window") ? anotherWindow.data()
+                              : tab                                      ? nullptr
                                                                          : scene.box;
-            QVERIFY(target);
+            QVERIFY(target || tab);
             QStringList expected{typedText};
             if (scene.otherBox)
                 expected << otherText;
@@ -506,7 +509,9 @@ private slots:
             std::optional<QSignalSpy> clicked;
             if (button)
                 clicked.emplace(button, &QAbstractButton::clicked);
-            if (target == anotherWindow.data()) {
+            if (tab) {
+                pressKey(QStringLiteral("Tab"));
+            } else if (target == anotherWindow.data()) {
                 QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
                                                               QString::number(anotherWindow->winId())});
             } else {
@@ -521,7 +526,9 @@ private slots:
                 QCOMPARE(scene.stored(), expected);
                 return;
             }
-            if (target == scene.otherBox)
+            if (tab)
+                QTRY_VERIFY(!scene.box->hasFocus());
+            else if (target == scene.otherBox)
                 QTRY_VERIFY(scene.otherBox->hasFocus());
             else if (target == scene.box)
                 QTRY_COMPARE(cursorIn(scene.box), 1);
