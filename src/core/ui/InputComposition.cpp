@@ -24,9 +24,9 @@ public:
     QString preedit;
     QEventLoop *waiting = nullptr; // the wait for the input method's answer, while it lasts
     bool committed = false;
+    QString committedText; // what the input method handed over last
 
     QString handedOver;
-    QPointer<QObject> handedTo;
     QElapsedTimer handedAt;
     QString lastCommit; // the word the target's last event committed, when it ended a composition
 
@@ -53,8 +53,10 @@ public:
                 loop.exec(QEventLoop::ExcludeUserInputEvents);
                 waiting = nullptr;
             }
-            if (committed)
+            if (committed) {
+                expectSecondCopy(committedText);
                 return;
+            }
         }
         // The input method cannot reach the box any more (its window has lost
         // the keyboard) or did not answer: the word goes in as it was shown.
@@ -64,13 +66,12 @@ public:
             QCoreApplication::sendEvent(to, &commit);
         }
         QGuiApplication::inputMethod()->reset();
-        expectSecondCopy(word, to);
+        expectSecondCopy(word);
     }
 
-    void expectSecondCopy(const QString &word, QObject *to)
+    void expectSecondCopy(const QString &word)
     {
         handedOver = word;
-        handedTo = to;
         handedAt.start();
     }
 
@@ -95,10 +96,9 @@ public:
         preedit = e->preeditString();
         if (!e->commitString().isEmpty()) {
             committed = true;
-            if (waiting) {
-                expectSecondCopy(e->commitString(), watched);
+            committedText = e->commitString();
+            if (waiting)
                 waiting->quit();
-            }
         }
         return false;
     }
@@ -131,7 +131,7 @@ public:
             // Qt has just handed over its copy of the word (a focus change in the
             // program): the input method's own copy is not typed.
             if (watched == target && !lastCommit.isEmpty()) {
-                expectSecondCopy(lastCommit, watched);
+                expectSecondCopy(lastCommit);
                 lastCommit.clear();
             }
             break;
