@@ -13,6 +13,7 @@
 #include "Frm_NDLieu.h"
 #include "Frm_TimHS.h"
 #include "Frm_XemYC.h"
+#include "Frm_YeuCau.h"
 #include "RegisterFeedbackWindows.h"
 #include "RegisterGradesWindows.h"
 #include "RegisterStudyWindows.h"
@@ -211,6 +212,7 @@ struct Scene {
     // box and for the other box.
     std::function<QStringList()> stored;
     bool buttonStores = false; // the button is the window's own save command
+    QString notice;            // what the window says once it has stored
 };
 
 const QString typedText = QStringLiteral("Tiếng Việt có dấu");
@@ -405,6 +407,23 @@ void withScene(const QString &name, const std::function<void(Scene &)> &act)
         };
         act(scene);
         AppState.WorkspaceClosing = 1;
+    } else if (name == QLatin1String("request")) {
+        TempDatabase db;
+        AppState.Ma_mon = 3;
+        AppState.Ma_hoc_sinh = 1001;
+        Database::closeAll();
+        auto *w = qobject_cast<Frm_YeuCau *>(Windows::touch(QStringLiteral("Frm_YeuCau")));
+        w->show();
+        scene.box = w->RichTextBox1->editor();
+        scene.button = w->Command2;
+        scene.buttonStores = true;
+        scene.notice = QStringLiteral("Yêu cầu của bạn đã được gửi tới thầy giáo.");
+        scene.stored = [&] {
+            if (!scene.buttonStores)
+                w->Command2->click();
+            return QStringList{Rtf::plainText(storedBytes(db, QStringLiteral("SELECT Yeu_cau FROM TT_Nguoc"))).trimmed()};
+        };
+        act(scene);
     } else if (name == QLatin1String("review")) {
         TempDatabase db;
         AppState.Ma_mon = 3;
@@ -422,7 +441,9 @@ void withScene(const QString &name, const std::function<void(Scene &)> &act)
         };
         act(scene);
     }
-    QCOMPARE(messages.count(), 0);
+    QCOMPARE(messages.count(), scene.notice.isEmpty() ? 0 : 1);
+    if (!scene.notice.isEmpty())
+        QCOMPARE(messages.last().text, scene.notice);
     Windows::closeAll();
     Database::closeAll();
     AppState = AppStateRecord();
@@ -462,6 +483,7 @@ private slots:
             {"student course", {"other box", "same box", "Tab"}},
             {"content", {"button", "same box", "title", "another window"}},
             {"test question", {"other box", "button", "same box", "another window"}},
+            {"request", {"button", "same box", "another window"}},
             {"review", {"button", "same box", "another window"}},
             {"search box", {"button", "same box", "another window", "Tab"}},
         };
