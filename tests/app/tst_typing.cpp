@@ -325,7 +325,7 @@ void withScene(const QString &name, const std::function<void(Scene &)> &act)
             act(scene);
         });
         main.w->SSC_New->click();
-    } else if (name.startsWith(QLatin1String("student"))) {
+    } else if (name.startsWith(QLatin1String("student")) || name == QLatin1String("search box")) {
         TempDatabase db;
         db.insert(QStringLiteral("Hoc_sinh"), {1001, typedText, QVariant(), QVariant(), 0, QVariant()});
         Database::closeAll();
@@ -441,6 +441,7 @@ void withScene(const QString &name, const std::function<void(Scene &)> &act)
         };
         act(scene);
     }
+    QVERIFY2(scene.box, qPrintable(QStringLiteral("no window for ") + name));
     QCOMPARE(messages.count(), scene.notice.isEmpty() ? 0 : 1);
     if (!scene.notice.isEmpty())
         QCOMPARE(messages.last().text, scene.notice);
