@@ -7,7 +7,8 @@
 //
 // As a recorder it records a student's results, frame after frame, through the
 // program's own result write, and logs "R SUBJECT ORDINAL" after each recording
-// the write returned.
+// the write returned. A recording the server could not take (its lock, or the
+// server gone) is tried again.
 //
 //   browser_kill_writer DATABASE LOG_FILE PREFIX SEED
 //   browser_kill_writer --record DATABASE LOG_FILE STUDENT SEED
@@ -32,6 +33,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -218,10 +220,14 @@ public:
             verdict = WriteFrameResult(Store::of(AppState.DatabaseName), m_student, frames[ordinal - 1],
                                        float(1 + ordinal % 2), qint16(ordinal));
         } catch (const AppError &e) {
-            // The lock turned it away: the student is told to try again, and does.
-            if (e.number() != ErrorNumber::DatabaseLocked)
+            // The lock turned it away, or the server is gone for now (a standby
+            // takes over): the student is told to try again, and does, a moment
+            // later.
+            if (e.number() != ErrorNumber::DatabaseLocked && e.number() != ErrorNumber::ServerUnreachable)
                 throw;
             std::fprintf(stderr, "recorder %d: %s\n", int(m_student), qPrintable(e.description()));
+            if (e.number() == ErrorNumber::ServerUnreachable)
+                QThread::msleep(100);
             return;
         }
         if (verdict != ResultsText::Verdict::First && verdict != ResultsText::Verdict::Next &&

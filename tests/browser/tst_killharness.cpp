@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "DatabaseFile.h"
 #include "Integrity.h"
+#include "RecorderCourse.h"
 #include "Server.h"
 
 #include <QElapsedTimer>
@@ -151,59 +152,6 @@ bool killNow(QProcess &process)
     return process.waitForFinished();
 }
 
-// The course the recorders study: two subjects, the first one's frames in two
-// chapters. Gives each subject's number of frames.
-QMap<qint16, int> plantCourse(DatabaseFile &file)
-{
-    const QList<std::pair<qint16, QList<int>>> subjects{{1, {3, 2}}, {2, {4}}}; // frames by chapter
-    QMap<qint16, int> frames;
-    qint16 chapter = 0;
-    for (const auto &[subject, chapters] : subjects) {
-        file.exec(QStringLiteral("INSERT INTO Mon (Ma_mon, Ten_mon, Ly_thuyet) VALUES (?, ?, -1)"),
-                  {subject, QStringLiteral("Mon %1").arg(subject)});
-        for (int count : chapters) {
-            ++chapter; // chapter and section codes name one node in their whole table
-            file.exec(QStringLiteral("INSERT INTO Chuong_bai (Ma_mon, Ma_chuong_bai, Ten_chuong_bai) VALUES (?, ?, ?)"),
-                      {subject, chapter, QStringLiteral("Chuong %1").arg(chapter)});
-            file.exec(QStringLiteral("INSERT INTO Muc (Ma_mon, Ma_chuong_bai, Ma_muc, Ten_muc) VALUES (?, ?, ?, ?)"),
-                      {subject, chapter, chapter, QStringLiteral("Muc %1").arg(chapter)});
-            for (int f = 1; f <= count; ++f)
-                file.exec(QStringLiteral("INSERT INTO Noi_dung (Ma_mon, Ma_chuong_bai, Ma_muc, Ma_lieu, Ten_lieu, Diem_dat, "
-                                         "He_so) VALUES (?, ?, ?, ?, ?, 5, 1)"),
-                          {subject, chapter, chapter, f, QStringLiteral("Lieu %1").arg(f)});
-            frames[subject] += count;
-        }
-    }
-    return frames;
-}
-
-// What is wrong with a stored results text, "" when it is whole and holds every
-// confirmed recording (by ordinal). The recorder's entry at ordinal k has the
-// coefficient 1 + k % 2 and the score k. `attempts` gets the sum of its attempts.
-QString faultOfText(const QString &text, int frames, const QHash<int, int> &confirmed, qint64 *attempts)
-{
-    static const QRegularExpression whole(QStringLiteral("^(\\d+)_(\\d+)_(\\d+)$"));
-    if (text.isEmpty())
-        return QStringLiteral("the text is empty");
-    const QStringList entries = text.split(QLatin1Char(' '));
-    if (entries.size() > frames)
-        return QStringLiteral("%1 entries for %2 frames").arg(entries.size()).arg(frames);
-    *attempts = 0;
-    for (int k = 1; k <= entries.size(); ++k) {
-        const QRegularExpressionMatch m = whole.match(entries[k - 1]);
-        if (!m.hasMatch() || m.captured(1).toInt() != 1 + k % 2 || m.captured(2).toInt() != k)
-            return QStringLiteral("entry %1 \"%2\" is not the recorder's").arg(k).arg(entries[k - 1]);
-        const int stored = m.captured(3).toInt();
-        if (stored < std::max(1, confirmed.value(k)))
-            return QStringLiteral("frame %1: %2 attempts stored, %3 confirmed").arg(k).arg(stored).arg(confirmed.value(k));
-        *attempts += stored;
-    }
-    for (auto it = confirmed.begin(); it != confirmed.end(); ++it)
-        if (it.key() > entries.size())
-            return QStringLiteral("frame %1: %2 confirmed recordings lost").arg(it.key()).arg(it.value());
-    return {};
-}
-
 } // namespace
 
 class TestKillHarness : public QObject {
@@ -278,7 +226,8 @@ private slots:
     {
         const int rounds = std::max(1, trialsOr(30) / 3);
         DatabaseFile file;
-        const QMap<qint16, int> frames = plantCourse(file);
+        const QMap<qint16, int> frames =
+            PlantRecorderCourse([&](const QString &sql, const QVariantList &values) { file.exec(sql, values); });
         const QList<qint32> recorders{301, 302, 303, 303};
         const QList<qint32> students{301, 302, 303};
         for (qint32 student : students)
@@ -317,18 +266,11 @@ private slots:
             QHash<qint32, qint64> confirmedOf;
             confirmedTotal = 0;
             for (int i = 0; i < recorders.size(); ++i) {
-                QFile log(logOf(file, i));
-                if (!log.open(QIODevice::ReadOnly))
-                    continue; // killed before it logged anything
-                for (const QByteArray &line : log.readAll().split('\n')) {
-                    if (line.isEmpty())
-                        continue;
-                    const QList<QByteArray> words = line.split(' ');
-                    QVERIFY2(words.size() == 3 && words[0] == "R", line.constData());
-                    ++confirmed[recorders[i]][qint16(words[1].toInt())][words[2].toInt()];
-                    ++confirmedOf[recorders[i]];
-                    ++confirmedTotal;
-                }
+                // A recorder killed before it logged anything has no log.
+                const qint64 logged = ReadRecorderLog(logOf(file, i), confirmed[recorders[i]]);
+                QVERIFY2(logged >= 0, qPrintable(logOf(file, i) + QStringLiteral(" holds a line not a recorder's")));
+                confirmedOf[recorders[i]] += logged;
+                confirmedTotal += logged;
             }
 
             const QString where = QStringLiteral("round %1").arg(round);
@@ -348,7 +290,7 @@ private slots:
                 rows.insert({student, subject});
                 qint64 attempts = 0;
                 const QString text = q.value(2).toString();
-                const QString fault = faultOfText(text, frames.value(subject), confirmed[student][subject], &attempts);
+                const QString fault = FaultOfRecorderText(text, frames.value(subject), confirmed[student][subject], &attempts);
                 QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1: \"%2\": %3").arg(row, text, fault)));
                 storedOf[student] += attempts;
             }

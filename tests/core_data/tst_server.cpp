@@ -42,6 +42,8 @@ private slots:
         QTest::newRow("short uri") << "postgres:///dayhoc" << true;
         QTest::newRow("service") << "service=dayhoc" << true;
         QTest::newRow("key value") << "host=10.0.0.5 dbname=dayhoc user=giaovien sslmode=require" << true;
+        QTest::newRow("primary and standby")
+            << "host=10.0.0.5,10.0.0.6 dbname=dayhoc user=giaovien target_session_attrs=read-write" << true;
     }
 
     void namesAServer()
@@ -95,15 +97,80 @@ private slots:
         QCOMPARE(q.value(0).toString(), name);
     }
 
+    // Two servers named, the first gone: libpq goes on to the next that takes
+    // writes, the database name and user kept for both.
+    void aSecondHostIsReachedWhenTheFirstIsGone_data()
+    {
+        QTest::addColumn<QString>("hosts");
+        QTest::addColumn<QString>("ports");
+        QTest::newRow("first gone") << "%1/nothing,%2" << "";
+        QTest::newRow("ports per host") << "%1/nothing,%2" << "port=5432,5432";
+        QTest::newRow("first is the one") << "%2,%1/nothing" << "";
+    }
+
+    void aSecondHostIsReachedWhenTheFirstIsGone()
+    {
+        QFETCH(QString, hosts);
+        QFETCH(QString, ports);
+        const QString database = TestServer::shared().createDatabase();
+        Database::createOnServer(database);
+        const QString name = database.section(QLatin1String("dbname="), 1).section(QLatin1Char(' '), 0, 0);
+        QTemporaryDir nothing;
+        const QString text = QStringLiteral("host=%1 %2 dbname=%3 user=dayhoc target_session_attrs=read-write")
+                                 .arg(hosts.arg(nothing.path(), TestServer::shared().socketFolder()), ports, name);
+        QVERIFY(Server::isServer(text));
+        QSqlQuery q(Database::connection(text));
+        QVERIFY2(q.exec(QStringLiteral("SELECT current_database(), pg_is_in_recovery()")) && q.next(),
+                 qPrintable(q.lastError().text()));
+        QCOMPARE(q.value(0).toString(), name);
+        QCOMPARE(q.value(1).toBool(), false);
+    }
+
+    void refusesAPasswordInTheConnectionText_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString one = TestServer::shared().connectionFor(QStringLiteral("x"));
+        QTest::newRow("one server") << one + QStringLiteral(" password=bi-mat");
+        QTest::newRow("two servers") << QStringLiteral("host=/a,/b dbname=x password=bi-mat target_session_attrs=read-write");
+        QTest::newRow("uri of two") << QStringLiteral("postgresql://dayhoc:bi-mat@a,b/x?target_session_attrs=read-write");
+    }
+
     void refusesAPasswordInTheConnectionText()
     {
+        QFETCH(QString, text);
         try {
-            Database::connection(TestServer::shared().connectionFor(QStringLiteral("x")) + QStringLiteral(" password=bi-mat"));
+            Database::connection(text);
             QFAIL("a password in the text was accepted");
         } catch (const AppError &e) {
             QVERIFY(e.description().contains(QLatin1String(".pgpass")));
             QVERIFY(!e.description().contains(QLatin1String("bi-mat")));
         }
+    }
+
+    // A server that ended an idle connection (a restart, a standby promoted in
+    // its place) costs the next action nothing: it runs on a new connection.
+    void anIdleConnectionTheServerEndedIsOpenedAnewUnseen()
+    {
+        TestServer &server = TestServer::shared();
+        const QString database = server.createDatabase();
+        Database::createOnServer(database);
+        const QString name = database.section(QLatin1String("dbname="), 1).section(QLatin1Char(' '), 0, 0);
+        QSqlQuery before(Database::connection(database));
+        QVERIFY2(before.exec(QStringLiteral("SELECT pg_backend_pid()")) && before.next(), qPrintable(before.lastError().text()));
+        const int first = before.value(0).toInt();
+        QVERIFY(server.execAdmin(
+            QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = '%1'").arg(name)));
+        {
+            Transaction t(database);
+            QSqlQuery insert(Database::connection(database));
+            QVERIFY2(insert.exec(QStringLiteral("INSERT INTO Mon (Ma_mon) VALUES (1)")), qPrintable(insert.lastError().text()));
+            t.commit();
+        }
+        QSqlQuery after(Database::connection(database));
+        QVERIFY2(after.exec(QStringLiteral("SELECT pg_backend_pid(), (SELECT count(*) FROM Mon)")) && after.next(),
+                 qPrintable(after.lastError().text()));
+        QVERIFY(after.value(0).toInt() != first);
+        QCOMPARE(after.value(1).toInt(), 1);
     }
 
     // The box says in Vietnamese what libpq's words mean; the words go to the
@@ -147,6 +214,11 @@ private slots:
                                     << "máy chủ không cho máy này kết nối (pg_hba.conf)";
         QTest::newRow("starting") << "FATAL:  the database system is starting up" << "máy chủ đang khởi động hoặc đang tắt";
         QTest::newRow("no answer") << "timeout expired" << "máy chủ không trả lời";
+        QTest::newRow("standby not yet promoted")
+            << "connection to server on socket \"/a/.s.PGSQL.5432\" failed: Connection refused\n\tIs the server running "
+               "locally and accepting connections on that socket?\nconnection to server on socket \"/b/.s.PGSQL.5432\" "
+               "failed: session is read-only"
+            << "không máy chủ nào nhận ghi (máy chủ dự phòng chưa được chuyển thành máy chủ chính)";
         QTest::newRow("no socket")
             << "connection to server on socket \"/tmp/x/.s.PGSQL.5432\" failed: No such file or directory\n\tIs the "
                "server running locally and accepting connections on that socket?"

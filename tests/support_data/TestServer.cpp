@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <grp.h>
+#include <signal.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -55,17 +56,8 @@ TestServer::TestServer(Durability durability, int connections) : m_bin(serverPro
         m_error = QStringLiteral("PostgreSQL's programs are not installed (Debian package postgresql)");
         return;
     }
-    if (!m_dir.isValid()) {
-        m_error = QStringLiteral("no temporary folder");
+    if (!ownFolder())
         return;
-    }
-    if (geteuid() == 0) {
-        const passwd *pw = getpwnam("postgres");
-        if (!pw || chown(QFile::encodeName(m_dir.path()).constData(), pw->pw_uid, pw->pw_gid) != 0) {
-            m_error = QStringLiteral("no postgres user to run the server as");
-            return;
-        }
-    }
     const QString data = m_dir.filePath(QStringLiteral("data"));
     QString output;
     if (!run(m_bin + QStringLiteral("/initdb"),
@@ -83,6 +75,92 @@ TestServer::TestServer(Durability durability, int connections) : m_bin(serverPro
     if (!start())
         return;
     startWatchdog();
+}
+
+TestServer::TestServer(const TestServer &primary, const QString &standbyName) : m_bin(primary.m_bin)
+{
+    if (m_bin.isEmpty() || !primary.isRunning()) {
+        m_error = QStringLiteral("no primary to copy");
+        return;
+    }
+    if (!ownFolder())
+        return;
+    QString output;
+    if (!run(m_bin + QStringLiteral("/pg_basebackup"),
+             {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-d"),
+              QStringLiteral("host=%1 user=%2 application_name=%3").arg(primary.m_dir.path(), QLatin1String(superuser), standbyName),
+              QStringLiteral("-X"), QStringLiteral("stream"), QStringLiteral("-R"), QStringLiteral("-c"), QStringLiteral("fast"),
+              QStringLiteral("--no-sync")},
+             &output)) {
+        m_error = QStringLiteral("pg_basebackup failed: %1").arg(output);
+        return;
+    }
+    // Its own socket: the primary's options with the folder changed. A hot
+    // standby lets in no fewer clients than its primary.
+    m_options = QString(primary.m_options).replace(primary.m_dir.path(), m_dir.path());
+    if (!start())
+        return;
+    startWatchdog();
+}
+
+bool TestServer::ownFolder()
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    if (geteuid() == 0) {
+        const passwd *pw = getpwnam("postgres");
+        if (!pw || chown(QFile::encodeName(m_dir.path()).constData(), pw->pw_uid, pw->pw_gid) != 0) {
+            m_error = QStringLiteral("no postgres user to run the server as");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TestServer::kill()
+{
+    QFile pidFile(m_dir.filePath(QStringLiteral("data/postmaster.pid")));
+    const pid_t postmaster = pidFile.open(QIODevice::ReadOnly) ? pid_t(pidFile.readLine().trimmed().toInt()) : 0;
+    if (postmaster <= 0) {
+        m_error = QStringLiteral("no postmaster.pid");
+        return false;
+    }
+    // Stopped first, it starts no new process while its children are listed.
+    ::kill(postmaster, SIGSTOP);
+    QList<pid_t> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks, the last ')' ends it.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1 && pid_t(after[1].toInt()) == postmaster)
+            children << pid;
+    }
+    ::kill(postmaster, SIGKILL);
+    for (pid_t child : std::as_const(children))
+        ::kill(child, SIGKILL);
+    m_running = false;
+    m_killed = true;
+    return true;
+}
+
+bool TestServer::promote()
+{
+    QString output;
+    if (!run(m_bin + QStringLiteral("/pg_ctl"),
+             {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-w"), QStringLiteral("promote")},
+             &output)) {
+        m_error = QStringLiteral("pg_ctl promote failed: %1").arg(output);
+        return false;
+    }
+    return true;
 }
 
 bool TestServer::start()
@@ -118,6 +196,10 @@ bool TestServer::stop()
 
 TestServer::~TestServer()
 {
+    // A killed server left its shared memory behind; started once more it
+    // recovers and clears that, then goes like any other.
+    if (m_killed)
+        start();
     if (m_running)
         run(m_bin + QStringLiteral("/pg_ctl"),
             {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-m"), QStringLiteral("immediate"),

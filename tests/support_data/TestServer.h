@@ -19,7 +19,18 @@ public:
     TestServer(const TestServer &) = delete;
     TestServer &operator=(const TestServer &) = delete;
 
+    // A hot standby of `primary`: a base backup of it (pg_basebackup, which
+    // writes the standby's connection to the primary under the name given)
+    // started on a socket of its own. The primary holds it in step once
+    // synchronous_standby_names names it.
+    TestServer(const TestServer &primary, const QString &standbyName);
+
     bool isRunning() const { return m_running; }
+    // The server's machine dying: SIGKILL of the postmaster and of every
+    // process it started, with no time to tell its clients anything.
+    bool kill();
+    // The standby made the primary (pg_ctl promote), waiting until it takes writes.
+    bool promote();
     // The server going away under its clients (pg_ctl stop -m fast: every
     // connection is ended) and coming back on the same socket; false and
     // error() when the step failed.
@@ -48,11 +59,13 @@ public:
 
 private:
     bool run(const QString &program, const QStringList &args, QString *output = nullptr) const;
+    bool ownFolder();
     void startWatchdog();
 
     QTemporaryDir m_dir;
     QString m_bin;
     bool m_running = false;
+    bool m_killed = false;
     QString m_error;
     QString m_options;
     int m_databases = 0;

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "ServerLog.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDriver>
@@ -90,6 +91,36 @@ Options parsed(const QString &databaseName)
     return out;
 }
 
+// What the server says outside an answer (a notice, or its farewell when it
+// ends the connection) goes to the log, never to standard error as libpq's
+// default would have it. The text is the server's as the messages name it,
+// kept for as long as the program runs.
+void logNotice(void *server, const char *message)
+{
+    ServerLog::write(*static_cast<const QString *>(server), QString::fromUtf8(message));
+}
+
+const QString *lastingName(const QString &server)
+{
+    static QHash<QString, std::shared_ptr<const QString>> names;
+    auto &name = names[server];
+    if (!name)
+        name = std::make_shared<const QString>(server);
+    return name.get();
+}
+
+// Qt's driver frees each prepared statement on the server as it goes, and says
+// in English on standard error when the server is no longer there. The loss
+// itself is told in Vietnamese and logged already: that word is dropped.
+QtMessageHandler g_outerHandler = nullptr;
+
+void dropUnfreedStatementWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("Unable to free statement")))
+        return;
+    g_outerHandler(type, context, message);
+}
+
 bool isLostConnection(const QSqlError &error)
 {
     const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
@@ -133,6 +164,11 @@ QSqlDatabase open(const QString &databaseName, const QString &connectionName)
 {
     const Options options = parsed(databaseName);
     g_lastServer = databaseName;
+    static const bool filtered = [] {
+        g_outerHandler = qInstallMessageHandler(dropUnfreedStatementWarnings);
+        return true;
+    }();
+    Q_UNUSED(filtered);
     QSqlDatabase db = QSqlDatabase::contains(connectionName) ? QSqlDatabase::database(connectionName, false)
                                                              : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     if (!db.isValid())
@@ -151,13 +187,24 @@ QSqlDatabase open(const QString &databaseName, const QString &connectionName)
                        QStringLiteral("Không kết nối được máy chủ cơ sở dữ liệu %1: %2.")
                            .arg(displayName(databaseName), ServerReason::ofConnectFailure(said)));
     }
+    if (PGconn *conn = handleOf(db))
+        PQsetNoticeProcessor(conn, logNotice, const_cast<QString *>(lastingName(displayName(databaseName))));
     return db;
 }
 
 bool isBroken(const QSqlDatabase &db)
 {
     PGconn *conn = handleOf(db);
-    return !conn || PQstatus(conn) == CONNECTION_BAD;
+    if (!conn)
+        return true;
+    // A server that went while the connection lay idle (it was stopped, or a
+    // standby took its place) has already closed its end: reading what waits
+    // on the socket, without blocking, finds that out before the next action
+    // runs into it. Twice: a farewell message, then the end of the stream.
+    if (PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) == PQTRANS_IDLE && !PQisBusy(conn))
+        for (int i = 0; i < 2 && PQstatus(conn) == CONNECTION_OK; ++i)
+            PQconsumeInput(conn);
+    return PQstatus(conn) == CONNECTION_BAD;
 }
 
 bool inTransaction(const QSqlDatabase &db)

@@ -44,6 +44,10 @@ QString ofConnectFailure(const QString &libpqText)
     const QString t = libpqText.toLower();
     if (t.contains(QLatin1String("password")) || t.contains(QLatin1String("authentication")))
         return QStringLiteral("máy chủ không nhận tên người dùng hoặc mật khẩu (xem tệp .pgpass của người dùng)");
+    // Of two servers named (host=a,b target_session_attrs=read-write), one
+    // gone and the standby not yet made the primary.
+    if (t.contains(QLatin1String("read-only")) || t.contains(QLatin1String("hot standby")))
+        return QStringLiteral("không máy chủ nào nhận ghi (máy chủ dự phòng chưa được chuyển thành máy chủ chính)");
     if (t.contains(QLatin1String("role")) && t.contains(QLatin1String("does not exist")))
         return QStringLiteral("máy chủ không có người dùng đã ghi");
     if (t.contains(QLatin1String("database")) && t.contains(QLatin1String("does not exist")))
