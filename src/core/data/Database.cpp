@@ -201,20 +201,44 @@ void raise(int code, const QString &text)
     throw AppError(number, description);
 }
 
+// The servers whose loss under an open connection has been said, until one
+// of their connections opens again.
+static QSet<QString> &lostTold()
+{
+    static QSet<QString> servers;
+    return servers;
+}
+
 static QSqlDatabase serverConnection(const QString &databaseName)
 {
     auto &names = openConnections();
+    bool lost = false;
     if (auto it = names.constFind(databaseName); it != names.cend()) {
         QSqlDatabase db = QSqlDatabase::database(*it, false);
         // A connection the server dropped (it restarted, the network was cut)
         // is opened anew: the program works again once the server is back.
         if (db.isOpen() && !Server::isBroken(db))
             return db;
+        lost = true;
         preparedStatements().remove(*it);
         db.close();
     }
     const QString name = QStringLiteral("dayhoc:%1").arg(databaseName);
-    QSqlDatabase db = Server::open(databaseName, name);
+    QSqlDatabase db;
+    try {
+        db = Server::open(databaseName, name);
+    } catch (const AppError &e) {
+        // The server went away under a connection in use and is not back (nor
+        // a standby in its place): said once as the loss it is, the action
+        // unrecorded; later tries say that it cannot be reached.
+        if (lost && e.number() == ErrorNumber::ServerUnreachable && !lostTold().contains(databaseName)) {
+            lostTold().insert(databaseName);
+            Server::raise(QSqlError(QString(), QStringLiteral("server closed the connection"), QSqlError::ConnectionError),
+                          databaseName);
+        }
+        throw;
+    }
+    lostTold().remove(databaseName);
     const int version = Server::schemaVersion(db);
     if (version > currentVersion()) {
         db.close();
