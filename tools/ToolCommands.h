@@ -24,6 +24,7 @@ int RunImportMdbCommand(const QStringList &args);
 int RunExportWebCommand(const QStringList &args);
 int RunTestsCommand(const QStringList &args);
 int RunServerCommand(const QStringList &args);
+int RunRoomCommand(const QStringList &args);
 
 // Writes a command's output to standard output; on a failed write (a full disk,
 // a closed pipe) says so on standard error and returns exit code 1, else 0.

@@ -18,6 +18,7 @@ void usage()
                "       dayhoc-tool restore [--database FILE] [NUMBER]   (lists the daily copies, or puts one back)\n"
                "       dayhoc-tool grades export --subject NAME --class NAME FILE.xlsx|.csv|.pdf   (a class's grades)\n"
                "       dayhoc-tool grades stats --subject NAME --class NAME FILE.xlsx|.csv   (a class's frame statistics)\n"
+               "       dayhoc-tool room --subject NAME --class NAME [--database FILE]   (the class in the subject now, as \"Phòng máy\" shows it)\n"
                "       dayhoc-tool students import|export FILE.csv [--database FILE]   (class lists; exit 3 when lines were refused)\n"
                "       dayhoc-tool copy SOURCE.mdb TARGET.mdb --subject NAME   (a subject with everything under it; exit 3 when pictures were skipped)\n"
                "       dayhoc-tool merge-results SOURCE.mdb TARGET.mdb --subject NAME | RESULTS.json TARGET.mdb   (a subject's results and requests, or a web package's results file; exit 3 when some were refused)\n"
@@ -83,6 +84,10 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("server")) {
         QCoreApplication app(argc, argv);
         return RunServerCommand(args);
+    }
+    if (command == QLatin1String("room")) {
+        QCoreApplication app(argc, argv);
+        return RunRoomCommand(args);
     }
     if (command == QLatin1String("import-mdb")) {
         QCoreApplication app(argc, argv);

@@ -5,6 +5,7 @@
 #include "ErrorTrap.h"
 #include "FrameOrder.h"
 #include "Frm_TL.h"
+#include "Frm_PhongMay.h"
 #include "Frm_ThongKeLieu.h"
 #include "GradeBands.h"
 #include "GradeChart.h"
@@ -45,6 +46,7 @@ BangDiem::BangDiem(QWidget *parent)
       Command2(new QPushButton(QStringLiteral("In đến máy in"), this)),
       Command4(new QPushButton(QStringLiteral("Xuất ra tệp..."), this)),
       Command5(new QPushButton(QStringLiteral("Thống kê liều"), this)),
+      Command6(new QPushButton(QStringLiteral("Phòng máy"), this)),
       Command3(new QPushButton(QStringLiteral("Đóng"), this)), Grid(new QTableView(this)), Chart(new GradeChart(this)),
       Lbl_DiemLMS(new QLabel(this)),
       m_model(new GradeTableModel(this))
@@ -53,7 +55,7 @@ BangDiem::BangDiem(QWidget *parent)
     setWindowTitle(QStringLiteral("Bảng điểm học sinh"));
     const std::pair<QObject *, const char *> named[] = {
         {Label1, "Label1"},     {Combo1, "Combo1"},     {Label2, "Label2"}, {Combo2, "Combo2"},
-        {Command1, "Command1"}, {Command2, "Command2"}, {Command4, "Command4"}, {Command5, "Command5"}, {Command3, "Command3"},
+        {Command1, "Command1"}, {Command2, "Command2"}, {Command4, "Command4"}, {Command5, "Command5"}, {Command6, "Command6"}, {Command3, "Command3"},
         {Grid, "Grid"},         {Chart, "Chart"},       {Lbl_DiemLMS, "Lbl_DiemLMS"}};
     for (const auto &[control, name] : named)
         control->setObjectName(QLatin1String(name));
@@ -69,9 +71,10 @@ BangDiem::BangDiem(QWidget *parent)
     Combo2->setAccessibleName(QStringLiteral("Chọn lớp"));
     Command4->setToolTip(QStringLiteral("Ghi bảng điểm ra tệp Excel (.xlsx) hoặc CSV"));
     Command5->setToolTip(QStringLiteral("Từng liều của môn: điểm trung bình, tỉ lệ đạt, số lần làm, nơi học sinh dừng"));
-    for (QPushButton *b : {Command2, Command4, Command5})
+    Command6->setToolTip(QStringLiteral("Từng học sinh của lớp lúc này: liều đang học, kết quả cuối, ai đang vướng"));
+    for (QPushButton *b : {Command2, Command4, Command5, Command6})
         b->setEnabled(false);
-    for (QPushButton *b : {Command1, Command2, Command4, Command5, Command3})
+    for (QPushButton *b : {Command1, Command2, Command4, Command5, Command6, Command3})
         b->setAutoDefault(false);
 
     Grid->setModel(m_model);
@@ -100,7 +103,7 @@ BangDiem::BangDiem(QWidget *parent)
         choices->addLayout(column);
     }
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {Command1, Command2, Command4, Command5, Command3})
+    for (QPushButton *b : {Command1, Command2, Command4, Command5, Command6, Command3})
         buttons->addWidget(b);
     choices->addStretch(1);
     choices->addLayout(buttons);
@@ -128,6 +131,7 @@ BangDiem::BangDiem(QWidget *parent)
     connect(Command3, &QPushButton::clicked, this, [this] { Trap([this] { Command3_Click(); }); });
     connect(Command4, &QPushButton::clicked, this, [this] { Trap([this] { Command4_Click(); }); });
     connect(Command5, &QPushButton::clicked, this, [this] { Trap([this] { Command5_Click(); }); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Trap([this] { Command6_Click(); }); });
     setWindowState(Qt::WindowMaximized);
     Trap([this] { load(); });
 }
@@ -185,7 +189,7 @@ void BangDiem::Command1_Click()
         Combo2->setEditText(*known);
     std::vector<StudentResults> students = ClassResults(Data, AppState.DatabaseName, *subject, Combo2->currentText());
     if (students.empty()) {
-        for (QPushButton *b : {Command2, Command4, Command5})
+        for (QPushButton *b : {Command2, Command4, Command5, Command6})
             b->setEnabled(false);
         wait.reset();
         Messages::notice(QStringLiteral("Không có học sinh nào !"));
@@ -197,7 +201,7 @@ void BangDiem::Command1_Click()
     m_builtSubject = *subject;
     m_builtSubjectName = Combo1->currentText();
     m_builtClass = Combo2->currentText();
-    for (QPushButton *b : {Command2, Command4, Command5})
+    for (QPushButton *b : {Command2, Command4, Command5, Command6})
         b->setEnabled(true);
     // A student whose sums do not fit is shown unranked here; printing or
     // exporting names the student in the error box.
@@ -293,4 +297,11 @@ void BangDiem::Command5_Click()
     auto *statistics = Windows::get<Frm_ThongKeLieu>();
     statistics->showFor(m_builtSubject, m_builtSubjectName, m_builtClass);
     Modal::show(statistics);
+}
+
+void BangDiem::Command6_Click()
+{
+    auto *room = Windows::get<Frm_PhongMay>();
+    room->showFor(m_builtSubject, m_builtSubjectName, m_builtClass);
+    Modal::show(room);
 }

@@ -31,6 +31,7 @@ public:
     QPushButton *Command2;
     QPushButton *Command4;
     QPushButton *Command5;
+    QPushButton *Command6; // the room view of the class
     QPushButton *Command3;
     QTableView *Grid;
     GradeChart *Chart;
@@ -47,6 +48,7 @@ private:
     void Command3_Click();
     void Command4_Click();
     void Command5_Click();
+    void Command6_Click();
 
     void copySelection();
     // Shows a build (or the empty grid) with the code and name columns at their widths.

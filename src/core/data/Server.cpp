@@ -207,6 +207,17 @@ bool isBroken(const QSqlDatabase &db)
     return PQstatus(conn) == CONNECTION_BAD;
 }
 
+bool hasEnded(const QSqlDatabase &db)
+{
+    PGconn *conn = handleOf(db);
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
+}
+
+void announceResults(QSqlDatabase &db)
+{
+    exec(db, QStringLiteral("NOTIFY %1").arg(QLatin1String(resultsChannel)), {});
+}
+
 bool inTransaction(const QSqlDatabase &db)
 {
     PGconn *conn = handleOf(db);

@@ -31,6 +31,15 @@ QSqlDatabase open(const QString &databaseName, const QString &connectionName);
 // True once the connection to the server is lost (it went away, or a network
 // cut): the connection is then opened anew on next use.
 bool isBroken(const QSqlDatabase &db);
+// True once libpq knows the connection ended, without reading the socket: for a
+// connection whose socket the driver itself watches (a listener's).
+bool hasEnded(const QSqlDatabase &db);
+
+// The channel on which a committed write of results is announced (NOTIFY), and
+// the announcement, sent inside the write's transaction.
+inline constexpr char resultsChannel[] = "dayhoc_ket_qua";
+void announceResults(QSqlDatabase &db);
+
 // True while the connection is inside a transaction, whoever began it.
 bool inTransaction(const QSqlDatabase &db);
 // Begins a write. Every write holds its lock from its start to its commit, as a

@@ -4,6 +4,8 @@
 #include "Database.h"
 #include "Query.h"
 #include "RecordCursor.h"
+#include "Schema.h"
+#include "Server.h"
 #include "Tcvn3.h"
 #include "Transaction.h"
 
@@ -220,6 +222,12 @@ Changes Store::runOnce(const QString &name, const std::function<void(Writes &)> 
         try {
             operation(writes);
             writes.m_cursors.clear();
+            // The room's views learn of a result as it is committed.
+            if (m_active.size() == 1 && Server::isServer(m_file) &&
+                writes.m_changes.tables.contains(QString(Schema::Diem_mon_hoc::table))) {
+                QSqlDatabase db = Database::connection(m_file);
+                Server::announceResults(db);
+            }
             transaction.commit();
         } catch (const AppError &) {
             m_active.removeLast();
