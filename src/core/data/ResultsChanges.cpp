@@ -64,7 +64,7 @@ void ResultsChanges::listen()
 {
     stopListening();
     try {
-        QSqlDatabase db = Server::open(m_database, m_listener);
+        QSqlDatabase db = Server::open(m_database, m_listener, QLatin1String(Server::listenerName));
         QSqlDriver *driver = db.driver();
         if (!driver->subscribeToNotification(QLatin1String(Server::resultsChannel))) {
             db.close();

@@ -160,9 +160,11 @@ QString displayName(const QString &databaseName)
     return databaseName.trimmed();
 }
 
-QSqlDatabase open(const QString &databaseName, const QString &connectionName)
+QSqlDatabase open(const QString &databaseName, const QString &connectionName, const QString &applicationName)
 {
-    const Options options = parsed(databaseName);
+    Options options = parsed(databaseName);
+    if (!applicationName.isEmpty())
+        options.others << QStringLiteral("application_name=") + quotedValue(applicationName);
     g_lastServer = databaseName;
     static const bool filtered = [] {
         g_outerHandler = qInstallMessageHandler(dropUnfreedStatementWarnings);
@@ -215,7 +217,13 @@ bool hasEnded(const QSqlDatabase &db)
 
 void announceResults(QSqlDatabase &db)
 {
-    exec(db, QStringLiteral("NOTIFY %1").arg(QLatin1String(resultsChannel)), {});
+    // A notifying commit takes a lock of the whole server: only while a room
+    // view listens (its connection goes by its own name) does a recording pay it.
+    exec(db,
+         QStringLiteral("SELECT pg_notify('%1', '') WHERE EXISTS (SELECT 1 FROM pg_stat_activity WHERE "
+                        "application_name = '%2')")
+             .arg(QLatin1String(resultsChannel), QLatin1String(listenerName)),
+         {});
 }
 
 bool inTransaction(const QSqlDatabase &db)

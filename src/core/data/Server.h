@@ -26,7 +26,7 @@ QString displayName(const QString &databaseName);
 
 // Opens a new connection under a connection name. Throws AppError when the text
 // is not understood, holds a password, or the server cannot be reached.
-QSqlDatabase open(const QString &databaseName, const QString &connectionName);
+QSqlDatabase open(const QString &databaseName, const QString &connectionName, const QString &applicationName = {});
 
 // True once the connection to the server is lost (it went away, or a network
 // cut): the connection is then opened anew on next use.
@@ -38,6 +38,8 @@ bool hasEnded(const QSqlDatabase &db);
 // The channel on which a committed write of results is announced (NOTIFY), and
 // the announcement, sent inside the write's transaction.
 inline constexpr char resultsChannel[] = "dayhoc_ket_qua";
+// The name a listening room view's connection goes by on the server.
+inline constexpr char listenerName[] = "dayhoc-phong-may";
 void announceResults(QSqlDatabase &db);
 
 // True while the connection is inside a transaction, whoever began it.
