@@ -6,7 +6,9 @@
 
 // A subject as a web package: one zip that a student opens by double-clicking
 // its index.html, or that an LMS plays as SCORM 1.2. Pictures a row names but
-// the database's folder lacks are listed on standard error (exit code 3).
+// the database's folder lacks, and frames no student can pass (the course
+// check's lines), are listed on standard error (exit code 3); a subject without
+// frames is not exported (exit code 1).
 
 namespace {
 
@@ -37,7 +39,13 @@ int RunExportWebCommand(const QStringList &args)
             std::fprintf(stderr, "Thiếu hình %s trong thư mục của cơ sở dữ liệu.\n", name.toUtf8().constData());
         std::printf("%s: %d frames, %d tests, %d pictures.\n", out.toUtf8().constData(), report.frames, report.tests,
                     report.pictures);
-        return report.missingPictures.isEmpty() ? 0 : 3;
+        if (!report.passlessFrames.isEmpty()) {
+            std::fputs("Không học sinh nào học hết được môn này: kết quả lấy theo thứ tự liều, và các liều sau không qua được.\n",
+                       stderr);
+            for (const QString &line : report.passlessFrames)
+                std::fprintf(stderr, "  %s\n", line.toUtf8().constData());
+        }
+        return report.missingPictures.isEmpty() && report.passlessFrames.isEmpty() ? 0 : 3;
     } catch (const AppError &error) {
         std::fprintf(stderr, "dayhoc-tool: %s\n", error.description().toUtf8().constData());
         return 1;

@@ -38,6 +38,10 @@ void ExportWebPackageCommand(QWidget *parent, const QString &databaseFile, const
                        .arg(report.pictures);
     if (!report.missingPictures.isEmpty())
         text += QStringLiteral("\nThiếu hình (không có trong gói): ") + report.missingPictures.join(QStringLiteral(", "));
+    if (!report.passlessFrames.isEmpty())
+        text += QStringLiteral("\nKhông học sinh nào học hết được môn này: kết quả lấy theo thứ tự liều, và các liều sau "
+                               "không qua được.\n")
+                + report.passlessFrames.join(QLatin1Char('\n'));
     Messages::notice(text);
 }
 

@@ -73,8 +73,8 @@ std::vector<CourseProblem> CheckCourse(const SubjectOutline &outline,
                                        const std::function<bool(const QString &path)> &pictureMissing)
 {
     std::vector<CourseProblem> problems;
-    auto add = [&](int level, const FrameOrder::Frame &codes, const QString &what) {
-        problems.push_back({level, codes, outline.placeOf(level, codes), what});
+    auto add = [&](int level, const FrameOrder::Frame &codes, const QString &what, bool passless = false) {
+        problems.push_back({level, codes, outline.placeOf(level, codes), what, passless});
     };
     auto checkPicture = [&](int level, const FrameOrder::Frame &codes, const QString &path, const QString &kind) {
         if (!path.isEmpty() && pictureMissing(path))
@@ -94,7 +94,7 @@ std::vector<CourseProblem> CheckCourse(const SubjectOutline &outline,
             add(4, f.codes, QStringLiteral("chưa có tên"));
         checkPicture(4, f.codes, f.picture, QStringLiteral("hình"));
         if (!f.coefficient)
-            add(4, f.codes, QStringLiteral("chưa có hệ số"));
+            add(4, f.codes, QStringLiteral("chưa có hệ số"), true);
         else if (*f.coefficient <= 0) // it weighs the frame in every average
             add(4, f.codes, QStringLiteral("hệ số %1 phải lớn hơn 0").arg(number(*f.coefficient)));
         bool anyInUse = false;
@@ -111,7 +111,7 @@ std::vector<CourseProblem> CheckCourse(const SubjectOutline &outline,
                         .arg(kindName(t.kind), Numbers::SignedNumber(t.number), reasons.join(QStringLiteral("; "))));
         }
         if (!anyInUse)
-            add(4, f.codes, QStringLiteral("không có đề nào được sử dụng: học sinh không qua được liều này"));
+            add(4, f.codes, QStringLiteral("không có đề nào được sử dụng: học sinh không qua được liều này"), true);
         if (!f.passMark) {
             add(4, f.codes, QStringLiteral("chưa có điểm đạt"));
         } else if (anyInUse) {
@@ -119,10 +119,21 @@ std::vector<CourseProblem> CheckCourse(const SubjectOutline &outline,
             if (*f.passMark > points)
                 add(4, f.codes, QStringLiteral("điểm đạt %1 lớn hơn tổng điểm %2 của các đề đang dùng")
                                     .arg(number(*f.passMark))
-                                    .arg(points));
+                                    .arg(points),
+                    true);
         }
     }
     return problems;
+}
+
+std::vector<CourseProblem> PasslessFrames(const std::vector<CourseProblem> &problems)
+{
+    std::vector<CourseProblem> passless;
+    for (const CourseProblem &p : problems) {
+        if (p.framePassless)
+            passless.push_back(p);
+    }
+    return passless;
 }
 
 std::function<bool(const QString &path)> MissingFromFolder(const QString &folder)

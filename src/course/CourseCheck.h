@@ -14,6 +14,7 @@ struct CourseProblem {
     FrameOrder::Frame node;
     QString place; // the node as the lists show it
     QString what;
+    bool framePassless = false; // the frame can never be passed, so no student gets past it
 };
 
 // Every problem of the outline, node by node in stored order (the subject,
@@ -25,6 +26,10 @@ std::vector<CourseProblem> CheckCourse(const SubjectOutline &outline,
 
 // The picture test against the program's folder, where pictures are looked up by file name.
 std::function<bool(const QString &path)> MissingFromFolder(const QString &folder);
+
+// The problems that leave a frame impossible to pass: no coefficient (a run
+// cannot start), no test in use, a pass mark above its tests' points.
+std::vector<CourseProblem> PasslessFrames(const std::vector<CourseProblem> &problems);
 
 // One problem as one line of a report: where, then what.
 QString ProblemLine(const CourseProblem &problem);

@@ -1,8 +1,11 @@
 #include "WebExport.h"
 
 #include "AppError.h"
+#include "CourseCheck.h"
 #include "FileWriter.h"
 #include "Fonts.h"
+#include "RecordCursor.h"
+#include "SubjectOutline.h"
 #include "ZipArchive.h"
 
 #include <QCryptographicHash>
@@ -119,10 +122,18 @@ WebExportReport ExportWebPackage(const QString &databaseFile, const QString &sub
                                  const WebProgress &progress)
 {
     const WebCourse course = ReadWebCourse(databaseFile, subjectName, progress);
+    const QJsonArray frames = course.data.value(QStringLiteral("frames")).toArray();
+    // A package without frames would report its subject finished at once.
+    if (frames.isEmpty())
+        throw AppError(ErrorNumber::DatabaseError,
+                       QStringLiteral("Môn %1 chưa có liều học nào: không xuất gói web.").arg(subjectName));
+    WebExportReport report;
+    RecordCursor cursor;
+    const SubjectOutline outline = ReadSubjectOutline(cursor, databaseFile, course.subjectCode);
+    for (const CourseProblem &p : PasslessFrames(CheckCourse(outline, [](const QString &) { return false; })))
+        report.passlessFrames << ProblemLine(p);
     const QByteArray bytes = WebPackage(course);
     FileWriter::write(zipFile, bytes);
-    WebExportReport report;
-    const QJsonArray frames = course.data.value(QStringLiteral("frames")).toArray();
     report.frames = int(frames.size());
     for (const QJsonValue &f : frames)
         report.tests += int(f.toObject().value(QStringLiteral("tests")).toArray().size());

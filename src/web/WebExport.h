@@ -26,10 +26,14 @@ struct WebExportReport {
     int tests = 0;
     int pictures = 0;
     QStringList missingPictures;
+    // The course check's lines of the frames no student can pass: results are
+    // taken in frame order, so the subject can never be finished.
+    QStringList passlessFrames;
 };
 
 // Reads the subject from the database file and writes its package to
 // `zipFile`, replacing it only once the whole package is written. Throws
-// AppError when the subject is missing or the file cannot be written.
+// AppError, with nothing written, when the subject is missing or has no frame,
+// or when the file cannot be written.
 WebExportReport ExportWebPackage(const QString &databaseFile, const QString &subjectName, const QString &zipFile,
                                  const WebProgress &progress = {});

@@ -1,7 +1,7 @@
 // "Xuất gói web..." in the data copy window: the selected source subject goes
 // into a package chosen through the file seam, with the progress bar and a
-// notice of what the package holds; a missing picture is named; cancelling the
-// file choice writes nothing.
+// notice of what the package holds; a missing picture and a frame no student
+// can pass are named; cancelling the file choice writes nothing.
 #include "Database.h"
 #include "Frm_CopyData.h"
 #include "SaveFileName.h"
@@ -65,7 +65,12 @@ private slots:
         QCOMPARE(script.count(), 1);
         QCOMPARE(script.last().title, QStringLiteral("Thông báo"));
         QCOMPARE(script.last().text, QStringLiteral("Đã xuất gói web %1: 2 liều, 1 bài kiểm tra, 1 hình.\n"
-                                                    "Thiếu hình (không có trong gói): mat.bmp")
+                                                    "Thiếu hình (không có trong gói): mat.bmp\n"
+                                                    "Không học sinh nào học hết được môn này: kết quả lấy theo thứ tự "
+                                                    "liều, và các liều sau không qua được.\n"
+                                                    "Bài 1 \\ Liều 1: điểm đạt 5 lớn hơn tổng điểm 2 của các đề đang dùng\n"
+                                                    "Bài 1 \\ Liều 2: không có đề nào được sử dụng: học sinh không qua "
+                                                    "được liều này")
                                          .arg(QDir::toNativeSeparators(zip)));
         QProcess list;
         list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});

@@ -39,6 +39,7 @@ private slots:
     void keyboardSlipsLoseNothing();
     void markupInNamesShowsAsText();
     void exportRefusesUnknownSubject();
+    void unfinishableSubjectsRefusedOrWarned();
 
 private:
     QString m_folder;
@@ -484,7 +485,8 @@ void TestWebPackage::markupInNamesShowsAsText()
     const QString zip = QDir(file.folder()).filePath(QStringLiteral("goi.zip"));
     QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), subject, QStringLiteral("--database"),
                       file.path(), zip}),
-             0);
+             3); // its one frame has no test
+
     const QString dir = QDir(file.folder()).filePath(QStringLiteral("goi"));
     QVERIFY(unzip(zip, dir));
     const QJsonObject run = studentRun(dir, 7, QJsonArray{QJsonObject{{QStringLiteral("frame"), 0}, {QStringLiteral("tests"), QJsonArray()}}});
@@ -520,6 +522,48 @@ void TestWebPackage::exportRefusesUnknownSubject()
     QFile after(m_database);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), before);
+}
+
+// Results are taken in frame order: a subject with no frame is not exported,
+// and one with a frame no student can pass is exported with the course
+// check's lines for it (exit 3).
+void TestWebPackage::unfinishableSubjectsRefusedOrWarned()
+{
+    DatabaseFile file;
+    file.insert(QStringLiteral("Mon"), {1, QStringLiteral("Trống"), QVariant(), 0, QVariant(), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Chuong_bai"), {1, 1, QStringLiteral("Bài 1"), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Mon"), {2, QStringLiteral("Dở dang"), QVariant(), 0, QVariant(), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Chuong_bai"), {2, 1, QStringLiteral("Bài 1"), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Noi_dung"), {2, 1, 0, 1, QStringLiteral("Liều 1"), QVariant(), QStringLiteral("Một"), 5, 1});
+    file.insert(QStringLiteral("Noi_dung"), {2, 1, 0, 2, QStringLiteral("Liều 2"), QVariant(), QStringLiteral("Hai"), 20, 1});
+    file.insert(QStringLiteral("Noi_dung"), {2, 1, 0, 3, QStringLiteral("Liều 3"), QVariant(), QStringLiteral("Ba"), 1, QVariant()});
+    file.insert(QStringLiteral("Noi_dung"), {2, 1, 0, 4, QStringLiteral("Liều 4"), QVariant(), QStringLiteral("Bốn"), 5, 1});
+    // Frame 1's only test is not in use; frame 2's test gives 10 of its pass mark 20.
+    file.insert(QStringLiteral("Chon_dung_135"), {2, 1, 0, 1, 1, QStringLiteral("Câu"), QVariant(), QVariant(), 1, 5, 0});
+    file.insert(QStringLiteral("Chon_dung_135"), {2, 1, 0, 2, 1, QStringLiteral("Câu"), QVariant(), QVariant(), 1, 10, -1});
+    file.insert(QStringLiteral("Chon_dung_135"), {2, 1, 0, 3, 1, QStringLiteral("Câu"), QVariant(), QVariant(), 1, 10, -1});
+    file.insert(QStringLiteral("Chon_dung_135"), {2, 1, 0, 4, 1, QStringLiteral("Câu"), QVariant(), QVariant(), 1, 10, -1});
+    Database::closeAll();
+    QByteArray err;
+    const QString empty = QDir(file.folder()).filePath(QStringLiteral("trong.zip"));
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), QStringLiteral("Trống"),
+                      QStringLiteral("--database"), file.path(), empty},
+                     &err),
+             1);
+    QCOMPARE(QString::fromUtf8(err), QStringLiteral("dayhoc-tool: Môn Trống chưa có liều học nào: không xuất gói web.\n"));
+    QVERIFY(!QFile::exists(empty));
+
+    const QString zip = QDir(file.folder()).filePath(QStringLiteral("do-dang.zip"));
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), QStringLiteral("Dở dang"),
+                      QStringLiteral("--database"), file.path(), zip},
+                     &err),
+             3);
+    QCOMPARE(QString::fromUtf8(err),
+             QStringLiteral("Không học sinh nào học hết được môn này: kết quả lấy theo thứ tự liều, và các liều sau không qua được.\n"
+                            "  Bài 1 \\ Liều 1: không có đề nào được sử dụng: học sinh không qua được liều này\n"
+                            "  Bài 1 \\ Liều 2: điểm đạt 20 lớn hơn tổng điểm 10 của các đề đang dùng\n"
+                            "  Bài 1 \\ Liều 3: chưa có hệ số\n"));
+    QVERIFY(QFile::exists(zip));
 }
 
 QTEST_GUILESS_MAIN(TestWebPackage)
