@@ -8,7 +8,8 @@
 // its index.html, or that an LMS plays as SCORM 1.2. Pictures a row names but
 // the database's folder lacks, and frames no student can pass (the course
 // check's lines), are listed on standard error (exit code 3); a subject without
-// frames is not exported (exit code 1).
+// frames is not exported (exit code 1), and one whose results can outgrow what
+// an LMS keeps is named (exit code 3).
 
 namespace {
 
@@ -45,7 +46,9 @@ int RunExportWebCommand(const QStringList &args)
             for (const QString &line : report.passlessFrames)
                 std::fprintf(stderr, "  %s\n", line.toUtf8().constData());
         }
-        return report.missingPictures.isEmpty() && report.passlessFrames.isEmpty() ? 0 : 3;
+        if (!report.resultsTooLong.isEmpty())
+            std::fprintf(stderr, "%s\n", report.resultsTooLong.toUtf8().constData());
+        return report.missingPictures.isEmpty() && report.passlessFrames.isEmpty() && report.resultsTooLong.isEmpty() ? 0 : 3;
     } catch (const AppError &error) {
         std::fprintf(stderr, "dayhoc-tool: %s\n", error.description().toUtf8().constData());
         return 1;

@@ -42,6 +42,8 @@ void ExportWebPackageCommand(QWidget *parent, const QString &databaseFile, const
         text += QStringLiteral("\nKhông học sinh nào học hết được môn này: kết quả lấy theo thứ tự liều, và các liều sau "
                                "không qua được.\n")
                 + report.passlessFrames.join(QLatin1Char('\n'));
+    if (!report.resultsTooLong.isEmpty())
+        text += QLatin1Char('\n') + report.resultsTooLong;
     Messages::notice(text);
 }
 

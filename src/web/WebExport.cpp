@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "CourseCheck.h"
 #include "FileWriter.h"
+#include "FrameOrder.h"
 #include "Fonts.h"
 #include "RecordCursor.h"
 #include "SubjectOutline.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 static void initWebResource()
 {
@@ -54,6 +56,18 @@ QByteArray fontFaces()
 }
 
 } // namespace
+
+qsizetype LongestSuspendData(const QList<FrameLimits> &frames)
+{
+    // "d1." + 16 digits of the checksum + "."; each frame's score in base 36,
+    // "*2r" for 99 attempts, a "," between frames.
+    qsizetype length = 3 + 16 + 1;
+    for (const FrameLimits &f : frames) {
+        const qsizetype score = std::max(QString::number(f.highest, 36).size(), QString::number(f.lowest, 36).size());
+        length += score + 3;
+    }
+    return length + std::max<qsizetype>(0, frames.size() - 1);
+}
 
 QByteArray WebPage(const WebCourse &course)
 {
@@ -132,6 +146,13 @@ WebExportReport ExportWebPackage(const QString &databaseFile, const QString &sub
     const SubjectOutline outline = ReadSubjectOutline(cursor, databaseFile, course.subjectCode);
     for (const CourseProblem &p : PasslessFrames(CheckCourse(outline, [](const QString &) { return false; })))
         report.passlessFrames << ProblemLine(p);
+    const qsizetype longest =
+        LongestSuspendData(SubjectFrameLimits(cursor, databaseFile, FrameOrder::SubjectFrames(cursor, databaseFile, course.subjectCode)));
+    if (longest > Scorm12SuspendLimit)
+        report.resultsTooLong = QStringLiteral("Kết quả của một học sinh có thể dài tới %1 ký tự trong cmi.suspend_data, quá %2 "
+                                               "ký tự mà SCORM 1.2 cho phép: LMS có thể không nhận kết quả của các liều sau.")
+                                    .arg(longest)
+                                    .arg(Scorm12SuspendLimit);
     const QByteArray bytes = WebPackage(course);
     FileWriter::write(zipFile, bytes);
     report.frames = int(frames.size());

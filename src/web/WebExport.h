@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResultsEntryCheck.h"
 #include "WebCourse.h"
 
 #include <QByteArray>
@@ -29,7 +30,17 @@ struct WebExportReport {
     // The course check's lines of the frames no student can pass: results are
     // taken in frame order, so the subject can never be finished.
     QStringList passlessFrames;
+    // The runtime's limit a student's results can outgrow: empty when they fit.
+    QString resultsTooLong;
 };
+
+// The most characters the page's compact results text (cmi.suspend_data) can
+// take for these frames: every frame taken, 99 attempts each, the score with
+// the most digits its tests allow.
+qsizetype LongestSuspendData(const QList<FrameLimits> &frames);
+
+// What SCORM 1.2 lets cmi.suspend_data hold.
+inline constexpr qsizetype Scorm12SuspendLimit = 4096;
 
 // Reads the subject from the database file and writes its package to
 // `zipFile`, replacing it only once the whole package is written. Throws

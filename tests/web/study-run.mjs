@@ -7,13 +7,20 @@
 //   node study-run.mjs < plan.json
 //
 // plan: { "package": DIR, "chromium": PATH?, "runs": [ { "mode": "plain"|"scorm",
-//   "student": CODE, "start": {cmi...}?, "steps": [ { "frame": K, "tests": [
+//   "student": CODE, "start": {cmi...}?, "runtime": "strict"?, "values": {element: value}?,
+//   "refuse": [element]?, "refuseCode": CODE?, "storage": STATE?, "steps": [ { "frame": K, "tests": [
 //   {"answer": "2"} | {"keys": [[phrase, slot], ...]} | {"drag": [[phrase, slot], ...]}
 //   | {"taps": [[phrase, slot], ...]} | {"keySlips": [[phrase, slot], ...]} ] } ] } ] }
 // "keySlips" places by keyboard alone and slips on every box: Escape on the
 // question first, then Tab twice before "Có", Tab before each notice's Enter,
 // and one Enter more after the last box.
 // A phrase is its stored number (1 = Loi_1), a slot its picture's index (0 = Hình 1).
+// "runtime": "strict" plays inside the project's own strict SCORM 1.2 runtime
+// (strict-scorm.js) instead of scorm-again, starting from "values" and refusing
+// writes of the "refuse" elements; the package is then unloaded, and what the
+// LMS holds and every call it answered are reported. "storage" is the browser's
+// storage a run starts with (a run's "storage" in its report), so that two
+// runs are two sessions on one computer.
 import { execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
 import { readFileSync, existsSync } from "node:fs";
@@ -44,14 +51,21 @@ function scormAgain() {
 // The LMS: a page that holds the runtime as window.API and the package in a
 // frame. Requests are answered from disk; nothing listens on the network.
 async function openInLms(page, run) {
-  const host = `<!DOCTYPE html><html><head><meta charset="utf-8"><script src="/scorm12.js"></script>
+  const runtime = run.runtime === "strict"
+    ? `<script src="/strict-scorm.js"></script>
+<script>window.API = StrictScorm("1.2", ${JSON.stringify({ values: run.values || {}, refuse: run.refuse || [],
+                                                            refuseCode: run.refuseCode })});</script>`
+    : `<script src="/scorm12.js"></script>
 <script>window.API = new Scorm12API({ logLevel: 5, autocommit: false });
-window.API.loadFromJSON(${JSON.stringify(run.start || {})}, "");</script></head>
+window.API.loadFromJSON(${JSON.stringify(run.start || {})}, "");</script>`;
+  const host = `<!DOCTYPE html><html><head><meta charset="utf-8">${runtime}</head>
 <body><iframe id="sco" title="Gói học" src="/goi/index.html" style="width:100%;height:95vh;border:0"></iframe></body></html>`;
   await page.route("http://lms.test/**", async (route) => {
     const path = new URL(route.request().url()).pathname;
     if (path === "/lms.html") return route.fulfill({ body: host, contentType: types[".html"] });
     if (path === "/scorm12.js") return route.fulfill({ body: scormAgain(), contentType: types[".js"] });
+    if (path === "/strict-scorm.js")
+      return route.fulfill({ body: readFileSync(new URL("strict-scorm.js", import.meta.url)), contentType: types[".js"] });
     if (path.startsWith("/goi/")) {
       const file = join(plan.package, decodeURIComponent(path.slice(5)));
       if (existsSync(file)) return route.fulfill({ body: readFileSync(file), contentType: types[extname(file)] });
@@ -148,7 +162,8 @@ async function takeTest(page, view, test, messages) {
 }
 
 async function play(browser, run) {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 360, height: 740 }, hasTouch: true });
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 360, height: 740 }, hasTouch: true,
+                                             storageState: run.storage });
   const page = await context.newPage();
   const errors = [];
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
@@ -172,6 +187,12 @@ async function play(browser, run) {
   }
   const messages = [];
   const result = { messages, errors, outside };
+  // Where the keyboard is once the list of frames shows.
+  result.focusAtStart = await view.locator("body").evaluate(() => {
+    const e = document.activeElement;
+    return e.dataset.lieu !== undefined ? "lieu " + e.dataset.lieu : e.id || e.tagName;
+  });
+  await answerDialogs(view, messages);
   result.title = await view.locator("#ten-mon").textContent();
   result.frameNames = await view.locator("nav button[data-lieu]").allTextContents();
   result.startShown = await view.locator("#chuoi-ket-qua").textContent();
@@ -191,7 +212,20 @@ async function play(browser, run) {
   }
   result.shown = await view.locator("#chuoi-ket-qua").textContent();
   result.pageWidth = await page.evaluate(() => document.documentElement.scrollWidth);
-  if (run.mode === "scorm") {
+  if (run.runtime === "strict") {
+    // The student leaves: the page ends the session as it unloads.
+    await page.evaluate(() => { document.getElementById("sco").src = "about:blank"; });
+    await page.waitForFunction(() => window.API.calls.some((c) => c.call === "LMSFinish"));
+    const held = await page.evaluate(() => ({ values: window.API.values, calls: window.API.calls }));
+    const v = held.values;
+    result.lms = {
+      student_id: v["cmi.core.student_id"], score_raw: v["cmi.core.score.raw"], score_min: v["cmi.core.score.min"],
+      score_max: v["cmi.core.score.max"], lesson_status: v["cmi.core.lesson_status"], exit: v["cmi.core.exit"],
+      suspend_data: v["cmi.suspend_data"], session_time: v["cmi.core.session_time"],
+    };
+    result.calls = held.calls;
+    result.storage = await context.storageState();
+  } else if (run.mode === "scorm") {
     // The runtime's own export, which also shows the elements a SCO may only write.
     const cmi = await page.evaluate(() => JSON.parse(JSON.stringify(window.API.cmi)));
     result.lms = {

@@ -4,6 +4,7 @@
 #include "Numbers.h"
 #include "RecordCursor.h"
 #include "ResultsEntryCheck.h"
+#include "ResultsFile.h"
 #include "ResultsText.h"
 #include "Schema.h"
 #include "TestQueries.h"
@@ -40,6 +41,9 @@ private slots:
     void markupInNamesShowsAsText();
     void exportRefusesUnknownSubject();
     void unfinishableSubjectsRefusedOrWarned();
+    void lmsRefusalKeptAndSentAgain();
+    void anotherPackagesDataStartsFresh();
+    void resultsThatCanOutgrowTheLmsWarned();
 
 private:
     QString m_folder;
@@ -119,6 +123,45 @@ QJsonObject studentRun(const QString &package, int student, const QJsonArray &st
 QJsonObject lmsRun(const QString &package, const QJsonObject &start, const QJsonArray &steps)
 {
     return playRun(package, QStringLiteral("scorm"), QStringLiteral("start"), start, steps);
+}
+// Runs inside the project's strict runtime, each starting from these LMS values
+// (and the browser storage `storage`, when given), with writes of `refuse` refused.
+QJsonArray strictRuns(const QString &package, const QList<QJsonObject> &runs)
+{
+    QJsonArray list;
+    for (QJsonObject run : runs) {
+        run[QStringLiteral("mode")] = QStringLiteral("scorm");
+        run[QStringLiteral("runtime")] = QStringLiteral("strict");
+        list.append(run);
+    }
+    const QJsonObject played = play({{QStringLiteral("package"), package}, {QStringLiteral("runs"), list}});
+    if (played.contains(QStringLiteral("failure")))
+        return {played};
+    return played.value(QStringLiteral("runs")).toArray();
+}
+
+// The compact results text the page keeps in cmi.suspend_data: the package
+// mark, then each entry's score (and attempts when not 1) in base 36.
+QString packed(const QString &database, const QString &items, const QString &subject = kSubject)
+{
+    RecordCursor cursor;
+    return QStringLiteral("d1.%1.%2").arg(PackageChecksum(1, subject, FrameOrder::SubjectFrames(cursor, database, 1)).left(16), items);
+}
+
+// Every call the strict runtime answered was legal, and the session ended.
+void verifyLegalCalls(const QJsonObject &run)
+{
+    const QJsonArray calls = run[QStringLiteral("calls")].toArray();
+    QVERIFY(!calls.isEmpty());
+    for (const QJsonValue &c : calls)
+        QVERIFY2(c[QStringLiteral("error")].toString() == QLatin1String("0"),
+                 qPrintable(QJsonDocument(c.toObject()).toJson(QJsonDocument::Compact)));
+    QCOMPARE(calls.first()[QStringLiteral("call")].toString(), QStringLiteral("LMSInitialize"));
+    QCOMPARE(calls.last()[QStringLiteral("call")].toString(), QStringLiteral("LMSFinish"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}:\\d{2}:\\d{2}\\.\\d{2}$"))
+                 .match(run[QStringLiteral("lms")][QStringLiteral("session_time")].toString())
+                 .hasMatch(),
+             qPrintable(run[QStringLiteral("lms")][QStringLiteral("session_time")].toString()));
 }
 
 // A step of the plan: a frame (0-based, in the subject's frame order) and one
@@ -377,7 +420,7 @@ void TestWebPackage::playsInScormRuntime()
     QCOMPARE(expected, QStringLiteral("1_5_1 1_5_1"));
     const QJsonObject lms = run[QStringLiteral("lms")].toObject();
     QCOMPARE(lms[QStringLiteral("student_id")].toString(), QStringLiteral("1002"));
-    QCOMPARE(lms[QStringLiteral("suspend_data")].toString(), expected);
+    QCOMPARE(lms[QStringLiteral("suspend_data")].toString(), packed(m_database, QStringLiteral("5,5")));
     // The figure the grade table shows for the same text.
     QCOMPARE(lms[QStringLiteral("score_raw")].toString(), desktopShare(m_database, expected));
     QCOMPARE(lms[QStringLiteral("score_max")].toString(), QStringLiteral("100"));
@@ -388,23 +431,24 @@ void TestWebPackage::playsInScormRuntime()
     const QJsonArray second{step(1, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}, {4, 3}})})};
     QJsonObject resume = start;
     QJsonObject cmi = resume[QStringLiteral("cmi")].toObject();
-    cmi[QStringLiteral("suspend_data")] = expected;
+    cmi[QStringLiteral("suspend_data")] = packed(m_database, QStringLiteral("5,5"));
     resume[QStringLiteral("cmi")] = cmi;
     const QJsonObject again = lmsRun(m_package, resume, second);
     verifyClean(again);
     QCOMPARE(again[QStringLiteral("startShown")].toString(), expected);
     const QString resumed = programResults(m_database, second, expected);
     QCOMPARE(resumed, QStringLiteral("1_5_1 1_6_2"));
-    QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), resumed);
+    QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), packed(m_database, QStringLiteral("5,6*2")));
     QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("score_raw")].toString(), desktopShare(m_database, resumed));
 
     // A results file counts 99 attempts at most, the bound merge-results
     // takes: a retake after the 99th replaces the score and keeps the count.
-    cmi[QStringLiteral("suspend_data")] = QStringLiteral("1_0_99");
+    cmi[QStringLiteral("suspend_data")] = packed(m_database, QStringLiteral("0*2r"));
     resume[QStringLiteral("cmi")] = cmi;
     const QJsonObject hundredth = lmsRun(m_package, resume, {first[0]});
     verifyClean(hundredth);
-    QCOMPARE(hundredth[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), QStringLiteral("1_5_99"));
+    QCOMPARE(hundredth[QStringLiteral("startShown")].toString(), QStringLiteral("1_0_99"));
+    QCOMPARE(hundredth[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), packed(m_database, QStringLiteral("5*2r")));
 }
 
 void TestWebPackage::halvesToEvenAndLimitsAsInTheProgram()
@@ -442,7 +486,8 @@ void TestWebPackage::halvesToEvenAndLimitsAsInTheProgram()
     QCOMPARE(expected, QStringLiteral("2.25_6_1 .5_32767_1"));
     QCOMPARE(run[QStringLiteral("shown")].toString(), expected);
     const QJsonObject lms = run[QStringLiteral("lms")].toObject();
-    QCOMPARE(lms[QStringLiteral("suspend_data")].toString(), expected);
+    // The scores in base 36: 32767 is "pa7".
+    QCOMPARE(lms[QStringLiteral("suspend_data")].toString(), packed(file.path(), QStringLiteral("6,pa7"), QStringLiteral("Số học")));
     // Every frame has its entry; both pass marks are reached.
     QCOMPARE(lms[QStringLiteral("lesson_status")].toString(), QStringLiteral("passed"));
     QCOMPARE(lms[QStringLiteral("exit")].toString(), QString());
@@ -564,6 +609,102 @@ void TestWebPackage::unfinishableSubjectsRefusedOrWarned()
                             "  Bài 1 \\ Liều 2: điểm đạt 20 lớn hơn tổng điểm 10 của các đề đang dùng\n"
                             "  Bài 1 \\ Liều 3: chưa có hệ số\n"));
     QVERIFY(QFile::exists(zip));
+}
+
+// An LMS that answers "false" to the results: the student is told in
+// Vietnamese, the result stays in the browser, and the next session on that
+// computer sends it; the strict runtime found no illegal call.
+void TestWebPackage::lmsRefusalKeptAndSentAgain()
+{
+    const QJsonArray steps{step(0, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}})})};
+    const QJsonObject who{{QStringLiteral("cmi.core.student_id"), QStringLiteral("1003")}};
+    const QJsonArray first = strictRuns(m_package, {{{QStringLiteral("values"), who},
+                                                     {QStringLiteral("refuse"), QJsonArray{QStringLiteral("cmi.suspend_data")}},
+                                                     {QStringLiteral("refuseCode"), QStringLiteral("405")},
+                                                     {QStringLiteral("steps"), steps}}});
+    const QJsonObject refused = first[0].toObject();
+    verifyClean(refused);
+    QCOMPARE(refused[QStringLiteral("shown")].toString(), QStringLiteral("1_5_1"));
+    QCOMPARE(refused[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), QString());
+    const QStringList messages = messageTexts(refused);
+    QVERIFY2(messages.contains(QStringLiteral("Thông báo lỗi | Hệ thống học tập (LMS) không nhận kết quả của bạn (mã lỗi 405).\n"
+                                              "Kết quả được giữ lại trong trình duyệt này và sẽ được gửi lại khi bạn làm bài tiếp "
+                                              "hoặc mở lại bài học trên máy này.")),
+             qPrintable(messages.join('\n')));
+    // Told after the score, never instead of it.
+    QVERIFY(messages.indexOf(QStringLiteral("Kết quả tự kiểm tra | Điểm thi của bạn là:   5")) <
+            messages.indexOf(messages.filter(QStringLiteral("mã lỗi 405")).value(0)));
+
+    const QJsonArray second = strictRuns(m_package, {{{QStringLiteral("values"), who},
+                                                      {QStringLiteral("storage"), refused[QStringLiteral("storage")]},
+                                                      {QStringLiteral("steps"), QJsonArray()}}});
+    const QJsonObject sent = second[0].toObject();
+    verifyClean(sent);
+    verifyLegalCalls(sent);
+    QCOMPARE(sent[QStringLiteral("startShown")].toString(), QStringLiteral("1_5_1"));
+    QCOMPARE(sent[QStringLiteral("messages")].toArray(), QJsonArray());
+    QCOMPARE(sent[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), packed(m_database, QStringLiteral("5")));
+    QCOMPARE(sent[QStringLiteral("lms")][QStringLiteral("score_raw")].toString(), desktopShare(m_database, QStringLiteral("1_5_1")));
+    QCOMPARE(sent[QStringLiteral("focusAtStart")].toString(), QStringLiteral("lieu 0"));
+    const QString unsent = QJsonDocument(sent[QStringLiteral("storage")].toObject()).toJson();
+    QVERIFY2(!unsent.contains(QStringLiteral(":chua-gui")), qPrintable(unsent));
+}
+
+// What the LMS holds from another package of the subject (a frame inserted
+// since), or from a page that marked no package, is never put on this
+// package's frames: the student starts afresh and is told why.
+void TestWebPackage::anotherPackagesDataStartsFresh()
+{
+    const QJsonArray steps{step(0, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}})})};
+    QList<QJsonObject> runs;
+    for (const QString &held : {QStringLiteral("d1.0123456789abcdef.a,a"), QStringLiteral("1_5_1 1_5_1")})
+        runs << QJsonObject{{QStringLiteral("values"), QJsonObject{{QStringLiteral("cmi.core.student_id"), QStringLiteral("1004")},
+                                                                   {QStringLiteral("cmi.suspend_data"), held}}},
+                            {QStringLiteral("steps"), steps}};
+    const QJsonArray played = strictRuns(m_package, runs);
+    QCOMPARE(played.size(), 2);
+    for (const QJsonValue &v : played) {
+        const QJsonObject run = v.toObject();
+        verifyClean(run);
+        verifyLegalCalls(run);
+        QCOMPARE(run[QStringLiteral("startShown")].toString(), QStringLiteral("(chưa có)"));
+        QCOMPARE(messageTexts(run).value(0),
+                 QStringLiteral("Thông báo | Kết quả đã lưu trên hệ thống học tập (LMS) là của một gói khác của môn này (các liều "
+                                "đã thay đổi), nên không dùng được cho gói này.\nBạn bắt đầu học lại từ liều đầu tiên."));
+        QCOMPARE(run[QStringLiteral("shown")].toString(), QStringLiteral("1_5_1"));
+        QCOMPARE(run[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), packed(m_database, QStringLiteral("5")));
+    }
+}
+
+// A subject of 700 frames whose tests give 40 points: 5 characters a frame at
+// most, more than SCORM 1.2's 4,096 in all. Exported with a warning (exit 3);
+// the demo subject exports without one.
+void TestWebPackage::resultsThatCanOutgrowTheLmsWarned()
+{
+    DatabaseFile file;
+    file.insert(QStringLiteral("Mon"), {1, QStringLiteral("Dài"), QVariant(), 0, QVariant(), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Chuong_bai"), {1, 1, QStringLiteral("Bài 1"), QVariant(), QVariant()});
+    for (int k = 1; k <= 700; ++k) {
+        file.insert(QStringLiteral("Noi_dung"), {1, 1, 0, k, QStringLiteral("Liều %1").arg(k), QVariant(), QVariant(), 1, 1});
+        file.insert(QStringLiteral("Chon_dung_135"), {1, 1, 0, k, 1, QStringLiteral("Câu"), QVariant(), QVariant(), 1, 40, -1});
+    }
+    Database::closeAll();
+    QByteArray err;
+    const QString zip = QDir(file.folder()).filePath(QStringLiteral("dai.zip"));
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), QStringLiteral("Dài"),
+                      QStringLiteral("--database"), file.path(), zip},
+                     &err),
+             3);
+    // "d1." + 16 + "." + 700 x "14*2r" + 699 commas.
+    QCOMPARE(QString::fromUtf8(err), QStringLiteral("Kết quả của một học sinh có thể dài tới 4219 ký tự trong cmi.suspend_data, quá "
+                                                    "4096 ký tự mà SCORM 1.2 cho phép: LMS có thể không nhận kết quả của các liều "
+                                                    "sau.\n"));
+    QVERIFY(QFile::exists(zip));
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), kSubject, QStringLiteral("--database"),
+                      m_database, QDir(file.folder()).filePath(QStringLiteral("demo.zip"))},
+                     &err),
+             0);
+    QCOMPARE(err, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestWebPackage)

@@ -61,6 +61,42 @@
   }
   const validResults = (text) => typeof text === "string" && /^(\S+_-?\d+_\d+( \S+_-?\d+_\d+)*)?$/.test(text);
 
+  // ---- what an LMS keeps: the results text, compact, marked with its package ----
+  // "d1." + the first 16 digits of the package checksum + "." + one item per
+  // entry joined by ",": the score in base 36, "*" and the attempts in base 36
+  // when not 1, "~" and the coefficient when it is not the frame's in this
+  // package. Every test right on a frame of up to 35 points costs two
+  // characters, so a SCORM 1.2 LMS's 4,096 holds some 2,000 frames.
+  const SUSPEND_MARK = "d1.";
+  const packageMark = () => course.package.slice(0, 16);
+  function packResults(text) {
+    return SUSPEND_MARK + packageMark() + "." + entries(text).map((e, k) => {
+      const [coefficient, score, attempts] = e.split("_");
+      let item = Number(score).toString(36);
+      if (attempts !== "1") item += "*" + Number(attempts).toString(36);
+      if (!course.frames[k] || coefficient !== course.frames[k].coefficient) item += "~" + coefficient;
+      return item;
+    }).join(",");
+  }
+  // { results } (null when nothing is kept), or { other: true } for data of
+  // another package of the subject (or an older page's, which names none).
+  function unpackResults(data) {
+    if (data === "") return { results: null };
+    const head = SUSPEND_MARK + packageMark() + ".";
+    if (!data.startsWith(head)) return { other: true };
+    const body = data.slice(head.length);
+    const list = [];
+    for (const item of body === "" ? [] : body.split(",")) {
+      const m = /^(-?[0-9a-z]+)(?:\*([0-9a-z]+))?(?:~([^,~*]+))?$/.exec(item);
+      const k = list.length;
+      if (!m || (!m[3] && !course.frames[k])) return { other: true };
+      const coefficient = m[3] !== undefined ? m[3] : course.frames[k].coefficient;
+      list.push(entry(coefficient, parseInt(m[1], 36), m[2] !== undefined ? parseInt(m[2], 36) : 1));
+    }
+    const text = list.join(" ");
+    return validResults(text) ? { results: text } : { other: true };
+  }
+
   // The most a run of the frame can give: every test of positive points right,
   // summed as a run sums them.
   function highestScore(frame) {
@@ -153,16 +189,27 @@
     if (!api && window.opener) api = search(window.opener);
     return api;
   }
+  // set and commit answer null when the LMS took the value, or its error code.
   const lms = (() => {
     const api = findApi();
     if (!api || String(api.LMSInitialize("")) !== "true") return null;
+    const refused = (answer) => (String(answer) === "true" ? null : String(api.LMSGetLastError() || "101"));
     return {
       get: (name) => String(api.LMSGetValue(name) || ""),
-      set: (name, value) => api.LMSSetValue(name, String(value)),
-      commit: () => api.LMSCommit(""),
+      set: (name, value) => refused(api.LMSSetValue(name, String(value))),
+      commit: () => refused(api.LMSCommit("")),
       finish: () => api.LMSFinish(""),
     };
   })();
+  const started = Date.now();
+  // CMITimespan: HHHH:MM:SS.SS.
+  function sessionTime() {
+    const centis = Math.floor((Date.now() - started) / 10);
+    const hours = Math.min(9999, Math.floor(centis / 360000));
+    const two = (n) => String(n).padStart(2, "0");
+    return String(hours).padStart(4, "0") + ":" + two(Math.floor(centis / 6000) % 60) + ":" +
+           two(Math.floor(centis / 100) % 60) + "." + two(centis % 100);
+  }
 
   // ---- the student and what is kept ----
   // answers: for each entry of the results text, the answers of the run that
@@ -170,6 +217,8 @@
   const state = { student: null, results: null, answers: [], frame: -1 };
   const keyOf = (student) => "dayhoc:" + course.package + ":" + student;
   const answersKeyOf = (student) => keyOf(student) + ":tra-loi";
+  // A results text the LMS refused, kept in this browser to be sent again.
+  const unsentKeyOf = (student) => keyOf(student) + ":chua-gui";
 
   function loadAnswers(count) {
     let kept = null;
@@ -179,13 +228,15 @@
     return list;
   }
 
+  // { results, other }: other when the LMS holds data of another package.
   function loadResults() {
     if (lms) {
-      const kept = lms.get("cmi.suspend_data");
-      return kept !== "" && validResults(kept) ? kept : null;
+      const unsent = localStorage.getItem(unsentKeyOf(state.student));
+      if (unsent !== null && validResults(unsent)) return { results: unsent };
+      return unpackResults(lms.get("cmi.suspend_data"));
     }
     const kept = localStorage.getItem(keyOf(state.student));
-    return kept !== null && validResults(kept) ? kept : null;
+    return { results: kept !== null && validResults(kept) ? kept : null };
   }
   // Passed when every frame with tests reached its pass mark, failed when every
   // frame is taken and one did not, incomplete otherwise.
@@ -195,23 +246,42 @@
     if (course.frames.every((f, k) => f.tests.length === 0 || passed(f, k))) return "passed";
     return list.length >= course.frames.length ? "failed" : "incomplete";
   }
-  function report() {
+  function display() {
     const text = state.results || "";
     $("chuoi-ket-qua").textContent = text === "" ? "(chưa có)" : text;
     document.querySelectorAll("nav button[data-lieu]").forEach((b) => {
       b.classList.toggle("da-lam", Number(b.dataset.lieu) < entries(text).length);
     });
-    if (!lms) return;
-    lms.set("cmi.suspend_data", text);
-    const share = weightedShare(text);
-    lms.set("cmi.core.score.min", "0");
-    lms.set("cmi.core.score.max", "100");
-    if (share !== null) lms.set("cmi.core.score.raw", String(share));
-    const status = lessonStatus(text);
-    lms.set("cmi.core.lesson_status", status);
-    lms.set("cmi.core.exit", status === "incomplete" ? "suspend" : "");
-    lms.commit();
   }
+  function report() {
+    display();
+    const text = state.results || "";
+    if (!lms) return null;
+    // The first refusal of the LMS, as its error code; the text is then kept
+    // in this browser until an LMS takes it.
+    const share = weightedShare(text);
+    const status = lessonStatus(text);
+    const refusal = [
+      // Nothing to keep before the first result.
+      state.results === null ? null : lms.set("cmi.suspend_data", packResults(text)),
+      lms.set("cmi.core.score.min", "0"),
+      lms.set("cmi.core.score.max", "100"),
+      share !== null ? lms.set("cmi.core.score.raw", String(share)) : null,
+      lms.set("cmi.core.lesson_status", status),
+      lms.set("cmi.core.exit", status === "incomplete" ? "suspend" : ""),
+      lms.commit(),
+    ].find((code) => code !== null);
+    if (refusal === undefined) {
+      localStorage.removeItem(unsentKeyOf(state.student));
+      return null;
+    }
+    if (state.results !== null) localStorage.setItem(unsentKeyOf(state.student), state.results);
+    return refusal;
+  }
+  const refusedText = (code) =>
+    "Hệ thống học tập (LMS) không nhận kết quả của bạn (mã lỗi " + code + ").\n" +
+    "Kết quả được giữ lại trong trình duyệt này và sẽ được gửi lại khi bạn làm bài tiếp hoặc mở lại bài học trên máy này.";
+  // Answers the LMS's refusal code, or null.
   function keep(text, answers) {
     state.results = text;
     state.answers = answers;
@@ -219,7 +289,7 @@
       localStorage.setItem(answersKeyOf(state.student), JSON.stringify(answers));
       localStorage.setItem(keyOf(state.student), text);
     }
-    report();
+    return report();
   }
 
   // ---- the tree and the frames ----
@@ -265,8 +335,14 @@
     img.alt = alt;
     return img;
   }
+  // The list of frames takes the keyboard at its first frame; a frame at its
+  // name, a test at its first control.
   function show(id) {
     for (const s of ["cay", "lieu", "kiem-tra"]) $(s).hidden = s !== id;
+    if (id === "cay") {
+      const first = $("cay").querySelector("button");
+      if (first) first.focus();
+    }
   }
   function showFrame(k) {
     state.frame = k;
@@ -315,13 +391,15 @@
     // Kept before it is shown: a closed tab or a slip of the keyboard in the
     // box loses nothing.
     const change = applyResult(state.results, done.frame + 1, course.frames[done.frame].coefficient, done.score);
+    let refusal = null;
     if (change.text !== undefined) {
       const answers = change.verdict === "first" ? [] : state.answers.slice();
       answers[done.frame] = done.answers;
-      keep(change.text, answers);
+      refusal = keep(change.text, answers);
     }
     await notice("Điểm thi của bạn là:  " + signed(done.score), "Kết quả tự kiểm tra");
     await tellVerdict(change);
+    if (refusal !== null) await notice(refusedText(refusal), "Thông báo lỗi");
     showFrame(done.frame);
   }
   async function tellVerdict(change) {
@@ -550,17 +628,25 @@
     await notice("Tệp kết quả đã được lưu. Bạn hãy gửi tệp " + a.download + " cho giáo viên.");
   }
 
-  function begin(student) {
+  async function begin(student) {
     state.student = student;
-    state.results = loadResults();
+    const loaded = loadResults();
+    state.results = loaded.other ? null : loaded.results;
     state.answers = lms ? [] : loadAnswers(entries(state.results || "").length);
     $("hoc-sinh").textContent = "Học sinh: " + student;
     $("dang-nhap").hidden = true;
     $("ket-qua").hidden = false;
     $("gui-ket-qua").hidden = !!lms;
     buildTree();
-    report();
+    // Data of another package would put its entries on other frames.
+    let refusal = null;
+    if (loaded.other) display();
+    else refusal = report();
     show("cay");
+    if (loaded.other)
+      await notice("Kết quả đã lưu trên hệ thống học tập (LMS) là của một gói khác của môn này (các liều đã thay đổi), " +
+                   "nên không dùng được cho gói này.\nBạn bắt đầu học lại từ liều đầu tiên.");
+    if (refusal !== null) await notice(refusedText(refusal), "Thông báo lỗi");
   }
 
   $("lam-kiem-tra").addEventListener("click", startRun);
@@ -570,7 +656,10 @@
   $("gui-ket-qua").addEventListener("click", sendResults);
   $("kiem-tra").addEventListener("keydown", (e) => { if (e.key === "Escape" && run && $("nen-hop-thoai").hidden) endRun(); });
   if (lms) {
-    window.addEventListener("pagehide", () => lms.finish());
+    window.addEventListener("pagehide", () => {
+      lms.set("cmi.core.session_time", sessionTime());
+      lms.finish();
+    });
     begin(lms.get("cmi.core.student_id"));
   } else {
     $("dang-nhap").hidden = false;
