@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-s
           libsodium-dev libsqlite3-dev fonts-dejavu-core fonts-liberation unrtf
           libxlsxwriter-dev
           poppler-utils
-          unzip
+          unzip libxml2-utils
           libqt6svg6
           mdbtools-dev mdbtools
           hunspell-vi libhunspell-dev

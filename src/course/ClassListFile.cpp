@@ -15,7 +15,7 @@ Csv::Decoded read(const QString &path, Csv::Encoding encoding)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(ErrorNumber::FileNotFound,
-                       QStringLiteral("Không đọc được tệp %1: %2").arg(path, file.errorString()));
+                       QStringLiteral("Không đọc được tệp %1: %2").arg(path, FileWriter::readFailure(file)));
     return Csv::decode(file.readAll(), encoding);
 }
 

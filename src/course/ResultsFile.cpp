@@ -1,6 +1,7 @@
 #include "ResultsFile.h"
 
 #include "AppError.h"
+#include "FileWriter.h"
 #include "DataCopy.h"
 #include "Database.h"
 #include "RecordCursor.h"
@@ -38,7 +39,7 @@ ResultsFile ReadResultsFile(const QString &path)
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không mở được tệp %1: %2").arg(path, file.errorString()));
+        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không mở được tệp %1: %2").arg(path, FileWriter::readFailure(file)));
     // A results file is a few hundred bytes; anything much larger is not one.
     const QByteArray bytes = file.read(1 << 20);
     QJsonParseError error;

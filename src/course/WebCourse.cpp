@@ -15,6 +15,7 @@
 #include "TestQueries.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -64,8 +65,14 @@ public:
     }
 
 private:
+    // A picture met again (the same one embedded in every frame's text) is
+    // stored once, under the name it was first given.
     QString add(const QString &stem, const QImage &image)
     {
+        const QByteArray png = RtfPicture::pngOf(image);
+        const QByteArray digest = QCryptographicHash::hash(png, QCryptographicHash::Sha256);
+        if (const auto known = m_byContent.constFind(digest); known != m_byContent.cend())
+            return *known;
         QString base = stem;
         base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
         if (base.isEmpty())
@@ -74,7 +81,8 @@ private:
         for (int n = 2; m_used.contains(path.toLower()); ++n)
             path = QStringLiteral("hinh/%1_%2.png").arg(base).arg(n);
         m_used.insert(path.toLower());
-        m_course.files.append({path, RtfPicture::pngOf(image)});
+        m_course.files.append({path, png});
+        m_byContent.insert(digest, path);
         return path;
     }
 
@@ -82,6 +90,7 @@ private:
     QString m_folder;
     QHash<QString, QString> m_byName; // lower-case file name -> package path ("" unreadable)
     QSet<QString> m_used;
+    QHash<QByteArray, QString> m_byContent; // SHA-256 of the PNG -> package path
 };
 
 QString html(const QByteArray &stored, PictureFiles &pictures, const QString &stem)

@@ -127,6 +127,10 @@ QByteArray WebPackage(const WebCourse &course)
     ZipArchive zip;
     zip.add(QStringLiteral("index.html"), WebPage(course));
     zip.add(QStringLiteral("imsmanifest.xml"), ScormManifest(course));
+    // The schemas the manifest names, at the package's root where a
+    // conformance check and a strict LMS look for them.
+    for (const char *schema : {"imscp_rootv1p1p2.xsd", "adlcp_rootv1p2.xsd", "imsmd_rootv1p2p1.xsd", "ims_xml.xsd"})
+        zip.add(QString::fromLatin1(schema), resource(QStringLiteral("scorm12/") + QLatin1String(schema)));
     for (const auto &[path, bytes] : course.files)
         zip.add(path, bytes);
     return zip.bytes();

@@ -353,6 +353,20 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Diem_mon_hoc")).toInt(), 0);
     }
 
+    // Why a file cannot be read is told in the message's own language.
+    void unreadableFileNamedInVietnamese()
+    {
+        DatabaseFile db;
+        fillCourse(db);
+        const QString missing = QDir(db.folder()).filePath(QStringLiteral("khong-co.json"));
+        try {
+            MergeResultsFile(missing, db.path());
+            QFAIL("merged a file that is not there");
+        } catch (const AppError &e) {
+            QCOMPARE(e.description(), QStringLiteral("Không mở được tệp %1: không có tệp này").arg(missing));
+        }
+    }
+
     void copyWindowTakesAResultsFile()
     {
         DatabaseFile db;

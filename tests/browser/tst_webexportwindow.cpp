@@ -76,7 +76,9 @@ private slots:
         list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
         QVERIFY(list.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                 (QStringList{QStringLiteral("index.html"), QStringLiteral("imsmanifest.xml"), QStringLiteral("hinh/hinh.png")}));
+                 (QStringList{QStringLiteral("index.html"), QStringLiteral("imsmanifest.xml"), QStringLiteral("imscp_rootv1p1p2.xsd"),
+                              QStringLiteral("adlcp_rootv1p2.xsd"), QStringLiteral("imsmd_rootv1p2p1.xsd"), QStringLiteral("ims_xml.xsd"),
+                              QStringLiteral("hinh/hinh.png")}));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "TestScoring.h"
 #include "Tcvn3.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -42,6 +43,7 @@ private slots:
     void exportRefusesUnknownSubject();
     void unfinishableSubjectsRefusedOrWarned();
     void lmsRefusalKeptAndSentAgain();
+    void packageSmallAndConforming();
     void anotherPackagesDataStartsFresh();
     void resultsThatCanOutgrowTheLmsWarned();
 
@@ -705,6 +707,61 @@ void TestWebPackage::resultsThatCanOutgrowTheLmsWarned()
                      &err),
              0);
     QCOMPARE(err, QByteArray());
+}
+
+// The zip: its text deflated, its pictures stored, a picture embedded in every
+// frame's text stored once, and the manifest valid against the schemas it
+// names, which lie at the package's root.
+void TestWebPackage::packageSmallAndConforming()
+{
+    QImage dot(6, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(dot.save(&buffer, "PNG"));
+    }
+    const QByteArray rtf = "{\\rtf1 Xem h\\'ecnh {\\pict\\pngblip\\picw6\\pich4 " + png.toHex() + "}\\par}";
+    DatabaseFile file;
+    file.insert(QStringLiteral("Mon"), {1, QStringLiteral("Hình"), QVariant(), 0, QVariant(), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Chuong_bai"), {1, 1, QStringLiteral("Bài 1"), QVariant(), QVariant()});
+    for (int k = 1; k <= 3; ++k) {
+        file.insert(QStringLiteral("Noi_dung"), {1, 1, 0, k, QStringLiteral("Liều %1").arg(k), QVariant(), rtf, 1, 1});
+        file.insert(QStringLiteral("Chon_dung_135"), {1, 1, 0, k, 1, QStringLiteral("Câu"), QVariant(), QVariant(), 1, 1, -1});
+    }
+    Database::closeAll();
+    const QString zip = QDir(file.folder()).filePath(QStringLiteral("hinh.zip"));
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), QStringLiteral("Hình"),
+                      QStringLiteral("--database"), file.path(), zip}),
+             0);
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-v"), zip});
+    QVERIFY(list.waitForFinished(30000));
+    QHash<QString, QString> method; // entry -> "Defl:X" or "Stored"
+    for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList cells = line.simplified().split(QLatin1Char(' '));
+        if (cells.size() == 8 && cells[0].toLongLong() > 0)
+            method.insert(cells[7], cells[1]);
+    }
+    QCOMPARE(method.value(QStringLiteral("index.html")), QStringLiteral("Defl:X"));
+    QCOMPARE(method.value(QStringLiteral("imsmanifest.xml")), QStringLiteral("Defl:X"));
+    QStringList pictures = method.keys().filter(QStringLiteral("hinh/"));
+    QCOMPARE(pictures.size(), 1);
+    const QString dir = QDir(file.folder()).filePath(QStringLiteral("goi"));
+    QVERIFY(unzip(zip, dir)); // every entry's CRC checked
+    QFile page(QDir(dir).filePath(QStringLiteral("index.html")));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(page.readAll()).count(QStringLiteral("src=\"") + pictures.first() + QLatin1Char('"')), 3);
+
+    for (const char *schema : {"imscp_rootv1p1p2.xsd", "adlcp_rootv1p2.xsd", "imsmd_rootv1p2p1.xsd", "ims_xml.xsd"})
+        QVERIFY2(method.contains(QString::fromLatin1(schema)), schema);
+    QProcess lint;
+    lint.setWorkingDirectory(dir);
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                                           QStringLiteral("imscp_rootv1p1p2.xsd"), QStringLiteral("imsmanifest.xml")});
+    QVERIFY(lint.waitForFinished(30000));
+    QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
 }
 
 QTEST_GUILESS_MAIN(TestWebPackage)

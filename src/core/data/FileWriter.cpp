@@ -41,8 +41,16 @@ QString reasonOf(int error)
         return QStringLiteral("không có quyền ghi vào thư mục đó");
     case EROFS:
         return QStringLiteral("ổ đĩa chỉ cho phép đọc");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("không có thư mục đó");
+    case ENAMETOOLONG:
+        return QStringLiteral("tên tệp dài quá");
+    case EIO:
+        return QStringLiteral("lỗi đọc ghi đĩa");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        // The system's own words are English: its error number says enough.
+        return QStringLiteral("lỗi hệ thống số %1").arg(error);
     }
 }
 
@@ -221,14 +229,26 @@ void write(const QString &path, const QByteArray &bytes, Target target)
     writeDevice(path, [&](QIODevice &device) { device.write(bytes); }, target);
 }
 
+QString readFailure(const QFile &file)
+{
+    const QFileInfo info(file.fileName());
+    if (!info.exists())
+        return QStringLiteral("không có tệp này");
+    if (info.isDir())
+        return QStringLiteral("đây là một thư mục, không phải tệp");
+    if (!info.isReadable())
+        return QStringLiteral("không có quyền đọc tệp này");
+    return QStringLiteral("lỗi khi đọc tệp");
+}
+
 void copy(const QString &from, const QString &path, Target target)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không đọc được tệp %1: %2").arg(from, source.errorString()));
+        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không đọc được tệp %1: %2").arg(from, readFailure(source)));
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
-        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không đọc được tệp %1: %2").arg(from, source.errorString()));
+        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không đọc được tệp %1: %2").arg(from, readFailure(source)));
     write(path, bytes, target);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QFile;
 class QIODevice;
 
 // The one way the program and its tools write a file: into a new file beside
@@ -39,6 +40,10 @@ void writeNamed(const QString &path, const std::function<void(const QString &tem
 
 // A copy of the file `from` as the new content of `path`.
 void copy(const QString &from, const QString &path, Target target = Target::Export);
+
+// Why a file could not be opened or read, in the user's words (never the
+// system's English): missing, a folder, no right to read it, or a read error.
+QString readFailure(const QFile &file);
 
 // True when the file's first bytes are those of an SQLite or a Jet database.
 bool holdsDatabase(const QString &path);

@@ -38,19 +38,29 @@ constexpr quint32 kDosDate = ((2020 - 1980) << 9) | (1 << 5) | 1;
 constexpr quint32 kUtf8Names = 1 << 11;
 
 // What the local header and the central directory both say of an entry: the
-// version needed for a stored entry, UTF-8 names, stored, the time, the CRC,
-// both sizes and the name's length.
-void putEntryFields(QByteArray &out, quint32 crc, qsizetype size, qsizetype nameLength)
+// version needed (1.0 stored, 2.0 deflated), UTF-8 names, the method, the
+// time, the CRC, both sizes and the name's length.
+void putEntryFields(QByteArray &out, bool deflated, quint32 crc, qsizetype written, qsizetype size, qsizetype nameLength)
 {
-    put16(out, 10);
+    put16(out, deflated ? 20 : 10);
     put16(out, kUtf8Names);
-    put16(out, 0);
+    put16(out, deflated ? 8 : 0);
     put16(out, kDosTime);
     put16(out, kDosDate);
     put32(out, crc);
-    put32(out, quint32(size));
+    put32(out, quint32(written));
     put32(out, quint32(size));
     put16(out, quint32(nameLength));
+}
+
+// Raw deflate, as a zip entry holds it: zlib's stream (qCompress) without its
+// 4-byte length, its 2-byte header and its 4-byte Adler-32 check.
+QByteArray deflate(const QByteArray &data)
+{
+    const QByteArray zlib = qCompress(data, 9);
+    if (zlib.size() < 4 + 2 + 4)
+        return {};
+    return zlib.mid(4 + 2, zlib.size() - 4 - 2 - 4);
 }
 
 } // namespace
@@ -69,7 +79,12 @@ void ZipArchive::add(const QString &name, const QByteArray &data)
     m_size += 76 + 2 * name.toUtf8().size() + data.size();
     if (m_size > 0xffffffffLL || m_entries.size() >= 0xffff)
         throw AppError(ErrorNumber::Overflow, QStringLiteral("Gói quá lớn (quá 4 GB hoặc quá 65535 tệp)"));
-    m_entries.append({name.toUtf8(), data, Crc32(data)});
+    Entry entry{name.toUtf8(), data, data.size(), false, Crc32(data)};
+    if (const QByteArray packed = deflate(data); !packed.isEmpty() && packed.size() < data.size()) {
+        entry.data = packed;
+        entry.deflated = true;
+    }
+    m_entries.append(entry);
 }
 
 QByteArray ZipArchive::bytes() const
@@ -79,13 +94,13 @@ QByteArray ZipArchive::bytes() const
     for (const Entry &e : m_entries) {
         const quint32 offset = quint32(out.size());
         put32(out, 0x04034b50);
-        putEntryFields(out, e.crc, e.data.size(), e.name.size());
+        putEntryFields(out, e.deflated, e.crc, e.data.size(), e.size, e.name.size());
         put16(out, 0); // extra
         out.append(e.name).append(e.data);
 
         put32(directory, 0x02014b50);
         put16(directory, 0x0300 | 20); // made by Unix, zip 2.0
-        putEntryFields(directory, e.crc, e.data.size(), e.name.size());
+        putEntryFields(directory, e.deflated, e.crc, e.data.size(), e.size, e.name.size());
         put16(directory, 0); // extra
         put16(directory, 0); // comment
         put16(directory, 0); // disk

@@ -4,10 +4,10 @@
 #include <QList>
 #include <QString>
 
-// A zip archive built in memory, its entries stored as they are (no
-// compression: the pictures inside are PNG already, and every unzip tool and
-// LMS reads a stored entry). Entry times are fixed, so that the same content
-// always gives the same bytes.
+// A zip archive built in memory. Each entry is deflated when that makes it
+// smaller, else stored as it is (a PNG picture mostly); every unzip tool and
+// LMS reads both. Entry times are fixed, so that the same content always gives
+// the same bytes.
 class ZipArchive {
 public:
     // Adds a file; `name` is a relative path with "/" between folders. Throws
@@ -21,7 +21,9 @@ public:
 private:
     struct Entry {
         QByteArray name; // UTF-8
-        QByteArray data;
+        QByteArray data; // as written: deflated or stored
+        qsizetype size = 0; // of the file itself
+        bool deflated = false;
         quint32 crc = 0;
     };
     QList<Entry> m_entries;
