@@ -15,6 +15,7 @@
 #include "Settings.h"
 #include "Store.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -104,6 +105,12 @@ Frm_CopyData::Frm_CopyData(QWidget *parent) : QDialog(parent)
     makeButton(Cmd_Chep, QStringLiteral("Cmd_Chep"), QStringLiteral("Chép"));
     makeButton(Cmd_Xoa, QStringLiteral("Cmd_Xoa"), QStringLiteral("Xoá"));
     makeButton(Cmd_ChepKQ, QStringLiteral("Cmd_ChepKQ"), QStringLiteral("Chép kết quả"));
+    Cbo_ChuanWeb = new QComboBox(this);
+    Cbo_ChuanWeb->setObjectName(QStringLiteral("Cbo_ChuanWeb"));
+    Cbo_ChuanWeb->setAccessibleName(QStringLiteral("Chuẩn SCORM của gói web"));
+    Cbo_ChuanWeb->addItem(QStringLiteral("SCORM 1.2"), QStringLiteral("1.2"));
+    Cbo_ChuanWeb->addItem(QStringLiteral("SCORM 2004 (4th Edition)"), QStringLiteral("2004"));
+    buttons->addWidget(Cbo_ChuanWeb);
     makeButton(Cmd_XuatWeb, QStringLiteral("Cmd_XuatWeb"), QStringLiteral("Xuất gói web..."));
     buttons->addStretch(1);
     makeButton(Cmd_Dong, QStringLiteral("Cmd_Dong"), QStringLiteral("Đóng"));
@@ -404,5 +411,5 @@ void Frm_CopyData::exportWeb()
         return;
     while (item->parent())
         item = item->parent();
-    webExport()(this, m_source, item->text(0));
+    webExport()(this, m_source, item->text(0), Cbo_ChuanWeb->currentData().toString());
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -28,9 +29,11 @@ public:
     using FileChooser = std::function<QString(QWidget *parent, const QString &title)>;
     static void setFileChooser(FileChooser chooser);
 
-    // What "Xuất gói web..." does with the selected source subject; the export
-    // lives in a part of the program above this window, which hooks it here.
-    using SubjectCommand = std::function<void(QWidget *parent, const QString &databaseFile, const QString &subjectName)>;
+    // What "Xuất gói web..." does with the selected source subject and the
+    // SCORM version chosen beside it ("1.2" or "2004"); the export lives in a
+    // part of the program above this window, which hooks it here.
+    using SubjectCommand = std::function<void(QWidget *parent, const QString &databaseFile, const QString &subjectName,
+                                              const QString &scorm)>;
     static void setWebExport(SubjectCommand command);
 
     QString sourceFile() const { return m_source; }
@@ -51,6 +54,7 @@ public:
     QPushButton *Cmd_Chep = nullptr;
     QPushButton *Cmd_Xoa = nullptr;
     QPushButton *Cmd_ChepKQ = nullptr;
+    QComboBox *Cbo_ChuanWeb = nullptr;
     QPushButton *Cmd_XuatWeb = nullptr;
     QPushButton *Cmd_Dong = nullptr;
     QListWidget *List_KetQua = nullptr;

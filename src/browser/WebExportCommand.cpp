@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
-void ExportWebPackageCommand(QWidget *parent, const QString &databaseFile, const QString &subjectName)
+void ExportWebPackageCommand(QWidget *parent, const QString &databaseFile, const QString &subjectName, const QString &scorm)
 {
     const QString suggested = QDir(Database::folderOf(databaseFile))
                                   .filePath(SaveFileName::FileStem(subjectName) + QStringLiteral(".zip"));
@@ -25,7 +25,8 @@ void ExportWebPackageCommand(QWidget *parent, const QString &databaseFile, const
     progress.setAccessibleName(QStringLiteral("Tiến độ xuất gói web"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    const WebExportReport report = ExportWebPackage(databaseFile, subjectName, zipFile, [&](int done, int total) {
+    const WebExportReport report = ExportWebPackage(databaseFile, subjectName, zipFile,
+                                                    ScormVersionNamed(scorm).value_or(ScormVersion::Scorm12), [&](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -69,14 +69,30 @@ qsizetype LongestSuspendData(const QList<FrameLimits> &frames)
     return length + std::max<qsizetype>(0, frames.size() - 1);
 }
 
-QByteArray WebPage(const WebCourse &course)
+std::optional<ScormVersion> ScormVersionNamed(const QString &name)
+{
+    if (name == QLatin1String("1.2"))
+        return ScormVersion::Scorm12;
+    if (name == QLatin1String("2004"))
+        return ScormVersion::Scorm2004;
+    return std::nullopt;
+}
+
+qsizetype SuspendLimit(ScormVersion version)
+{
+    return version == ScormVersion::Scorm2004 ? 64000 : 4096;
+}
+
+QByteArray WebPage(const WebCourse &course, ScormVersion version)
 {
     const QByteArray script = resource(QStringLiteral("study.js"));
     QByteArray style = resource(QStringLiteral("study.css"));
     style.replace("@FONTS@", fontFaces());
     // Inside a script element the data must not close it: every "<" of the
     // JSON is written as its escape, which JSON reads back as the same text.
-    QByteArray data = QJsonDocument(course.data).toJson(QJsonDocument::Compact);
+    QJsonObject withRuntime = course.data;
+    withRuntime[QStringLiteral("scorm")] = version == ScormVersion::Scorm2004 ? QStringLiteral("2004") : QStringLiteral("1.2");
+    QByteArray data = QJsonDocument(withRuntime).toJson(QJsonDocument::Compact);
     data.replace("<", "\\u003c");
     // Images only from the package itself; no connection, no frame, no form,
     // no other script than the page's own.
@@ -92,12 +108,41 @@ QByteArray WebPage(const WebCourse &course)
     return page;
 }
 
-QByteArray ScormManifest(const WebCourse &course)
+QByteArray ScormManifest(const WebCourse &course, ScormVersion version)
 {
     const QByteArray name = escapedHtml(course.subjectName);
     QByteArray files = "      <file href=\"index.html\"/>\n";
     for (const auto &[path, bytes] : course.files)
         files += "      <file href=\"" + escapedHtml(path) + "\"/>\n";
+    if (version == ScormVersion::Scorm2004)
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<manifest identifier=\"dayhoc-" + course.packageChecksum.left(16).toLatin1() + "\" version=\"1.0\"\n"
+               "    xmlns=\"http://www.imsglobal.org/xsd/imscp_v1p1\"\n"
+               "    xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_v1p3\"\n"
+               "    xmlns:adlseq=\"http://www.adlnet.org/xsd/adlseq_v1p3\"\n"
+               "    xmlns:adlnav=\"http://www.adlnet.org/xsd/adlnav_v1p3\"\n"
+               "    xmlns:imsss=\"http://www.imsglobal.org/xsd/imsss\"\n"
+               "    xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+               "    xsi:schemaLocation=\"http://www.imsglobal.org/xsd/imscp_v1p1 imscp_v1p1.xsd"
+               " http://www.adlnet.org/xsd/adlcp_v1p3 adlcp_v1p3.xsd"
+               " http://www.adlnet.org/xsd/adlseq_v1p3 adlseq_v1p3.xsd"
+               " http://www.adlnet.org/xsd/adlnav_v1p3 adlnav_v1p3.xsd"
+               " http://www.imsglobal.org/xsd/imsss imsss_v1p0.xsd\">\n"
+               "  <metadata>\n    <schema>ADL SCORM</schema>\n    <schemaversion>2004 4th Edition</schemaversion>\n  </metadata>\n"
+               "  <organizations default=\"mon\">\n"
+               "    <organization identifier=\"mon\">\n"
+               "      <title>" + name + "</title>\n"
+               "      <item identifier=\"hoc\" identifierref=\"goi\">\n"
+               "        <title>" + name + "</title>\n"
+               "      </item>\n"
+               "    </organization>\n"
+               "  </organizations>\n"
+               "  <resources>\n"
+               "    <resource identifier=\"goi\" type=\"webcontent\" adlcp:scormType=\"sco\" href=\"index.html\">\n"
+               + files +
+               "    </resource>\n"
+               "  </resources>\n"
+               "</manifest>\n";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<manifest identifier=\"dayhoc-" + course.packageChecksum.left(16).toLatin1() + "\" version=\"1.0\"\n"
            "    xmlns=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2\"\n"
@@ -122,22 +167,34 @@ QByteArray ScormManifest(const WebCourse &course)
            "</manifest>\n";
 }
 
-QByteArray WebPackage(const WebCourse &course)
+QByteArray WebPackage(const WebCourse &course, ScormVersion version)
 {
     ZipArchive zip;
-    zip.add(QStringLiteral("index.html"), WebPage(course));
-    zip.add(QStringLiteral("imsmanifest.xml"), ScormManifest(course));
-    // The schemas the manifest names, at the package's root where a
-    // conformance check and a strict LMS look for them.
-    for (const char *schema : {"imscp_rootv1p1p2.xsd", "adlcp_rootv1p2.xsd", "imsmd_rootv1p2p1.xsd", "ims_xml.xsd"})
-        zip.add(QString::fromLatin1(schema), resource(QStringLiteral("scorm12/") + QLatin1String(schema)));
+    zip.add(QStringLiteral("index.html"), WebPage(course, version));
+    zip.add(QStringLiteral("imsmanifest.xml"), ScormManifest(course, version));
+    // The schemas the manifest names and those they include, at the package's
+    // root where a conformance check and a strict LMS look for them.
+    static const char *const scorm12[] = {"imscp_rootv1p1p2.xsd", "adlcp_rootv1p2.xsd", "imsmd_rootv1p2p1.xsd", "ims_xml.xsd"};
+    static const char *const scorm2004[] = {
+        "imscp_v1p1.xsd", "adlcp_v1p3.xsd", "adlseq_v1p3.xsd", "adlnav_v1p3.xsd", "imsss_v1p0.xsd",
+        "imsss_v1p0auxresource.xsd", "imsss_v1p0control.xsd", "imsss_v1p0delivery.xsd", "imsss_v1p0limit.xsd",
+        "imsss_v1p0objective.xsd", "imsss_v1p0random.xsd", "imsss_v1p0rollup.xsd", "imsss_v1p0seqrule.xsd",
+        "imsss_v1p0util.xsd", "xml.xsd", "XMLSchema.dtd", "datatypes.dtd"};
+    const QString folder = version == ScormVersion::Scorm2004 ? QStringLiteral("scorm2004/") : QStringLiteral("scorm12/");
+    if (version == ScormVersion::Scorm2004) {
+        for (const char *schema : scorm2004)
+            zip.add(QString::fromLatin1(schema), resource(folder + QLatin1String(schema)));
+    } else {
+        for (const char *schema : scorm12)
+            zip.add(QString::fromLatin1(schema), resource(folder + QLatin1String(schema)));
+    }
     for (const auto &[path, bytes] : course.files)
         zip.add(path, bytes);
     return zip.bytes();
 }
 
 WebExportReport ExportWebPackage(const QString &databaseFile, const QString &subjectName, const QString &zipFile,
-                                 const WebProgress &progress)
+                                 ScormVersion version, const WebProgress &progress)
 {
     const WebCourse course = ReadWebCourse(databaseFile, subjectName, progress);
     const QJsonArray frames = course.data.value(QStringLiteral("frames")).toArray();
@@ -152,12 +209,13 @@ WebExportReport ExportWebPackage(const QString &databaseFile, const QString &sub
         report.passlessFrames << ProblemLine(p);
     const qsizetype longest =
         LongestSuspendData(SubjectFrameLimits(cursor, databaseFile, FrameOrder::SubjectFrames(cursor, databaseFile, course.subjectCode)));
-    if (longest > Scorm12SuspendLimit)
+    if (longest > SuspendLimit(version))
         report.resultsTooLong = QStringLiteral("Kết quả của một học sinh có thể dài tới %1 ký tự trong cmi.suspend_data, quá %2 "
-                                               "ký tự mà SCORM 1.2 cho phép: LMS có thể không nhận kết quả của các liều sau.")
+                                               "ký tự mà %3 cho phép: LMS có thể không nhận kết quả của các liều sau.")
                                     .arg(longest)
-                                    .arg(Scorm12SuspendLimit);
-    const QByteArray bytes = WebPackage(course);
+                                    .arg(SuspendLimit(version))
+                                    .arg(version == ScormVersion::Scorm2004 ? QStringLiteral("SCORM 2004") : QStringLiteral("SCORM 1.2"));
+    const QByteArray bytes = WebPackage(course, version);
     FileWriter::write(zipFile, bytes);
     report.frames = int(frames.size());
     for (const QJsonValue &f : frames)

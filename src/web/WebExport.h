@@ -6,21 +6,29 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The web package of a subject: one zip that opens by double-clicking its
 // index.html (every script and style inside the page, nothing loaded from
-// outside) and that an LMS plays as one SCORM 1.2 SCO (imsmanifest.xml).
+// outside) and that an LMS plays as one SCO (imsmanifest.xml), of SCORM 1.2 or
+// SCORM 2004 4th Edition.
+
+enum class ScormVersion { Scorm12, Scorm2004 };
+
+// "1.2" or "2004" (the command line's --scorm); nullopt for anything else.
+std::optional<ScormVersion> ScormVersionNamed(const QString &name);
 
 // The page of a course: the study script and its style inside, the course's
-// data as JSON, and a Content-Security-Policy that lets only that script run
-// and loads nothing from anywhere but the package.
-QByteArray WebPage(const WebCourse &course);
+// data as JSON (with the runtime it speaks to), and a Content-Security-Policy
+// that lets only that script run and loads nothing from anywhere but the package.
+QByteArray WebPage(const WebCourse &course, ScormVersion version = ScormVersion::Scorm12);
 
-// The SCORM 1.2 manifest naming the page and every file of the package.
-QByteArray ScormManifest(const WebCourse &course);
+// The manifest naming the page and every file of the package.
+QByteArray ScormManifest(const WebCourse &course, ScormVersion version = ScormVersion::Scorm12);
 
-// The whole package as zip bytes.
-QByteArray WebPackage(const WebCourse &course);
+// The whole package as zip bytes: the page, the manifest and the schema files
+// it names at the root, the pictures.
+QByteArray WebPackage(const WebCourse &course, ScormVersion version = ScormVersion::Scorm12);
 
 struct WebExportReport {
     int frames = 0;
@@ -39,12 +47,12 @@ struct WebExportReport {
 // the most digits its tests allow.
 qsizetype LongestSuspendData(const QList<FrameLimits> &frames);
 
-// What SCORM 1.2 lets cmi.suspend_data hold.
-inline constexpr qsizetype Scorm12SuspendLimit = 4096;
+// What cmi.suspend_data holds in each version.
+qsizetype SuspendLimit(ScormVersion version);
 
 // Reads the subject from the database file and writes its package to
 // `zipFile`, replacing it only once the whole package is written. Throws
 // AppError, with nothing written, when the subject is missing or has no frame,
 // or when the file cannot be written.
 WebExportReport ExportWebPackage(const QString &databaseFile, const QString &subjectName, const QString &zipFile,
-                                 const WebProgress &progress = {});
+                                 ScormVersion version, const WebProgress &progress = {});

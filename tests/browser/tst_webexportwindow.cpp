@@ -1,5 +1,6 @@
-// "Xuất gói web..." in the data copy window: the selected source subject goes
-// into a package chosen through the file seam, with the progress bar and a
+// "Xuất gói web..." in the data copy window: the selected source subject goes,
+// as the SCORM version chosen beside the button, into a package chosen through
+// the file seam, with the progress bar and a
 // notice of what the package holds; a missing picture and a frame no student
 // can pass are named; cancelling the file choice writes nothing.
 #include "Database.h"
@@ -8,6 +9,7 @@
 #include "TestSupport.h"
 #include "WebExportCommand.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -79,6 +81,22 @@ private slots:
                  (QStringList{QStringLiteral("index.html"), QStringLiteral("imsmanifest.xml"), QStringLiteral("imscp_rootv1p1p2.xsd"),
                               QStringLiteral("adlcp_rootv1p2.xsd"), QStringLiteral("imsmd_rootv1p2p1.xsd"), QStringLiteral("ims_xml.xsd"),
                               QStringLiteral("hinh/hinh.png")}));
+
+        // SCORM 2004 chosen beside the button: its manifest and schemas.
+        QCOMPARE(w.Cbo_ChuanWeb->accessibleName(), QStringLiteral("Chuẩn SCORM của gói web"));
+        QCOMPARE(w.Cbo_ChuanWeb->currentText(), QStringLiteral("SCORM 1.2"));
+        w.Cbo_ChuanWeb->setFocus();
+        QTest::keyClick(w.Cbo_ChuanWeb, Qt::Key_Down);
+        QCOMPARE(w.Cbo_ChuanWeb->currentText(), QStringLiteral("SCORM 2004 (4th Edition)"));
+        QTest::mouseClick(w.Cmd_XuatWeb, Qt::LeftButton);
+        QCOMPARE(script.count(), 2);
+        QProcess manifest;
+        manifest.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, QStringLiteral("imsmanifest.xml")});
+        QVERIFY(manifest.waitForFinished(30000));
+        QVERIFY(manifest.readAllStandardOutput().contains("<schemaversion>2004 4th Edition</schemaversion>"));
+        list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+        QVERIFY(list.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n')).contains(QStringLiteral("imscp_v1p1.xsd")));
     }
 };
 

@@ -7,7 +7,7 @@
 //   node study-run.mjs < plan.json
 //
 // plan: { "package": DIR, "chromium": PATH?, "runs": [ { "mode": "plain"|"scorm",
-//   "student": CODE, "start": {cmi...}?, "runtime": "strict"?, "values": {element: value}?,
+//   "student": CODE, "start": {cmi...}?, "runtime": "strict"?, "version": "1.2"|"2004"?, "values": {element: value}?,
 //   "refuse": [element]?, "refuseCode": CODE?, "storage": STATE?, "steps": [ { "frame": K, "tests": [
 //   {"answer": "2"} | {"keys": [[phrase, slot], ...]} | {"drag": [[phrase, slot], ...]}
 //   | {"taps": [[phrase, slot], ...]} | {"keySlips": [[phrase, slot], ...]} ] } ] } ] }
@@ -16,7 +16,8 @@
 // and one Enter more after the last box.
 // A phrase is its stored number (1 = Loi_1), a slot its picture's index (0 = Hình 1).
 // "runtime": "strict" plays inside the project's own strict SCORM 1.2 runtime
-// (strict-scorm.js) instead of scorm-again, starting from "values" and refusing
+// (strict-scorm.js; of SCORM 2004 with "version": "2004") instead of
+// scorm-again, starting from "values" and refusing
 // writes of the "refuse" elements; the package is then unloaded, and what the
 // LMS holds and every call it answered are reported. "storage" is the browser's
 // storage a run starts with (a run's "storage" in its report), so that two
@@ -53,8 +54,8 @@ function scormAgain() {
 async function openInLms(page, run) {
   const runtime = run.runtime === "strict"
     ? `<script src="/strict-scorm.js"></script>
-<script>window.API = StrictScorm("1.2", ${JSON.stringify({ values: run.values || {}, refuse: run.refuse || [],
-                                                            refuseCode: run.refuseCode })});</script>`
+<script>window.LMS = window.${run.version === "2004" ? "API_1484_11" : "API"} = StrictScorm("${run.version || "1.2"}",
+  ${JSON.stringify({ values: run.values || {}, refuse: run.refuse || [], refuseCode: run.refuseCode })});</script>`
     : `<script src="/scorm12.js"></script>
 <script>window.API = new Scorm12API({ logLevel: 5, autocommit: false });
 window.API.loadFromJSON(${JSON.stringify(run.start || {})}, "");</script>`;
@@ -215,14 +216,17 @@ async function play(browser, run) {
   if (run.runtime === "strict") {
     // The student leaves: the page ends the session as it unloads.
     await page.evaluate(() => { document.getElementById("sco").src = "about:blank"; });
-    await page.waitForFunction(() => window.API.calls.some((c) => c.call === "LMSFinish"));
-    const held = await page.evaluate(() => ({ values: window.API.values, calls: window.API.calls }));
+    await page.waitForFunction(() => window.LMS.calls.some((c) => c.call === "LMSFinish" || c.call === "Terminate"));
+    const held = await page.evaluate(() => ({ values: window.LMS.values, calls: window.LMS.calls }));
     const v = held.values;
-    result.lms = {
-      student_id: v["cmi.core.student_id"], score_raw: v["cmi.core.score.raw"], score_min: v["cmi.core.score.min"],
-      score_max: v["cmi.core.score.max"], lesson_status: v["cmi.core.lesson_status"], exit: v["cmi.core.exit"],
-      suspend_data: v["cmi.suspend_data"], session_time: v["cmi.core.session_time"],
-    };
+    result.lms = run.version === "2004"
+      ? { student_id: v["cmi.learner_id"], score_raw: v["cmi.score.raw"], score_min: v["cmi.score.min"],
+          score_max: v["cmi.score.max"], score_scaled: v["cmi.score.scaled"], completion_status: v["cmi.completion_status"],
+          success_status: v["cmi.success_status"], exit: v["cmi.exit"], suspend_data: v["cmi.suspend_data"],
+          session_time: v["cmi.session_time"] }
+      : { student_id: v["cmi.core.student_id"], score_raw: v["cmi.core.score.raw"], score_min: v["cmi.core.score.min"],
+          score_max: v["cmi.core.score.max"], lesson_status: v["cmi.core.lesson_status"], exit: v["cmi.core.exit"],
+          suspend_data: v["cmi.suspend_data"], session_time: v["cmi.core.session_time"] };
     result.calls = held.calls;
     result.storage = await context.storageState();
   } else if (run.mode === "scorm") {

@@ -44,6 +44,7 @@ private slots:
     void unfinishableSubjectsRefusedOrWarned();
     void lmsRefusalKeptAndSentAgain();
     void packageSmallAndConforming();
+    void playsAsScorm2004();
     void anotherPackagesDataStartsFresh();
     void resultsThatCanOutgrowTheLmsWarned();
 
@@ -150,19 +151,46 @@ QString packed(const QString &database, const QString &items, const QString &sub
     return QStringLiteral("d1.%1.%2").arg(PackageChecksum(1, subject, FrameOrder::SubjectFrames(cursor, database, 1)).left(16), items);
 }
 
-// Every call the strict runtime answered was legal, and the session ended.
-void verifyLegalCalls(const QJsonObject &run)
+// Whether the package's manifest validates against the schemas at its root:
+// one schema importing each namespace's file, so that the attributes of every
+// namespace are checked too (xmllint reads no schemaLocation of the manifest).
+QString manifestProblems(const QString &dir, const QList<std::pair<QString, QString>> &schemas)
+{
+    QByteArray all = "<?xml version=\"1.0\"?>\n<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n";
+    for (const auto &[ns, file] : schemas)
+        all += "  <xsd:import namespace=\"" + ns.toUtf8() + "\" schemaLocation=\"" + file.toUtf8() + "\"/>\n";
+    all += "</xsd:schema>\n";
+    QFile wrapper(QDir(dir).filePath(QStringLiteral("kiem-tra-manifest.xsd")));
+    if (!wrapper.open(QIODevice::WriteOnly) || wrapper.write(all) != all.size())
+        return QStringLiteral("cannot write the wrapper schema");
+    wrapper.close();
+    QProcess lint;
+    lint.setWorkingDirectory(dir);
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                                           wrapper.fileName(), QStringLiteral("imsmanifest.xml")});
+    if (!lint.waitForFinished(30000))
+        return QStringLiteral("xmllint did not end");
+    return lint.exitCode() == 0 ? QString() : QString::fromUtf8(lint.readAllStandardError());
+}
+
+// Every call the strict runtime answered was legal, and the session ended
+// with its time told in the version's form.
+void verifyLegalCalls(const QJsonObject &run, bool scorm2004 = false)
 {
     const QJsonArray calls = run[QStringLiteral("calls")].toArray();
     QVERIFY(!calls.isEmpty());
-    for (const QJsonValue &c : calls)
-        QVERIFY2(c[QStringLiteral("error")].toString() == QLatin1String("0"),
+    for (const QJsonValue &c : calls) {
+        // SCORM 2004 answers a read of an element never written with 403.
+        const bool unwrittenRead = scorm2004 && c[QStringLiteral("call")].toString() == QLatin1String("GetValue") &&
+                                   c[QStringLiteral("error")].toString() == QLatin1String("403");
+        QVERIFY2(c[QStringLiteral("error")].toString() == QLatin1String("0") || unwrittenRead,
                  qPrintable(QJsonDocument(c.toObject()).toJson(QJsonDocument::Compact)));
-    QCOMPARE(calls.first()[QStringLiteral("call")].toString(), QStringLiteral("LMSInitialize"));
-    QCOMPARE(calls.last()[QStringLiteral("call")].toString(), QStringLiteral("LMSFinish"));
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}:\\d{2}:\\d{2}\\.\\d{2}$"))
-                 .match(run[QStringLiteral("lms")][QStringLiteral("session_time")].toString())
-                 .hasMatch(),
+    }
+    QCOMPARE(calls.first()[QStringLiteral("call")].toString(), scorm2004 ? QStringLiteral("Initialize") : QStringLiteral("LMSInitialize"));
+    QCOMPARE(calls.last()[QStringLiteral("call")].toString(), scorm2004 ? QStringLiteral("Terminate") : QStringLiteral("LMSFinish"));
+    const QRegularExpression form(scorm2004 ? QStringLiteral("^PT\\d+H\\d+M\\d+\\.\\d{2}S$")
+                                            : QStringLiteral("^\\d{4}:\\d{2}:\\d{2}\\.\\d{2}$"));
+    QVERIFY2(form.match(run[QStringLiteral("lms")][QStringLiteral("session_time")].toString()).hasMatch(),
              qPrintable(run[QStringLiteral("lms")][QStringLiteral("session_time")].toString()));
 }
 
@@ -707,6 +735,12 @@ void TestWebPackage::resultsThatCanOutgrowTheLmsWarned()
                      &err),
              0);
     QCOMPARE(err, QByteArray());
+    // SCORM 2004 keeps 64,000 characters.
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), QStringLiteral("Dài"), QStringLiteral("--scorm"),
+                      QStringLiteral("2004"), QStringLiteral("--database"), file.path(), zip},
+                     &err),
+             0);
+    QCOMPARE(err, QByteArray());
 }
 
 // The zip: its text deflated, its pictures stored, a picture embedded in every
@@ -752,16 +786,78 @@ void TestWebPackage::packageSmallAndConforming()
     QVERIFY(unzip(zip, dir)); // every entry's CRC checked
     QFile page(QDir(dir).filePath(QStringLiteral("index.html")));
     QVERIFY(page.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(page.readAll()).count(QStringLiteral("src=\"") + pictures.first() + QLatin1Char('"')), 3);
+    // The frames' HTML inside the page's JSON: its quotes escaped.
+    QCOMPARE(QString::fromUtf8(page.readAll()).count(QStringLiteral("src=\\\"") + pictures.first() + QStringLiteral("\\\"")), 3);
 
     for (const char *schema : {"imscp_rootv1p1p2.xsd", "adlcp_rootv1p2.xsd", "imsmd_rootv1p2p1.xsd", "ims_xml.xsd"})
         QVERIFY2(method.contains(QString::fromLatin1(schema)), schema);
-    QProcess lint;
-    lint.setWorkingDirectory(dir);
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                                           QStringLiteral("imscp_rootv1p1p2.xsd"), QStringLiteral("imsmanifest.xml")});
-    QVERIFY(lint.waitForFinished(30000));
-    QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
+    const QString problems = manifestProblems(dir, {{QStringLiteral("http://www.imsproject.org/xsd/imscp_rootv1p1p2"), QStringLiteral("imscp_rootv1p1p2.xsd")},
+                                                    {QStringLiteral("http://www.adlnet.org/xsd/adlcp_rootv1p2"), QStringLiteral("adlcp_rootv1p2.xsd")}});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+// The same subject as a SCORM 2004 4th Edition package: its manifest valid
+// against the schemas at its root, the 2004 runtime's names, in the strict
+// runtime of that version; a session resumes from its suspend data.
+void TestWebPackage::playsAsScorm2004()
+{
+    const QString zip = m_dir.filePath(QStringLiteral("tin-hoc-2004.zip"));
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), kSubject, QStringLiteral("--scorm"),
+                      QStringLiteral("2004"), QStringLiteral("--database"), m_database, zip}),
+             0);
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), kSubject, QStringLiteral("--scorm"),
+                      QStringLiteral("2005"), QStringLiteral("--database"), m_database, zip}),
+             2);
+    const QString dir = m_dir.filePath(QStringLiteral("goi-2004"));
+    QVERIFY(unzip(zip, dir));
+    QFile manifest(QDir(dir).filePath(QStringLiteral("imsmanifest.xml")));
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(manifest.readAll());
+    QVERIFY(xml.contains(QStringLiteral("<schemaversion>2004 4th Edition</schemaversion>")));
+    QVERIFY(xml.contains(QStringLiteral("adlcp:scormType=\"sco\" href=\"index.html\"")));
+    const QString problems = manifestProblems(dir, {{QStringLiteral("http://www.imsglobal.org/xsd/imscp_v1p1"), QStringLiteral("imscp_v1p1.xsd")},
+                                                    {QStringLiteral("http://www.adlnet.org/xsd/adlcp_v1p3"), QStringLiteral("adlcp_v1p3.xsd")},
+                                                    {QStringLiteral("http://www.adlnet.org/xsd/adlseq_v1p3"), QStringLiteral("adlseq_v1p3.xsd")},
+                                                    {QStringLiteral("http://www.adlnet.org/xsd/adlnav_v1p3"), QStringLiteral("adlnav_v1p3.xsd")},
+                                                    {QStringLiteral("http://www.imsglobal.org/xsd/imsss"), QStringLiteral("imsss_v1p0.xsd")}});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+
+    const QJsonArray first{
+        step(0, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}})}),
+        step(1, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}, {5, 3}})}),
+    };
+    const QJsonObject who{{QStringLiteral("cmi.learner_id"), QStringLiteral("1005")},
+                          {QStringLiteral("cmi.learner_name"), QStringLiteral("Lê, Chi")}};
+    const QJsonObject version{{QStringLiteral("version"), QStringLiteral("2004")}};
+    QJsonObject run1 = version;
+    run1[QStringLiteral("values")] = who;
+    run1[QStringLiteral("steps")] = first;
+    const QJsonObject run = strictRuns(dir, {run1}).first().toObject();
+    verifyClean(run);
+    verifyLegalCalls(run, true);
+    const QString expected = programResults(m_database, first, std::nullopt);
+    QCOMPARE(run[QStringLiteral("shown")].toString(), expected);
+    const QJsonObject lms = run[QStringLiteral("lms")].toObject();
+    QCOMPARE(lms[QStringLiteral("student_id")].toString(), QStringLiteral("1005"));
+    QCOMPARE(lms[QStringLiteral("suspend_data")].toString(), packed(m_database, QStringLiteral("5,5")));
+    const QString share = desktopShare(m_database, expected);
+    QCOMPARE(lms[QStringLiteral("score_raw")].toString(), share);
+    QCOMPARE(lms[QStringLiteral("score_scaled")].toString(), QString::number(share.toDouble() / 100, 'f', 4));
+    QCOMPARE(lms[QStringLiteral("score_max")].toString(), QStringLiteral("100"));
+    QCOMPARE(lms[QStringLiteral("completion_status")].toString(), QStringLiteral("incomplete"));
+    QCOMPARE(lms[QStringLiteral("success_status")].toString(), QStringLiteral("unknown"));
+    QCOMPARE(lms[QStringLiteral("exit")].toString(), QStringLiteral("suspend"));
+
+    QJsonObject values = who;
+    values[QStringLiteral("cmi.suspend_data")] = lms[QStringLiteral("suspend_data")];
+    QJsonObject run2 = version;
+    run2[QStringLiteral("values")] = values;
+    run2[QStringLiteral("steps")] = QJsonArray{step(1, {answer(QStringLiteral("2")), placed(QStringLiteral("keys"), {{1, 0}, {2, 1}, {3, 2}, {4, 3}})})};
+    const QJsonObject again = strictRuns(dir, {run2}).first().toObject();
+    verifyClean(again);
+    verifyLegalCalls(again, true);
+    QCOMPARE(again[QStringLiteral("startShown")].toString(), expected);
+    QCOMPARE(again[QStringLiteral("lms")][QStringLiteral("suspend_data")].toString(), packed(m_database, QStringLiteral("5,6*2")));
 }
 
 QTEST_GUILESS_MAIN(TestWebPackage)

@@ -43,7 +43,8 @@ constexpr quint32 kUtf8Names = 1 << 11;
 void putEntryFields(QByteArray &out, bool deflated, quint32 crc, qsizetype written, qsizetype size, qsizetype nameLength)
 {
     put16(out, deflated ? 20 : 10);
-    put16(out, kUtf8Names);
+    // Bit 1 of a deflated entry: compressed at the highest level.
+    put16(out, kUtf8Names | (deflated ? 1 << 1 : 0));
     put16(out, deflated ? 8 : 0);
     put16(out, kDosTime);
     put16(out, kDosDate);

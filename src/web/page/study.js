@@ -175,11 +175,16 @@
   const notice = (text, title = "Thông báo") => dialog(title, text, [["OK", true]]);
   const ask = (text, title = "Thông báo") => dialog(title, text, [["Có", true], ["Không", false]]);
 
-  // ---- the LMS (SCORM 1.2), when the package plays inside one ----
+  // ---- the LMS (SCORM 1.2 or 2004, as the package was made), when it plays inside one ----
+  const SCORM = course.scorm === "2004"
+    ? { api: "API_1484_11", init: "Initialize", get: "GetValue", set: "SetValue", commit: "Commit", finish: "Terminate",
+        lastError: "GetLastError", student: "cmi.learner_id", sessionTime: "cmi.session_time" }
+    : { api: "API", init: "LMSInitialize", get: "LMSGetValue", set: "LMSSetValue", commit: "LMSCommit", finish: "LMSFinish",
+        lastError: "LMSGetLastError", student: "cmi.core.student_id", sessionTime: "cmi.core.session_time" };
   function findApi() {
     const search = (w) => {
       for (let hops = 0; w && hops < 8; hops++) {
-        try { if (w.API) return w.API; } catch (e) { return null; }
+        try { if (w[SCORM.api]) return w[SCORM.api]; } catch (e) { return null; }
         if (w.parent === w) break;
         w = w.parent;
       }
@@ -192,23 +197,25 @@
   // set and commit answer null when the LMS took the value, or its error code.
   const lms = (() => {
     const api = findApi();
-    if (!api || String(api.LMSInitialize("")) !== "true") return null;
-    const refused = (answer) => (String(answer) === "true" ? null : String(api.LMSGetLastError() || "101"));
+    if (!api || String(api[SCORM.init]("")) !== "true") return null;
+    const refused = (answer) => (String(answer) === "true" ? null : String(api[SCORM.lastError]() || "101"));
     return {
-      get: (name) => String(api.LMSGetValue(name) || ""),
-      set: (name, value) => refused(api.LMSSetValue(name, String(value))),
-      commit: () => refused(api.LMSCommit("")),
-      finish: () => api.LMSFinish(""),
+      get: (name) => String(api[SCORM.get](name) || ""),
+      set: (name, value) => refused(api[SCORM.set](name, String(value))),
+      commit: () => refused(api[SCORM.commit]("")),
+      finish: () => api[SCORM.finish](""),
     };
   })();
   const started = Date.now();
-  // CMITimespan: HHHH:MM:SS.SS.
+  // SCORM 1.2's CMITimespan HHHH:MM:SS.SS, or 2004's duration PT#H#M#S.
   function sessionTime() {
     const centis = Math.floor((Date.now() - started) / 10);
     const hours = Math.min(9999, Math.floor(centis / 360000));
+    const minutes = Math.floor(centis / 6000) % 60, seconds = Math.floor(centis / 100) % 60;
     const two = (n) => String(n).padStart(2, "0");
-    return String(hours).padStart(4, "0") + ":" + two(Math.floor(centis / 6000) % 60) + ":" +
-           two(Math.floor(centis / 100) % 60) + "." + two(centis % 100);
+    if (course.scorm === "2004")
+      return "PT" + hours + "H" + minutes + "M" + seconds + "." + two(centis % 100) + "S";
+    return String(hours).padStart(4, "0") + ":" + two(minutes) + ":" + two(seconds) + "." + two(centis % 100);
   }
 
   // ---- the student and what is kept ----
@@ -261,14 +268,20 @@
     // in this browser until an LMS takes it.
     const share = weightedShare(text);
     const status = lessonStatus(text);
+    const values = course.scorm === "2004"
+      ? [["cmi.score.min", "0"], ["cmi.score.max", "100"],
+         ...(share !== null ? [["cmi.score.raw", String(share)], ["cmi.score.scaled", (share / 100).toFixed(4)]] : []),
+         ["cmi.completion_status", status === "incomplete" ? "incomplete" : "completed"],
+         ["cmi.success_status", status === "incomplete" ? "unknown" : status],
+         ["cmi.exit", status === "incomplete" ? "suspend" : "normal"]]
+      : [["cmi.core.score.min", "0"], ["cmi.core.score.max", "100"],
+         ...(share !== null ? [["cmi.core.score.raw", String(share)]] : []),
+         ["cmi.core.lesson_status", status],
+         ["cmi.core.exit", status === "incomplete" ? "suspend" : ""]];
     const refusal = [
       // Nothing to keep before the first result.
       state.results === null ? null : lms.set("cmi.suspend_data", packResults(text)),
-      lms.set("cmi.core.score.min", "0"),
-      lms.set("cmi.core.score.max", "100"),
-      share !== null ? lms.set("cmi.core.score.raw", String(share)) : null,
-      lms.set("cmi.core.lesson_status", status),
-      lms.set("cmi.core.exit", status === "incomplete" ? "suspend" : ""),
+      ...values.map(([name, value]) => lms.set(name, value)),
       lms.commit(),
     ].find((code) => code !== null);
     if (refusal === undefined) {
@@ -657,10 +670,10 @@
   $("kiem-tra").addEventListener("keydown", (e) => { if (e.key === "Escape" && run && $("nen-hop-thoai").hidden) endRun(); });
   if (lms) {
     window.addEventListener("pagehide", () => {
-      lms.set("cmi.core.session_time", sessionTime());
+      lms.set(SCORM.sessionTime, sessionTime());
       lms.finish();
     });
-    begin(lms.get("cmi.core.student_id"));
+    begin(lms.get(SCORM.student));
   } else {
     $("dang-nhap").hidden = false;
     $("form-dang-nhap").addEventListener("submit", (e) => {
