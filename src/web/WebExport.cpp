@@ -114,43 +114,31 @@ QByteArray ScormManifest(const WebCourse &course, ScormVersion version)
     QByteArray files = "      <file href=\"index.html\"/>\n";
     for (const auto &[path, bytes] : course.files)
         files += "      <file href=\"" + escapedHtml(path) + "\"/>\n";
-    if (version == ScormVersion::Scorm2004)
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<manifest identifier=\"dayhoc-" + course.packageChecksum.left(16).toLatin1() + "\" version=\"1.0\"\n"
-               "    xmlns=\"http://www.imsglobal.org/xsd/imscp_v1p1\"\n"
-               "    xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_v1p3\"\n"
-               "    xmlns:adlseq=\"http://www.adlnet.org/xsd/adlseq_v1p3\"\n"
-               "    xmlns:adlnav=\"http://www.adlnet.org/xsd/adlnav_v1p3\"\n"
-               "    xmlns:imsss=\"http://www.imsglobal.org/xsd/imsss\"\n"
-               "    xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
-               "    xsi:schemaLocation=\"http://www.imsglobal.org/xsd/imscp_v1p1 imscp_v1p1.xsd"
-               " http://www.adlnet.org/xsd/adlcp_v1p3 adlcp_v1p3.xsd"
-               " http://www.adlnet.org/xsd/adlseq_v1p3 adlseq_v1p3.xsd"
-               " http://www.adlnet.org/xsd/adlnav_v1p3 adlnav_v1p3.xsd"
-               " http://www.imsglobal.org/xsd/imsss imsss_v1p0.xsd\">\n"
-               "  <metadata>\n    <schema>ADL SCORM</schema>\n    <schemaversion>2004 4th Edition</schemaversion>\n  </metadata>\n"
-               "  <organizations default=\"mon\">\n"
-               "    <organization identifier=\"mon\">\n"
-               "      <title>" + name + "</title>\n"
-               "      <item identifier=\"hoc\" identifierref=\"goi\">\n"
-               "        <title>" + name + "</title>\n"
-               "      </item>\n"
-               "    </organization>\n"
-               "  </organizations>\n"
-               "  <resources>\n"
-               "    <resource identifier=\"goi\" type=\"webcontent\" adlcp:scormType=\"sco\" href=\"index.html\">\n"
-               + files +
-               "    </resource>\n"
-               "  </resources>\n"
-               "</manifest>\n";
+    const bool v2004 = version == ScormVersion::Scorm2004;
+    // The namespaces and schema files of the version; the two differ in
+    // little else but the spelling of the SCO attribute.
+    const QByteArray namespaces =
+        v2004 ? "    xmlns=\"http://www.imsglobal.org/xsd/imscp_v1p1\"\n"
+                "    xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_v1p3\"\n"
+                "    xmlns:adlseq=\"http://www.adlnet.org/xsd/adlseq_v1p3\"\n"
+                "    xmlns:adlnav=\"http://www.adlnet.org/xsd/adlnav_v1p3\"\n"
+                "    xmlns:imsss=\"http://www.imsglobal.org/xsd/imsss\"\n"
+                "    xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+                "    xsi:schemaLocation=\"http://www.imsglobal.org/xsd/imscp_v1p1 imscp_v1p1.xsd"
+                " http://www.adlnet.org/xsd/adlcp_v1p3 adlcp_v1p3.xsd"
+                " http://www.adlnet.org/xsd/adlseq_v1p3 adlseq_v1p3.xsd"
+                " http://www.adlnet.org/xsd/adlnav_v1p3 adlnav_v1p3.xsd"
+                " http://www.imsglobal.org/xsd/imsss imsss_v1p0.xsd\">\n"
+              : "    xmlns=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2\"\n"
+                "    xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_rootv1p2\"\n"
+                "    xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+                "    xsi:schemaLocation=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2 imscp_rootv1p1p2.xsd"
+                " http://www.adlnet.org/xsd/adlcp_rootv1p2 adlcp_rootv1p2.xsd\">\n";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<manifest identifier=\"dayhoc-" + course.packageChecksum.left(16).toLatin1() + "\" version=\"1.0\"\n"
-           "    xmlns=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2\"\n"
-           "    xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_rootv1p2\"\n"
-           "    xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
-           "    xsi:schemaLocation=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2 imscp_rootv1p1p2.xsd"
-           " http://www.adlnet.org/xsd/adlcp_rootv1p2 adlcp_rootv1p2.xsd\">\n"
-           "  <metadata>\n    <schema>ADL SCORM</schema>\n    <schemaversion>1.2</schemaversion>\n  </metadata>\n"
+           + namespaces +
+           "  <metadata>\n    <schema>ADL SCORM</schema>\n    <schemaversion>"
+           + (v2004 ? "2004 4th Edition" : "1.2") + "</schemaversion>\n  </metadata>\n"
            "  <organizations default=\"mon\">\n"
            "    <organization identifier=\"mon\">\n"
            "      <title>" + name + "</title>\n"
@@ -160,7 +148,8 @@ QByteArray ScormManifest(const WebCourse &course, ScormVersion version)
            "    </organization>\n"
            "  </organizations>\n"
            "  <resources>\n"
-           "    <resource identifier=\"goi\" type=\"webcontent\" adlcp:scormtype=\"sco\" href=\"index.html\">\n"
+           "    <resource identifier=\"goi\" type=\"webcontent\" adlcp:" + (v2004 ? "scormType" : "scormtype")
+           + "=\"sco\" href=\"index.html\">\n"
            + files +
            "    </resource>\n"
            "  </resources>\n"
@@ -180,14 +169,11 @@ QByteArray WebPackage(const WebCourse &course, ScormVersion version)
         "imsss_v1p0auxresource.xsd", "imsss_v1p0control.xsd", "imsss_v1p0delivery.xsd", "imsss_v1p0limit.xsd",
         "imsss_v1p0objective.xsd", "imsss_v1p0random.xsd", "imsss_v1p0rollup.xsd", "imsss_v1p0seqrule.xsd",
         "imsss_v1p0util.xsd", "xml.xsd", "XMLSchema.dtd", "datatypes.dtd"};
-    const QString folder = version == ScormVersion::Scorm2004 ? QStringLiteral("scorm2004/") : QStringLiteral("scorm12/");
-    if (version == ScormVersion::Scorm2004) {
-        for (const char *schema : scorm2004)
-            zip.add(QString::fromLatin1(schema), resource(folder + QLatin1String(schema)));
-    } else {
-        for (const char *schema : scorm12)
-            zip.add(QString::fromLatin1(schema), resource(folder + QLatin1String(schema)));
-    }
+    const bool v2004 = version == ScormVersion::Scorm2004;
+    const QString folder = v2004 ? QStringLiteral("scorm2004/") : QStringLiteral("scorm12/");
+    for (const char *schema : v2004 ? QList<const char *>(std::begin(scorm2004), std::end(scorm2004))
+                                    : QList<const char *>(std::begin(scorm12), std::end(scorm12)))
+        zip.add(QString::fromLatin1(schema), resource(folder + QLatin1String(schema)));
     for (const auto &[path, bytes] : course.files)
         zip.add(path, bytes);
     return zip.bytes();
