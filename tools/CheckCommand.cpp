@@ -20,7 +20,6 @@ namespace {
 int checkSubject(const QString &database, const QString &subjectName)
 {
     const QString name = Database::key(database);
-    const QString folder = Database::folderOf(database);
     try {
         RecordCursor cursor;
         const std::optional<qint16> subject = SubjectCode(cursor, name, subjectName);
@@ -29,7 +28,7 @@ int checkSubject(const QString &database, const QString &subjectName)
             return 2;
         }
         const SubjectOutline outline = ReadSubjectOutline(cursor, name, *subject);
-        const std::vector<CourseProblem> problems = CheckCourse(outline, MissingFromFolder(folder));
+        const std::vector<CourseProblem> problems = CheckCourse(outline, MissingForDatabase(database));
         QByteArray report;
         if (problems.empty()) {
             report = QStringLiteral("%1: %2 frames, nothing stops a student\n").arg(subjectName).arg(outline.frames.size()).toUtf8();

@@ -1,7 +1,6 @@
 #include "AppError.h"
 #include "ClassFrameStatistics.h"
 #include "Database.h"
-#include "Server.h"
 #include "FrameOrder.h"
 #include "GradeBands.h"
 #include "GradeExport.h"
@@ -9,6 +8,8 @@
 #include "RecordCursor.h"
 #include "ReportAverages.h"
 #include "ReportRenderer.h"
+#include "Server.h"
+#include "ServerFiles.h"
 #include "ToolCommands.h"
 
 #include <QDir>
@@ -127,7 +128,7 @@ int RunGradesCommand(const QStringList &args)
         const GradeBands bands = InstalledGradeBands(folder);
 
         if (suffix == QLatin1String("pdf")) {
-            const QString definition = QDir(folder).filePath(ReportFileName(o.paper == QLatin1String("A4") ? 1 : 2));
+            const QString definition = ServerFiles::localPath(database, ReportFileName(o.paper == QLatin1String("A4") ? 1 : 2));
             WriteReportPdf(o.file, LoadReportDefinition(definition), ReportData{o.subject, o.className, rows, bands});
         } else {
             WriteSpreadsheet(o.file, GradeExportTable(grid, rows, bands), o.subject, o.className);

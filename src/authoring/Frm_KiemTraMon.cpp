@@ -6,6 +6,7 @@
 #include "HomeWindow.h"
 #include "Helpers.h"
 #include "Messages.h"
+#include "Server.h"
 #include "WaitPointer.h"
 #include "Windows.h"
 
@@ -66,7 +67,8 @@ void Frm_KiemTraMon::Command1_Click()
     WaitPointer wait;
     List1->clear();
     m_outline = ReadSubjectOutline(Data, AppState.DatabaseName, AppState.Ma_mon);
-    m_problems = CheckCourse(m_outline, MissingFromFolder(ProgramFolder()));
+    m_problems = CheckCourse(m_outline, Server::isServer(AppState.DatabaseName) ? MissingForDatabase(AppState.DatabaseName)
+                                                                           : MissingFromFolder(ProgramFolder()));
     const QString subject = m_outline.nodes.empty() ? QString() : m_outline.nodes.front().name;
     if (m_problems.empty()) {
         Label1->setText(QStringLiteral("Môn %1: không thấy điều gì cản trở học sinh (%2 liều).")

@@ -6,6 +6,7 @@
 #include "FileWriter.h"
 #include "Helpers.h"
 #include "Messages.h"
+#include "ServerFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,14 @@ bool PictureFileFound(const QString &path)
     return !name.trimmed().isEmpty() && QFileInfo(QDir(ProgramFolder()).filePath(name.trimmed())).isFile();
 }
 
+// On a server the picture also goes into the server's table of files, so that
+// every computer of the room shows it at its next look.
+static QString published(const QString &path)
+{
+    ServerFiles::put(AppState.DatabaseName, path);
+    return path;
+}
+
 QString BringPictureIntoProgramFolder(const QString &chosenPath)
 {
     if (chosenPath.trimmed().isEmpty())
@@ -45,18 +54,18 @@ QString BringPictureIntoProgramFolder(const QString &chosenPath)
         return chosenPath;
     const QString folder = ProgramFolder();
     if (source.canonicalPath() == folder)
-        return chosenPath;
+        return published(chosenPath);
     const QString name = FileNameOf(chosenPath);
     const QString target = QDir(folder).filePath(name);
     if (!QFileInfo::exists(target))
-        return copyInto(chosenPath, target);
+        return published(copyInto(chosenPath, target));
     if (SameFileContent(chosenPath, target))
-        return QDir::toNativeSeparators(target);
+        return published(QDir::toNativeSeparators(target));
     const QString freeName = FreePictureName(folder, name);
     if (!Messages::ask(QStringLiteral("Thư mục chương trình đã có một hình khác tên %1.\n"
                                       "Bạn có chép hình đã chọn vào đó với tên %2 không ?")
                            .arg(name, freeName),
                        QStringLiteral("Thông báo"), Messages::Icon::Exclamation))
         return chosenPath;
-    return copyInto(chosenPath, QDir(folder).filePath(freeName));
+    return published(copyInto(chosenPath, QDir(folder).filePath(freeName)));
 }

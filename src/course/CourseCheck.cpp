@@ -1,7 +1,8 @@
 #include "CourseCheck.h"
 
-#include "StoredPath.h"
 #include "Numbers.h"
+#include "ServerFiles.h"
+#include "StoredPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -141,6 +142,14 @@ std::function<bool(const QString &path)> MissingFromFolder(const QString &folder
     return [dir = QDir(folder)](const QString &path) {
         const QString name = FileNameOf(path);
         return name.isEmpty() || !QFileInfo(dir.filePath(name)).isFile();
+    };
+}
+
+std::function<bool(const QString &path)> MissingForDatabase(const QString &database)
+{
+    return [database](const QString &path) {
+        const QString name = FileNameOf(path);
+        return name.isEmpty() || !QFileInfo(ServerFiles::localPath(database, name)).isFile();
     };
 }
 

@@ -26,6 +26,9 @@ std::vector<CourseProblem> CheckCourse(const SubjectOutline &outline,
 
 // The picture test against the program's folder, where pictures are looked up by file name.
 std::function<bool(const QString &path)> MissingFromFolder(const QString &folder);
+// The same for the pictures of a database: a file's folder, or a server's table
+// of files through the folder working on it (ServerFiles::localPath).
+std::function<bool(const QString &path)> MissingForDatabase(const QString &database);
 
 // The problems that leave a frame impossible to pass: no coefficient (a run
 // cannot start), no test in use, a pass mark above its tests' points.

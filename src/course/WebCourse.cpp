@@ -12,6 +12,7 @@
 #include "Rtf.h"
 #include "RtfPicture.h"
 #include "Schema.h"
+#include "ServerFiles.h"
 #include "TestQueries.h"
 
 #include <QBuffer>
@@ -31,7 +32,7 @@ namespace {
 // a name that is safe in any zip and URL.
 class PictureFiles {
 public:
-    PictureFiles(WebCourse &course, const QString &folder) : m_course(course), m_folder(folder) {}
+    PictureFiles(WebCourse &course, const QString &database) : m_course(course), m_database(database) {}
 
     // The package path of a picture named by a row; null when there is none
     // or it cannot be read (then it is reported).
@@ -44,7 +45,7 @@ public:
         if (known != m_byName.cend())
             return known->isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(*known);
         QString path;
-        QImageReader reader(QDir(m_folder).filePath(name));
+        QImageReader reader(ServerFiles::localPath(m_database, name));
         const QImage image = reader.read();
         if (!image.isNull())
             path = add(QFileInfo(name).completeBaseName(), image);
@@ -87,7 +88,7 @@ private:
     }
 
     WebCourse &m_course;
-    QString m_folder;
+    QString m_database;
     QHash<QString, QString> m_byName; // lower-case file name -> package path ("" unreadable)
     QSet<QString> m_used;
     QHash<QByteArray, QString> m_byContent; // SHA-256 of the PNG -> package path
@@ -205,7 +206,7 @@ WebCourse ReadWebCourse(const QString &databaseFile, const QString &subjectName,
     course.subjectCode = SubjectCodeByName(databaseFile, subjectName);
     if (course.subjectCode == 0)
         throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Tệp %1 không có môn %2.").arg(databaseFile, subjectName));
-    PictureFiles pictures(course, Database::folderOf(databaseFile));
+    PictureFiles pictures(course, databaseFile);
     RecordCursor cursor;
 
     cursor.bind(databaseFile, Query::matching(Schema::Mon::table, {{columnName(Schema::Mon::Ma_mon), course.subjectCode}}));

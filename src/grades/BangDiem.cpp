@@ -254,9 +254,7 @@ void BangDiem::Command2_Click()
         wait.emplace();
     }
 
-    const QString folder = ProgramFolder();
-    const ReportDefinition definition =
-        LoadReportDefinition(QDir(folder).filePath(ReportFileName(AppState.ReportPaper)));
+    const ReportDefinition definition = LoadReportDefinition(ProgramFolderFile(ReportFileName(AppState.ReportPaper)));
     ReportData data{Combo1->currentText(), Combo2->currentText(), StageReportRows(Data1, AppState.DatabaseName, rows), InstalledGradeBands(ProgramFolder())};
     showChart(data.rows, frames);
     wait.reset();

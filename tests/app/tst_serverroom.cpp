@@ -2,6 +2,8 @@
 
 #include "Frm_ChonDung1n.h"
 #include "Frm_KTMaHS.h"
+#include "Frm_MCML.h"
+#include "ImageView.h"
 #include "MDISoanBai.h"
 #include "RegisterAuthoringWindows.h"
 #include "RegisterBrowserWindows.h"
@@ -9,6 +11,7 @@
 #include "RegisterGradesWindows.h"
 #include "RegisterStudyWindows.h"
 #include "Server.h"
+#include "ServerFiles.h"
 #include "SingleInstance.h"
 #include "Startup.h"
 #include "StartupChecks.h"
@@ -160,11 +163,12 @@ private slots:
         ToolRun made = tool({QStringLiteral("makedb"), QStringLiteral(DAYHOC_SOURCE_DIR "/data"), m_one.path()});
         QVERIFY2(made.exitCode == 0, qPrintable(made.output));
         const QString file = m_one.filePath(QStringLiteral("Database.mdb"));
+        QVERIFY(QFile::copy(QStringLiteral(DAYHOC_SOURCE_DIR "/data/BangA4.rpt"), m_one.filePath(QStringLiteral("BangA4.rpt"))));
         ToolRun init = tool({QStringLiteral("server"), QStringLiteral("init"), QStringLiteral("--database"), m_database});
         QVERIFY2(init.exitCode == 0, qPrintable(init.output));
         ToolRun push = tool({QStringLiteral("server"), QStringLiteral("push"), file, QStringLiteral("--database"), m_database});
         QVERIFY2(push.exitCode == 0, qPrintable(push.output));
-        ToolRun check = tool({QStringLiteral("check"), QStringLiteral("--database"), m_database});
+        ToolRun check = tool({QStringLiteral("check"), QStringLiteral("--database"), m_database}, m_one.path());
         QVERIFY2(check.exitCode == 0, qPrintable(check.output));
 
         // The room's computers keep no file of their own: the pictures and
@@ -219,6 +223,106 @@ private slots:
         QCOMPARE(messages.last().title, QStringLiteral("Kết quả tự kiểm tra"));
         QCOMPARE(messages.last().text, QStringLiteral("Điểm thi của bạn là:   2"));
         QCOMPARE(resultsOf(1001), QVariant(QStringLiteral("1_2_1")));
+    }
+
+    // A room computer whose folder holds only the program's dayhoc.ini shows
+    // the course's pictures: the server's copy is brought beside dayhoc.ini at
+    // the first look, and brought again once the server holds other bytes.
+    void aFolderWithOnlyDayhocIniShowsTheCoursePictures()
+    {
+        QTemporaryDir bare;
+        writeIni(bare.path(), m_database);
+        const QString diagram = QStringLiteral("bai1_sodo.bmp");
+        QCOMPARE(onServer(QStringLiteral("SELECT COUNT(*) FROM dayhoc_tep WHERE ten = ?"), {diagram}).toInt(), 1);
+
+        const auto lookAtTheLessonsDiagram = [&](QImage &shown) {
+            MessageScript messages;
+            StartProgram(bare.path());
+            auto *main = qobject_cast<FrmMain *>(Windows::find(QStringLiteral("FrmMain")));
+            QVERIFY(main && main->isVisible());
+            main->Opt_HocTap->click();
+            main->Check->setChecked(true);
+            main->Check1->setChecked(false);
+            main->Check2->setChecked(false);
+            {
+                ModalScript signIn([](QWidget *w) {
+                    if (auto *window = qobject_cast<Frm_KTMaHS *>(w)) {
+                        window->Text_MaHS->setText(QStringLiteral("1004"));
+                        window->Cmd_DongY->click();
+                    }
+                });
+                doubleClick(main->List_Mon, demoPractice);
+                settle();
+            }
+            QCOMPARE(AppState.Ma_hoc_sinh, 1004);
+            {
+                ModalScript viewer([&](QWidget *w) {
+                    if (auto *window = qobject_cast<Frm_MCML *>(w)) {
+                        shown = window->IEd_MCML->picture();
+                        window->close();
+                    }
+                });
+                doubleClick(main->List_Chuong, demoLesson);
+                settle();
+            }
+            for (const Messages::Message &m : messages.shown)
+                qWarning() << m.title << m.text;
+            QCOMPARE(messages.count(), 0);
+            Windows::closeAll();
+            settle();
+            Database::closeAll();
+            AppState = AppStateRecord();
+        };
+
+        QImage shown;
+        lookAtTheLessonsDiagram(shown);
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, QImage(m_one.filePath(diagram)));
+        QVERIFY(QFile::exists(bare.filePath(diagram)));
+
+        // Another computer puts other bytes under the name: the next look brings them.
+        const QString other = m_one.filePath(QStringLiteral("muc_tep.bmp"));
+        QFile otherFile(other);
+        QVERIFY(otherFile.open(QIODevice::ReadOnly));
+        const QByteArray bytes = otherFile.readAll();
+        {
+            QSqlDatabase db = Server::open(m_database, QStringLiteral("room put"));
+            {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("UPDATE dayhoc_tep SET noi_dung = ?, tong_kiem = ? WHERE ten = ?"));
+                q.addBindValue(bytes);
+                q.addBindValue(ServerFiles::checksumOf(bytes));
+                q.addBindValue(diagram);
+                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("room put"));
+        lookAtTheLessonsDiagram(shown);
+        QCOMPARE(shown, QImage(other));
+        QFile brought(bare.filePath(diagram));
+        QVERIFY(brought.open(QIODevice::ReadOnly));
+        QCOMPARE(brought.readAll(), bytes);
+
+        // The room's administrator brings the server's files back into a folder.
+        QTemporaryDir back;
+        ToolRun pull = tool({QStringLiteral("server"), QStringLiteral("pull"), QStringLiteral("--database"), m_database,
+                             back.filePath(QStringLiteral("Database.mdb"))});
+        QVERIFY2(pull.exitCode == 0, qPrintable(pull.output));
+        QVERIFY(QFile::exists(back.filePath(QStringLiteral("Database.mdb"))));
+        QVERIFY(QFile::exists(back.filePath(QStringLiteral("BangA4.rpt"))));
+        QFile pulled(back.filePath(diagram));
+        QVERIFY(pulled.open(QIODevice::ReadOnly));
+        QCOMPARE(pulled.readAll(), bytes);
+
+        // Put back as pushed, for the cases after this one.
+        QFile original(m_one.filePath(diagram));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray originalBytes = original.readAll();
+        QCOMPARE(onServer(QStringLiteral("UPDATE dayhoc_tep SET noi_dung = ?, tong_kiem = ? WHERE ten = ? RETURNING 1"),
+                          {originalBytes, ServerFiles::checksumOf(originalBytes), diagram})
+                     .toInt(),
+                 1);
     }
 
     // The real program from the second folder, while one runs from the first:

@@ -6,6 +6,8 @@
 #include "PaintProgram.h"
 #include "FileContent.h"
 #include "ProgramFolderPicture.h"
+#include "ServerFiles.h"
+#include "TestServer.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -276,6 +278,18 @@ private slots:
         if (yes || already != QLatin1String("other")) {
             QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(inFolder).absolutePath());
             QCOMPARE(ImageView::loadPicture(path).pixelColor(0, 0), QColor(Qt::red));
+            // On a server the picture is also in its table, for the room's other computers.
+            if (TestOnServer()) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QCOMPARE(main.db.scalar(QStringLiteral("SELECT tong_kiem FROM dayhoc_tep WHERE ten = '%1'").arg(storedName))
+                             .toString(),
+                         ServerFiles::checksumOf(f.readAll()));
+            }
+        } else if (TestOnServer()) {
+            // The folder's other picture stays the folder's own: not put up as the chosen one.
+            QVERIFY(main.db.scalar(QStringLiteral("SELECT tong_kiem FROM dayhoc_tep WHERE ten = 'hinh.bmp'")).toString()
+                    != ServerFiles::checksumOf(before));
         }
         QCOMPARE(AppState.FramePicturePath, path);
     }

@@ -29,13 +29,20 @@ int g_busyTimeoutMs = 5000;
 void exec(QSqlDatabase &db, const QString &sql);
 
 // The program's own steps, each bringing a file of the version before it on by
-// one; both engines run the same text.
+// one; both engines run the same text unless a step says otherwise.
 QList<QPair<int, Database::UpgradeStep>> programSteps()
 {
     return {
         // A class's grade table, exports and statistics start from the class's
         // students rather than from every result of the subject.
         {2, [](QSqlDatabase &db) { exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS Hoc_sinh_Lop ON Hoc_sinh (Lop)")); }},
+        // A server keeps the course's pictures and report files, so that every
+        // computer of the room reads the same ones; a file has them beside it.
+        {3, [](QSqlDatabase &db) {
+             if (db.driverName() == QLatin1String("QPSQL"))
+                 exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS dayhoc_tep (ten TEXT PRIMARY KEY, "
+                                         "noi_dung BYTEA NOT NULL, tong_kiem TEXT NOT NULL)"));
+         }},
     };
 }
 

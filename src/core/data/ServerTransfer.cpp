@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "Schema.h"
 #include "Server.h"
+#include "ServerFiles.h"
 #include "ServerLog.h"
 #include "Transaction.h"
 
@@ -171,6 +172,7 @@ qint64 putUp(const QString &file, const QString &server, bool replace, const QSt
         FileWriter::writeNamed(keepAs, [&](const QString &temporary) { fillFrom(target, temporary); },
                                FileWriter::Target::Database);
     const qint64 rows = copyRows(source, target);
+    ServerFiles::putFolder(target, QFileInfo(file).absolutePath());
     // New rows continue after the highest row identity, as in the file.
     for (const Schema::TableColumns &table : Schema::tables)
         run(target, QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'rowid'), "
@@ -212,6 +214,8 @@ qint64 pull(const QString &server, const QString &file, bool replace)
     qint64 rows = 0;
     FileWriter::writeNamed(file, [&](const QString &temporary) { rows = fillNew(server, temporary); },
                            FileWriter::Target::Database);
+    QSqlDatabase source = Database::connection(server);
+    ServerFiles::bringAll(source, QFileInfo(file).absolutePath());
     return rows;
 }
 

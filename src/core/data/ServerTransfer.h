@@ -9,7 +9,9 @@ namespace ServerTransfer {
 
 // Puts a whole file up, in one transaction on the server. A server that holds
 // rows already is refused unless `replace`, which then takes the file's rows in
-// place of all of them. Returns the number of rows put up.
+// place of all of them. The pictures and report files of the file's folder go
+// up with them (ServerFiles), each one taking the place of the server's file of
+// its name. Returns the number of rows put up.
 qint64 push(const QString &file, const QString &server, bool replace);
 
 // Puts a whole file in place of every row of the server, as push with
@@ -20,7 +22,9 @@ qint64 replaceKeeping(const QString &file, const QString &server, const QString 
 
 // Brings a consistent snapshot of the server down into a new file (written
 // beside it and renamed into place when whole). An existing file is refused
-// unless `replace`. Returns the number of rows brought down.
+// unless `replace`. The server's pictures and report files come down into the
+// file's folder (those it lacks or holds otherwise). Returns the number of rows
+// brought down.
 qint64 pull(const QString &server, const QString &file, bool replace);
 
 // Makes `emptyFile` (an empty file the one file writer made) a database with the

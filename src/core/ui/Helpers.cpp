@@ -1,6 +1,8 @@
 #include "Helpers.h"
 
 #include "AppState.h"
+#include "Server.h"
+#include "ServerFiles.h"
 #include "Twips.h"
 
 #include <QDir>
@@ -31,4 +33,11 @@ QString ProgramFolder()
     // Canonical, so that a chosen file's folder compares equal to it.
     const QString canonical = QDir(folder).canonicalPath();
     return canonical.isEmpty() ? folder : canonical;
+}
+
+QString ProgramFolderFile(const QString &name)
+{
+    if (Server::isServer(AppState.DatabaseName))
+        return ServerFiles::localPath(AppState.DatabaseName, name);
+    return QDir(ProgramFolder()).filePath(name);
 }

@@ -12,5 +12,10 @@ class QWidget;
 // canonical path when it exists.
 QString ProgramFolder();
 
+// A picture or report file named alone, as the program reads it: in the
+// program's folder; on a server, the server's copy brought there first when
+// the folder lacks it or holds another (ServerFiles).
+QString ProgramFolderFile(const QString &name);
+
 // Places a window in the middle of the screen.
 void CenterForm(QWidget *window);

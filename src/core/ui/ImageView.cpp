@@ -1,6 +1,9 @@
 #include "ImageView.h"
 
 #include "AppError.h"
+#include "AppState.h"
+#include "Helpers.h"
+#include "Server.h"
 #include "Twips.h"
 
 #include <QDir>
@@ -21,7 +24,11 @@ void ImageView::setImage(const QString &fileName)
 
 QImage ImageView::loadPicture(const QString &fileName)
 {
-    const QString path = QFileInfo(fileName).isAbsolute() ? fileName : QDir::current().filePath(fileName);
+    // A name alone is the program folder's picture; on a server, the server's
+    // copy brought into that folder when it lacks it or holds another.
+    const QString path = QFileInfo(fileName).isAbsolute() ? fileName
+                         : Server::isServer(AppState.DatabaseName) ? ProgramFolderFile(fileName)
+                                                                   : QDir::current().filePath(fileName);
     const QFileInfo info(path);
     if (fileName.isEmpty() || !info.exists() || !info.isFile())
         throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không tìm thấy tệp"));
