@@ -311,7 +311,8 @@ private slots:
         QVERIFY(copyright.contains(QLatin1String("Files: *\n")));
         QVERIFY(copyright.contains(QLatin1String("License: GPL-3.0+\n")));
         QVERIFY(fileText(QStringLiteral(DAYHOC_SOURCE_DIR "/LICENSE")).contains(QLatin1String("GNU GENERAL PUBLIC LICENSE")));
-        for (const QString &sources : {QStringLiteral("tests/core_data/rtf-corpus"), QStringLiteral("tests/jetimport/fixtures")})
+        for (const QString &sources : {QStringLiteral("tests/core_data/rtf-corpus"), QStringLiteral("tests/jetimport/fixtures"),
+                                       QStringLiteral("tests/questionbank/moodle"), QStringLiteral("src/web/schemas")})
             QVERIFY2(copyright.contains(QLatin1String("Files: ") + sources) || copyright.contains(QLatin1String("       ") + sources),
                      qPrintable(sources));
 
