@@ -1,12 +1,15 @@
 #include "TestBank.h"
 
 #include "AppError.h"
+#include "Database.h"
 #include "FileContent.h"
 #include "FileWriter.h"
 #include "FrameOrder.h"
 #include "StoredPath.h"
 #include "RecordCursor.h"
 #include "Schema.h"
+#include "Server.h"
+#include "ServerFiles.h"
 #include "Store.h"
 #include "TonePlacement.h"
 
@@ -169,8 +172,14 @@ BankImport ImportBankTests(const QString &databaseName, const QString &programFo
                 continue;
             ++number;
             QStringList paths;
-            for (const Picture &p : picturesOf(q))
+            for (const Picture &p : picturesOf(q)) {
                 paths << pictures.place(p);
+                // On a server the picture goes in with the test that shows it.
+                if (Server::isServer(databaseName) && !paths.last().isEmpty()) {
+                    QSqlDatabase db = Database::connection(databaseName);
+                    ServerFiles::putWithin(db, paths.last());
+                }
+            }
             const TestKind kind = TestKindOf(q.becomes);
             Query none = Query::wholeTable(TestTable(kind));
             none.condition = QStringLiteral("1 = 0"); // only the columns are needed to add a row
@@ -226,12 +235,14 @@ QStringList namesOf(const QString &databaseName, const FrameCodes &f)
     return names;
 }
 
-Picture pictureFile(const QString &programFolder, const QString &storedPath, QStringList &missing)
+Picture pictureFile(const QString &databaseName, const QString &programFolder, const QString &storedPath,
+                    QStringList &missing)
 {
     if (storedPath.trimmed().isEmpty())
         return {};
     const QString name = FileNameOf(storedPath);
-    QFile file(QDir(programFolder).filePath(name));
+    QFile file(Server::isServer(databaseName) ? ServerFiles::localPath(databaseName, name)
+                                              : QDir(programFolder).filePath(name));
     if (!file.open(QIODevice::ReadOnly)) {
         missing << name;
         return {};
@@ -256,13 +267,13 @@ QList<Question> frameTests(const QString &databaseName, const QString &programFo
                 q.becomes = Becomes::Choose;
                 q.question = v.richTexts.value(0);
                 q.answer = v.richTexts.value(1);
-                q.picture = pictureFile(programFolder, v.pictures.value(0), missing);
+                q.picture = pictureFile(databaseName, programFolder, v.pictures.value(0), missing);
                 q.right = NumberBoxValue(v.numbers.value(0), NumberBoxCaption(kind, 0));
                 q.points = NumberBoxValue(v.numbers.value(1), NumberBoxCaption(kind, 1));
             } else {
                 q.becomes = kind == TestKind::Match34 ? Becomes::Match34 : Becomes::Match45;
                 for (const QString &path : v.pictures)
-                    q.pictures << pictureFile(programFolder, path, missing);
+                    q.pictures << pictureFile(databaseName, programFolder, path, missing);
                 q.phrases = v.richTexts;
                 for (int i = 0; i < v.numbers.size(); ++i)
                     q.pairPoints << NumberBoxValue(v.numbers.at(i), NumberBoxCaption(kind, i));

@@ -15,6 +15,8 @@
 #include "../questionbank/SameTest.h"
 #include "SaveFileName.h"
 #include "Schema.h"
+#include "ServerFiles.h"
+#include "TestServer.h"
 #include "TestBank.h"
 #include "TestSupport.h"
 #include "Windows.h"
@@ -170,6 +172,10 @@ private slots:
         QCOMPARE(e.db.scalar(QStringLiteral("SELECT Thu_tu_de FROM Ghep_doi_45")).toInt(), 13);
         // The pictures are files of the program folder, byte for byte, and the rows name them.
         QCOMPARE(bytesOf(QDir(e.db.folder()).filePath(QStringLiteral("fish.png"))), bytesOf(bankPath(QStringLiteral("fish.png"))));
+        // On a server they are in its table too, for the room's other computers.
+        if (TestOnServer())
+            QCOMPARE(e.db.scalar(QStringLiteral("SELECT tong_kiem FROM dayhoc_tep WHERE ten = 'fish.png'")).toString(),
+                     ServerFiles::checksumOf(bytesOf(bankPath(QStringLiteral("fish.png")))));
         QCOMPARE(FileNameOf(e.db.scalar(QStringLiteral("SELECT Hinh_3 FROM Ghep_doi_34")).toString()), QStringLiteral("fish.png"));
         QCOMPARE(FileNameOf(e.db.scalar(QStringLiteral("SELECT Hinh FROM Chon_dung_135 WHERE Thu_tu_de = 9")).toString()),
                  QStringLiteral("blue.bmp"));

@@ -90,17 +90,23 @@ QString localPath(const QString &database, const QString &name)
 
 void put(const QString &database, const QString &path)
 {
+    if (!Server::isServer(database) || !carried(QFileInfo(path).fileName()))
+        return;
+    Transaction t(database);
+    QSqlDatabase db = t.connection();
+    putWithin(db, path);
+    t.commit();
+}
+
+void putWithin(QSqlDatabase &server, const QString &path)
+{
     const QString name = QFileInfo(path).fileName();
-    if (!Server::isServer(database) || !carried(name))
+    if (!carried(name))
         return;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không đọc được tệp %1").arg(path));
-    const QByteArray bytes = f.readAll();
-    Transaction t(database);
-    QSqlDatabase db = t.connection();
-    upsert(db, name, bytes);
-    t.commit();
+    upsert(server, name, f.readAll());
 }
 
 int putFolder(QSqlDatabase &server, const QString &folder)
@@ -110,10 +116,7 @@ int putFolder(QSqlDatabase &server, const QString &folder)
     for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
         if (!carried(name))
             continue;
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Không đọc được tệp %1").arg(f.fileName()));
-        upsert(server, name, f.readAll());
+        putWithin(server, dir.filePath(name));
         ++count;
     }
     return count;

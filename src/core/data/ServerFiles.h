@@ -28,6 +28,10 @@ QString localPath(const QString &database, const QString &name);
 // a teacher chose); nothing on a file or for a name that is not carried.
 void put(const QString &database, const QString &path);
 
+// The same on a connection to a server inside its write transaction, so that
+// the file goes in with the rows that name it.
+void putWithin(QSqlDatabase &server, const QString &path);
+
 // On a connection to a server inside its write transaction: every carried file
 // of `folder` into the table; returns how many.
 int putFolder(QSqlDatabase &server, const QString &folder);
