@@ -6,6 +6,8 @@
 #include "FileWriter.h"
 #include "PictureJournal.h"
 #include "Schema.h"
+#include "Server.h"
+#include "ServerFiles.h"
 #include "Tcvn3.h"
 #include "Store.h"
 #include "TonePlacement.h"
@@ -153,10 +155,17 @@ struct PicturePlan {
 
     QHash<QString, QString> renamed; // stored path -> stored path of the copy under a free name
     PictureJournal journal;
+    QStringList placed; // the target folder's files the copied rows name
 
-    void bring(const std::vector<std::vector<Row>> &rows, const QString &sourceFolder, const QString &targetFolder,
+    // A server's pictures come from and go to its table of files through the
+    // folder working on it, as every computer of the room reads them.
+    void bring(const std::vector<std::vector<Row>> &rows, const QString &sourceFile, const QString &targetFile,
                const PictureClashQuestion &ask, CopyReport &report)
     {
+        m_sourceFile = sourceFile;
+        m_targetFile = targetFile;
+        const QString sourceFolder = Database::folderOf(sourceFile);
+        const QString targetFolder = Database::folderOf(targetFile);
         QSet<QString> seen;
         const auto &tables = copyTables();
         for (size_t t = 0; t < tables.size(); ++t)
@@ -177,17 +186,19 @@ struct PicturePlan {
         const QString name = fileNameOf(path);
         if (name.isEmpty())
             return;
-        QString from = QDir(sourceFolder).filePath(name);
+        QString from = ServerFiles::localPath(m_sourceFile, name);
         if (!QFileInfo(from).isFile())
             from = path;
         if (!QFileInfo(from).isFile()) {
             report.picturesMissing << name;
             return;
         }
-        const QString to = QDir(targetFolder).filePath(name);
+        const QString to = ServerFiles::localPath(m_targetFile, name);
         if (QFileInfo(to).exists()) {
-            if (QFileInfo(to).canonicalFilePath() == QFileInfo(from).canonicalFilePath() || SameFileContent(from, to))
+            if (QFileInfo(to).canonicalFilePath() == QFileInfo(from).canonicalFilePath() || SameFileContent(from, to)) {
+                placed << to;
                 return;
+            }
             const PictureClash answer = ask ? ask(name) : PictureClash::KeepTarget;
             if (answer == PictureClash::KeepTarget) {
                 report.picturesKept << name;
@@ -196,13 +207,28 @@ struct PicturePlan {
             const QString other = FreePictureName(targetFolder, name);
             const QString otherPath = QDir(targetFolder).filePath(other);
             copyFile(from, otherPath);
+            placed << otherPath;
             renamed.insert(stored, Tcvn3::toStored(otherPath));
             report.picturesRenamed << name + QStringLiteral(" -> ") + other;
             return;
         }
         copyFile(from, to);
+        placed << to;
         report.picturesCopied << name;
     }
+
+    // Inside the target's write: a server's table takes the pictures with the rows.
+    void putOnServer()
+    {
+        if (!Server::isServer(m_targetFile))
+            return;
+        QSqlDatabase db = Database::connection(m_targetFile);
+        for (const QString &path : std::as_const(placed))
+            ServerFiles::putWithin(db, path);
+    }
+
+    QString m_sourceFile;
+    QString m_targetFile;
 
     void copyFile(const QString &from, const QString &to)
     {
@@ -410,9 +436,9 @@ CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QStr
         // The pictures are settled first, asking where names clash, so that no
         // question stands open while the target is locked.
         checkTarget(source, node, target, under);
-        pictures.bring(place(rows, node, target, under).written, Database::folderOf(sourceFile),
-                       Database::folderOf(targetFile), ask, report);
+        pictures.bring(place(rows, node, target, under).written, sourceFile, targetFile, ask, report);
         Store::of(targetFile).run(QStringLiteral("node.copy"), [&](Writes &w) {
+            pictures.putOnServer();
             // The codes are taken under the target's write lock: a node made
             // meanwhile by another program keeps its code to itself.
             checkTarget(source, node, target, under);

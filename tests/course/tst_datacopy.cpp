@@ -7,6 +7,7 @@
 #include "DatabaseFile.h"
 #include "PictureJournal.h"
 #include "ResultsMerge.h"
+#include "ServerFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -610,6 +611,10 @@ private slots:
         QCOMPARE(readFile(QDir(pictureFolder(target, targetOnServer)).filePath(QStringLiteral("hinh.bmp"))),
                  QByteArray("picture"));
         QVERIFY(!QFileInfo::exists(QDir(room.path()).filePath(target.path() + QStringLiteral("-pictures"))));
+        // A server keeps the picture in its table too, for the room's other computers.
+        if (targetOnServer)
+            QCOMPARE(target.scalar(QStringLiteral("SELECT tong_kiem FROM dayhoc_tep WHERE ten = 'hinh.bmp'")).toString(),
+                     ServerFiles::checksumOf("picture"));
         target.exec(QStringLiteral("DELETE FROM Hoc_sinh WHERE Ma_hoc_sinh = 12")); // back before the tool's merge
         const MergeReport merged = MergeResults(source.path(), target.path(), QStringLiteral("Tin"));
         QCOMPARE(merged.merged, QStringList{QStringLiteral("Học sinh 11: thêm kết quả.")});
