@@ -203,8 +203,12 @@ async function play(browser, run) {
     if (!result.firstFrameText) {
       result.firstFrameText = text;
       // Every picture of the frame came from the package and could be shown.
-      result.firstFramePictures = await view.locator("#lieu img:visible").evaluateAll(
-        (images) => images.map((i) => i.complete && i.naturalWidth > 0));
+      // A picture loads after the frame shows: each is asked once it has loaded or failed.
+      result.firstFramePictures = await view.locator("#lieu img:visible").evaluateAll((images) =>
+        Promise.all(images.map((i) => (i.complete ? Promise.resolve() : new Promise((done) => {
+          i.addEventListener("load", done, { once: true });
+          i.addEventListener("error", done, { once: true });
+        })).then(() => i.complete && i.naturalWidth > 0))));
     }
     await view.locator("#lam-kiem-tra").click();
     await answerDialogs(view, messages);
