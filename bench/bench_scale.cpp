@@ -1,8 +1,8 @@
 // Fast at any size, side by side in one run: the start to the first painted
 // main window on the demo and on a large database; a class's grade export when
 // the subject has 100,000 and 1,000,000 results; the peak memory of the
-// exports of a class of 20,000 students and of a class list's import against
-// the list's size.
+// exports of a class of 20,000 students (XLSX, CSV and the PDF report) and of
+// a class list's import against the list's size.
 //
 //   bench_scale [MEGABYTES_OF_LARGE_DATABASE]   (default 700)
 #include "BenchProcess.h"
@@ -167,6 +167,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const qint64 largeMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 700;
     QTemporaryDir dir;
+    if (qEnvironmentVariableIsSet("BENCH_KEEP")) { dir.setAutoRemove(false); std::printf("kept %s\n", qPrintable(dir.path())); }
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
         // The program's own settings and sockets, as a desktop session gives it.
         QDir(dir.path()).mkdir(QStringLiteral("runtime"));
@@ -215,8 +216,10 @@ int main(int argc, char *argv[])
     Database::createFile(big);
     addStudents(big, {{1, 20000, 20000, QStringLiteral("10A1"), 66, 0}});
     upToDate(big);
-    Measure xlsx, csv;
-    for (const auto &[file, measure] : {std::pair{QStringLiteral("class.xlsx"), &xlsx}, std::pair{QStringLiteral("class.csv"), &csv}})
+    QFile::copy(QStringLiteral(DAYHOC_PROGRAM_DIR "/BangA4.rpt"), dir.filePath(QStringLiteral("BangA4.rpt")));
+    Measure xlsx, csv, pdf;
+    for (const auto &[file, measure] : {std::pair{QStringLiteral("class.xlsx"), &xlsx}, std::pair{QStringLiteral("class.csv"), &csv},
+                                        std::pair{QStringLiteral("class.pdf"), &pdf}})
         *measure = runTool(tool, {QStringLiteral("grades"), QStringLiteral("export"), QStringLiteral("--subject"), subjectName,
                                   QStringLiteral("--class"), QStringLiteral("10A1"), QStringLiteral("--database"), big,
                                   dir.filePath(file)});
@@ -244,9 +247,9 @@ int main(int argc, char *argv[])
     std::printf("grade export of a class of 500 (CSV): subject of 100k results %.1f ms, of 1M %.1f ms: %.2fx (goal < 1.3x)\n",
                 exports[0] * 1e3, exports[1] * 1e3, exports[1] / exports[0]);
     std::printf("grade export of a class of 20,000 x 66 entries: XLSX %.2f s, peak %ld MB (goal < 200 MB); "
-                "CSV %.2f s, peak %ld MB%s\n",
-                xlsx.seconds, xlsx.peakKb / 1024, csv.seconds, csv.peakKb / 1024,
-                xlsx.exitCode || csv.exitCode ? " (a tool run failed)" : "");
+                "CSV %.2f s, peak %ld MB; PDF %.2f s, peak %ld MB%s\n",
+                xlsx.seconds, xlsx.peakKb / 1024, csv.seconds, csv.peakKb / 1024, pdf.seconds, pdf.peakKb / 1024,
+                xlsx.exitCode || csv.exitCode || pdf.exitCode ? " (a tool run failed)" : "");
     std::printf("class list of 300,000 students, %.1f MB: import %.2f s, peak %ld MB: %.1fx its size (goal < 5x)%s\n", listMb,
                 import.seconds, import.peakKb / 1024, import.peakKb / 1024.0 / listMb, import.exitCode ? " (the import failed)" : "");
     Database::closeAll();

@@ -124,17 +124,19 @@ int RunGradesCommand(const QStringList &args)
         const int frames = o.frames > 0 ? o.frames : grid.entryCount;
         if (!EveryRowHasFrameCount(grid, frames))
             std::fprintf(stderr, "dayhoc-tool: not every student has exactly %d results; check --frames\n", frames);
-        const std::vector<ReportRow> rows = ComputeReportRows(grid, frames, o.subject, o.className);
         const GradeBands bands = InstalledGradeBands(folder);
 
         if (suffix == QLatin1String("pdf")) {
+            // A class of thousands is thousands of pages: each page's rows are
+            // made from the grid as the page is drawn.
             const QString definition = ServerFiles::localPath(database, ReportFileName(o.paper == QLatin1String("A4") ? 1 : 2));
-            WriteReportPdf(o.file, LoadReportDefinition(definition), ReportData{o.subject, o.className, rows, bands});
+            WriteReportPdf(o.file, LoadReportDefinition(definition), ClassReportData(grid, frames, o.subject, o.className, bands));
         } else {
-            WriteSpreadsheet(o.file, GradeExportTable(grid, rows, bands), o.subject, o.className);
+            WriteSpreadsheet(o.file, GradeExportTable(grid, ComputeReportRows(grid, frames, o.subject, o.className), bands),
+                             o.subject, o.className);
         }
         return WriteOutput(QStringLiteral("wrote %1: %2 students, %3 frames\n")
-                               .arg(o.file, QString::number(rows.size()), QString::number(frames))
+                               .arg(o.file, QString::number(grid.rows.size()), QString::number(frames))
                                .toUtf8());
     } catch (const AppError &e) {
         std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(e.description()));

@@ -10,11 +10,16 @@ int GradeSpread::total() const
     return std::accumulate(counts.begin(), counts.end(), 0);
 }
 
+void GradeSpread::count(const ReportRow &row, const GradeBands &bands)
+{
+    ++counts[size_t(bands.bandOf(row.finalGrade))];
+}
+
 GradeSpread SpreadOf(const std::vector<ReportRow> &rows, const GradeBands &bands)
 {
     GradeSpread spread;
     for (const ReportRow &row : rows)
-        ++spread.counts[size_t(bands.bandOf(row.finalGrade))];
+        spread.count(row, bands);
     return spread;
 }
 

@@ -15,6 +15,7 @@ struct GradeSpread {
     std::array<int, 6> counts{};
 
     int total() const;
+    void count(const ReportRow &row, const GradeBands &bands);
 };
 
 GradeSpread SpreadOf(const std::vector<ReportRow> &rows, const GradeBands &bands);

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "FileWriter.h"
+#include "GradeGrid.h"
 #include "GradeSpread.h"
 
 #include <QFile>
@@ -31,6 +32,7 @@ struct Layout {
     std::vector<qreal> rowHeights;
     std::vector<qsizetype> pageStarts; // index of the first row on each page
     bool chartOnNewPage = false;
+    GradeSpread spread; // of every row, for the chart after the last
 
     qreal padding() const { return mm * 1; }
     qreal tableTop() const { return page.top() + headerHeight; }
@@ -83,10 +85,15 @@ Layout layOut(QPagedPaintDevice &device, const ReportDefinition &d, const Report
     l.headerHeight = title.height() * 1.4 + l.line * 1.8;
     l.headingRowHeight = rowHeight(l.bold, true, [&](qsizetype i) { return d.columns[i].heading; });
     l.footerHeight = l.line * 2;
-    for (size_t r = 0; r < data.rows.size(); ++r) {
+    // Each row is made, measured and let go: only its height stays.
+    const size_t rows = data.rowCount();
+    l.rowHeights.reserve(rows);
+    for (size_t r = 0; r < rows; ++r) {
+        const ReportRow row = data.row(r);
         l.rowHeights.push_back(rowHeight(l.body, false, [&](qsizetype i) {
-            return ReportFieldText(data.rows[r], d.columns[i].field, int(r) + 1, d, data.bands);
+            return ReportFieldText(row, d.columns[i].field, int(r) + 1, d, data.bands);
         }));
+        l.spread.count(row, data.bands);
     }
 
     qreal y = l.tableTop() + l.headingRowHeight;
@@ -177,6 +184,17 @@ QString ReportFieldText(const ReportRow &row, const QString &field, int serial, 
     return QString();
 }
 
+ReportData ClassReportData(const GradeGrid &grid, int frameCount, const QString &subject, const QString &className,
+                           const GradeBands &bands)
+{
+    ReportData data{subject, className, {}, bands};
+    data.madeRows = grid.rows.size();
+    data.makeRow = [&grid, frameCount, subject, className](size_t r) {
+        return ComputeReportRow(grid.rows[r], frameCount, subject, className);
+    };
+    return data;
+}
+
 int ReportPageCount(QPagedPaintDevice &device, const ReportDefinition &definition, const ReportData &data)
 {
     return layOut(device, definition, data).pageCount();
@@ -194,17 +212,19 @@ void PaintReport(QPainter &painter, QPagedPaintDevice &device, const ReportDefin
         qreal y = l.tableTop();
         paintRow(painter, l, d, y, l.headingRowHeight, true, [&](qsizetype i) { return d.columns[i].heading; });
         y += l.headingRowHeight;
-        const size_t end = page + 1 < l.pageStarts.size() ? size_t(l.pageStarts[page + 1]) : data.rows.size();
+        // The page's rows are made again as they are drawn.
+        const size_t end = page + 1 < l.pageStarts.size() ? size_t(l.pageStarts[page + 1]) : l.rowHeights.size();
         for (size_t r = size_t(l.pageStarts[page]); r < end; ++r) {
+            const ReportRow row = data.row(r);
             paintRow(painter, l, d, y, l.rowHeights[r], false, [&](qsizetype i) {
-                return ReportFieldText(data.rows[r], d.columns[i].field, int(r) + 1, d, data.bands);
+                return ReportFieldText(row, d.columns[i].field, int(r) + 1, d, data.bands);
             });
             y += l.rowHeights[r];
         }
         if (d.chart && !l.chartOnNewPage && page + 1 == l.pageStarts.size()) {
             painter.setFont(l.body);
             PaintGradeSpread(painter, QRectF(l.page.left(), y + l.line, l.page.width(), chartHeightMm * l.mm - l.line),
-                             SpreadOf(data.rows, data.bands));
+                             l.spread);
         }
         paintFooter(painter, l, int(page) + 1, pages);
     }
@@ -213,7 +233,7 @@ void PaintReport(QPainter &painter, QPagedPaintDevice &device, const ReportDefin
         paintHeader(painter, l, d, data);
         painter.setFont(l.body);
         PaintGradeSpread(painter, QRectF(l.page.left(), l.tableTop(), l.page.width(), chartHeightMm * l.mm),
-                         SpreadOf(data.rows, data.bands));
+                         l.spread);
         paintFooter(painter, l, pages, pages);
     }
 }

@@ -4,8 +4,10 @@
 #include "ReportAverages.h"
 #include "ReportDefinition.h"
 
+#include <functional>
 #include <vector>
 
+struct GradeGrid;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -15,7 +17,21 @@ struct ReportData {
     QString className;
     std::vector<ReportRow> rows;
     GradeBands bands;
+    // Or, for a class of thousands, each row made from its number (0 on) when
+    // the report measures it and again when its page is drawn, madeRows of
+    // them: the rows are never all in memory.
+    std::function<ReportRow(size_t)> makeRow = {};
+    size_t madeRows = 0;
+
+    size_t rowCount() const { return makeRow ? madeRows : rows.size(); }
+    ReportRow row(size_t r) const { return makeRow ? makeRow(r) : rows[r]; }
 };
+
+// The report of a grade table, its rows made from the grid as they are drawn:
+// the grid must outlive the data. A student whose sums do not fit throws
+// AppError when the report is laid out, before its first page is drawn.
+ReportData ClassReportData(const GradeGrid &grid, int frameCount, const QString &subject, const QString &className,
+                           const GradeBands &bands);
 
 // A score list as the report prints it: the stored list gives each score two
 // characters ("5 9 10109 9 "), the report a blank between scores

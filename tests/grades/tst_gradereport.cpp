@@ -78,6 +78,78 @@ ReportDefinition bundledA4()
     return LoadReportDefinition(QStringLiteral(DAYHOC_SOURCE_DIR "/data/BangA4.rpt"));
 }
 
+// Class 10B1: `students` students in register order, named by their place
+// ("Học sinh 0001", code 5001) with the same four results, so every row is as
+// tall as the next; the student at place `unfit` has coefficients whose sum
+// does not fit. One more student of the class has no results and is never listed.
+void fillClass(TempDatabase &db, int students, int unfit = 0)
+{
+    fill(db);
+    for (int place = 1; place <= students; ++place) {
+        db.insert(QStringLiteral("Hoc_sinh"), {5000 + place, QStringLiteral("Học sinh %1").arg(place, 4, 10, QLatin1Char('0')),
+                                               QStringLiteral("10B1"), QVariant(), 1, 2026});
+        db.insert(QStringLiteral("Diem_mon_hoc"), {5000 + place, 1, QVariant(),
+                                                   place == unfit ? QStringLiteral("20000_0_1 20000_0_1 1_9_2 1_8_1")
+                                                                  : QStringLiteral("1_7_1 2_8_1 1_9_2 1_8_1")});
+    }
+    db.insert(QStringLiteral("Hoc_sinh"), {4999, QStringLiteral("Học sinh chưa học"), QStringLiteral("10B1"), QVariant(), 1, 2026});
+    Database::closeAll();
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QString error;
+};
+
+ToolRun exportWithTool(const TempDatabase &db, const QString &className, const QString &out)
+{
+    QProcess tool;
+    tool.setWorkingDirectory(db.folder());
+    tool.start(QStringLiteral(DAYHOC_TOOL),
+               QStringList{"grades", "export", "--subject", subject, "--class", className, "--frames", "4", out});
+    if (!tool.waitForFinished(60000))
+        return {-1, QStringLiteral("the tool did not finish")};
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardError())};
+}
+
+// The places of the students listed on each page of a report of fillClass's
+// rows, each row checked on the way: its serial is its place, its code 5000 + place.
+QList<QList<int>> placesOnPages(const QStringList &pages)
+{
+    static const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+(\\d+)\\s+Học sinh (\\d{4})\\b"),
+                                        QRegularExpression::MultilineOption);
+    QList<QList<int>> places;
+    for (const QString &page : pages) {
+        places.append(QList<int>());
+        for (QRegularExpressionMatchIterator it = row.globalMatch(page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const int place = m.captured(3).toInt();
+            if (m.captured(1).toInt() != place || m.captured(2).toInt() != 5000 + place)
+                places.last().append(-1);
+            else
+                places.last().append(place);
+        }
+    }
+    return places;
+}
+
+// How many of fillClass's rows an A4 page holds, read from a report of several pages.
+int rowsPerPage()
+{
+    static int rows = 0;
+    if (rows == 0) {
+        TempDatabase db;
+        fillClass(db, 150);
+        const QString out = QDir(db.folder()).filePath(QStringLiteral("lop.pdf"));
+        if (exportWithTool(db, QStringLiteral("10B1"), out).exitCode == 0) {
+            const QList<QList<int>> places = placesOnPages(pdfText(out).split(QLatin1Char('\f'), Qt::SkipEmptyParts));
+            if (places.size() > 2)
+                rows = int(places.first().size());
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestGradeReport : public QObject {
@@ -276,6 +348,67 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("Trần Thị Bình")) && text.contains(QStringLiteral("6.83")),
                      qPrintable(text));
         }
+    }
+
+    // The tool draws each page's rows as it draws the page: every student comes
+    // once, in order, on the page the heights give, with the chart after the last.
+    void toolPdfBreaksPagesBetweenRows_data()
+    {
+        QTest::addColumn<int>("fullPages"); // the class: fullPages × a page's rows + moreRows
+        QTest::addColumn<int>("moreRows");
+        QTest::addColumn<int>("unfit");     // the place of a student whose sums do not fit, or 0
+        QTest::addColumn<int>("pages");     // 0: refused
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("one student") << 0 << 1 << 0 << 1 << "";
+        QTest::newRow("a page but one row: the chart on a page of its own") << 1 << -1 << 0 << 2 << "";
+        QTest::newRow("exactly one page") << 1 << 0 << 0 << 2 << "";
+        QTest::newRow("one row past a page") << 1 << 1 << 0 << 2 << "";
+        QTest::newRow("exactly two pages") << 2 << 0 << 0 << 3 << "";
+        QTest::newRow("an empty class") << 0 << 0 << 0 << 0 << "Không có học sinh nào !";
+        QTest::newRow("a student whose sums do not fit, first on the second page")
+            << 1 << 1 << -1 << 0 << "Tổng hệ số của học sinh Học sinh %1 (mã %2) vượt quá 32767";
+    }
+    void toolPdfBreaksPagesBetweenRows()
+    {
+        QFETCH(int, fullPages);
+        QFETCH(int, moreRows);
+        QFETCH(int, unfit);
+        QFETCH(int, pages);
+        QFETCH(QString, refusal);
+        const int perPage = rowsPerPage();
+        QVERIFY2(perPage > 10, qPrintable(QString::number(perPage)));
+        const int students = fullPages * perPage + moreRows;
+        if (unfit < 0)
+            unfit = students;
+        TempDatabase db;
+        fillClass(db, students, unfit);
+        const QString out = QDir(db.folder()).filePath(QStringLiteral("lop 10B1.pdf"));
+        const ToolRun run = exportWithTool(db, QStringLiteral("10B1"), out);
+        if (pages == 0) {
+            QCOMPARE(run.exitCode, 1);
+            const QString expected = refusal.contains(QLatin1String("%1"))
+                                         ? refusal.arg(unfit, 4, 10, QLatin1Char('0')).arg(5000 + unfit)
+                                         : refusal;
+            QVERIFY2(run.error.contains(expected), qPrintable(run.error));
+            QVERIFY(!QFile::exists(out));
+            QCOMPARE(QDir(db.folder()).entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden), QStringList{});
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.error));
+        const QStringList text = pdfText(out).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(text.size(), pages);
+        const QList<QList<int>> places = placesOnPages(text);
+        int next = 1;
+        for (int p = 0; p < pages; ++p) {
+            QList<int> expected;
+            for (; next <= std::min(students, (p + 1) * perPage); ++next)
+                expected << next;
+            QCOMPARE(places[p], expected);
+            QVERIFY(text[p].contains(QStringLiteral("Trang %1/%2").arg(p + 1).arg(pages)));
+            QCOMPARE(text[p].contains(QStringLiteral("Xếp loại của lớp")), p + 1 == pages);
+            QVERIFY(!text[p].contains(QStringLiteral("chưa học")));
+        }
+        QVERIFY(text.last().contains(QStringLiteral("Xếp loại của lớp (%1 học sinh)").arg(students)));
     }
 
     void demoClassHasFinishedTheSubject()
