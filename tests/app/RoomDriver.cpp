@@ -7,7 +7,8 @@
 //   "main"                     the main window is shown
 //   "grid<TAB>cell<TAB>cell…"  a row of the grade table, after
 //                              DAYHOC_ROOM_DRIVER_GRADES="subject|class" was chosen and built
-// and "done" once the grade table has been read.
+// and "done" once the grade table has been read. With DAYHOC_ROOM_DRIVER_EXIT set,
+// it clicks the main window's exit button as soon as the window is shown.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -23,7 +24,9 @@ namespace {
 
 class Driver : public QObject {
 public:
-    Driver() : m_grades(qEnvironmentVariable("DAYHOC_ROOM_DRIVER_GRADES"))
+    Driver()
+        : m_grades(qEnvironmentVariable("DAYHOC_ROOM_DRIVER_GRADES")),
+          m_exitAtMain(qEnvironmentVariableIsSet("DAYHOC_ROOM_DRIVER_EXIT"))
     {
         m_out.setFileName(qEnvironmentVariable("DAYHOC_ROOM_DRIVER_OUT"));
         m_out.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
@@ -69,6 +72,9 @@ private:
         if (main && !m_mainSeen) {
             m_mainSeen = true;
             write({QStringLiteral("main")});
+            if (m_exitAtMain)
+                if (auto *exit = main->findChild<QAbstractButton *>(QStringLiteral("SSC_Exit")))
+                    clickLater(exit);
         }
         if (m_grades.isEmpty() || !main || m_done)
             return;
@@ -109,6 +115,7 @@ private:
 
     QFile m_out;
     const QString m_grades;
+    const bool m_exitAtMain;
     bool m_mainSeen = false;
     bool m_tableAsked = false;
     bool m_built = false;

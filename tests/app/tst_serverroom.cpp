@@ -10,8 +10,11 @@
 #include "RegisterFeedbackWindows.h"
 #include "RegisterGradesWindows.h"
 #include "RegisterStudyWindows.h"
+#include "Schema.h"
 #include "Server.h"
 #include "ServerFiles.h"
+#include "Store.h"
+#include "StudentStore.h"
 #include "SingleInstance.h"
 #include "Startup.h"
 #include "StartupChecks.h"
@@ -87,11 +90,94 @@ class TestServerRoom : public QObject {
         return value;
     }
 
+    // The rows of every table, on the server or in a file (a day's copy).
+    QMap<QString, qint64> rowsOnServer()
+    {
+        QMap<QString, qint64> rows;
+        for (const Schema::TableColumns &table : Schema::tables)
+            rows.insert(table.table, onServer(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table.table)).toLongLong());
+        return rows;
+    }
+
+    static QMap<QString, qint64> rowsInFile(const QString &file, QString *check = nullptr, int *version = nullptr)
+    {
+        QMap<QString, qint64> rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy check"));
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                for (const Schema::TableColumns &table : Schema::tables)
+                    if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table.table)) && q.next())
+                        rows.insert(table.table, q.value(0).toLongLong());
+                if (check && q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next())
+                    *check = q.value(0).toString();
+                if (version && q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+                    *version = q.value(0).toInt();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("copy check"));
+        return rows;
+    }
+
+    // The sessions of the server waiting for a lock another one holds.
+    int waitingForALock()
+    {
+        return onServer(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                                       "datname = current_database()"))
+            .toInt();
+    }
+
+    static QString daysCopy(const QString &folder)
+    {
+        return QDir(folder).filePath(QStringLiteral("backup/Database-%1.mdb").arg(QDate::currentDate().toString(Qt::ISODate)));
+    }
+
+    // Everything in a folder's backup/, the hidden new file of a copy under way included.
+    static QStringList inBackup(const QString &folder)
+    {
+        return QDir(QDir(folder).filePath(QStringLiteral("backup")))
+            .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
     QVariant resultsOf(int student)
     {
         return onServer(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc WHERE Ma_hoc_sinh = ? AND Ma_mon = 2"),
                         {student});
     }
+
+    // Another session holding a table as a change of its shape would (ACCESS
+    // EXCLUSIVE) until released: the day's copy waits when it comes to it.
+    class TableHeld {
+    public:
+        TableHeld(const QString &server, const QString &table)
+        {
+            m_db = Server::open(server, QStringLiteral("table holder"));
+            QSqlQuery q(m_db);
+            m_held = q.exec(QStringLiteral("BEGIN")) &&
+                     q.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table));
+        }
+        ~TableHeld()
+        {
+            release();
+            m_db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("table holder"));
+        }
+        bool held() const { return m_held; }
+        void release()
+        {
+            if (m_db.isOpen()) {
+                QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+                m_db.close();
+            }
+        }
+
+    private:
+        QSqlDatabase m_db;
+        bool m_held = false;
+    };
 
     static void writeIni(const QString &folder, const QString &server)
     {
@@ -207,7 +293,9 @@ private slots:
         QCOMPARE(messages.count(), 0);
         QCOMPARE(items(main->List_Mon), QStringList({QStringLiteral("Tin học cơ sở"), demoPractice}));
         QVERIFY(!QFile::exists(m_one.filePath(QStringLiteral("Database.mdb"))));
-        // The day's first start keeps a copy of the server's database.
+        // The day's first start keeps a copy of the server's database, made beside the main window.
+        EndDatabaseCheck();
+        QCOMPARE(messages.count(), 0);
         const QString copy = QStringLiteral("backup/Database-%1.mdb").arg(QDate::currentDate().toString(Qt::ISODate));
         QVERIFY2(QFile::exists(m_one.filePath(copy)), qPrintable(copy));
 
@@ -503,6 +591,138 @@ private slots:
         QCOMPARE(shown.size(), qsizetype(2));
         QCOMPARE(shown.last().text, QStringLiteral("Điểm thi của bạn là:   2"));
         QCOMPARE(resultsOf(student), QVariant(QStringLiteral("1_2_1")));
+    }
+
+    // A room computer's first start of the day shows its main window while the
+    // day's copy of the server waits for a table another session holds; the
+    // copy is made, whole, once the table is free, and nothing is said.
+    void aRoomComputerShowsItsWindowWhileTheDaysCopyWaits()
+    {
+        QTemporaryDir folder;
+        writeIni(folder.path(), m_database);
+        TableHeld held(m_database, QStringLiteral("Ghep_doi_45"));
+        QVERIFY(held.held());
+        ProgramProcess program(folder.path());
+        QTRY_VERIFY_WITH_TIMEOUT(program.seen().contains(QStringLiteral("main")), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(waitingForALock(), 1, 30000);
+        QVERIFY(!QFile::exists(daysCopy(folder.path())));
+
+        held.release();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(daysCopy(folder.path())), 30000);
+        QString check;
+        int version = 0;
+        QCOMPARE(rowsInFile(daysCopy(folder.path()), &check, &version), rowsOnServer());
+        QCOMPARE(check, QStringLiteral("ok"));
+        QCOMPARE(version, Database::currentVersion());
+        QCOMPARE(inBackup(folder.path()), QStringList{QFileInfo(daysCopy(folder.path())).fileName()});
+        QVERIFY(program.running());
+        QCOMPARE(program.seen(), QStringList{QStringLiteral("main")});
+    }
+
+    // Closed while the day's copy still waits, the program ends at once and
+    // leaves no copy of the day, nor a part of one: the next start makes it.
+    void aRoomComputerClosedWhileTheDaysCopyWaitsLeavesNoCopy()
+    {
+        QTemporaryDir folder;
+        writeIni(folder.path(), m_database);
+        {
+            TableHeld held(m_database, QStringLiteral("Ghep_doi_45"));
+            QVERIFY(held.held());
+            ProgramProcess program(folder.path(), {}, true);
+            QTRY_COMPARE_WITH_TIMEOUT(waitingForALock(), 1, 60000);
+            QVERIFY(program.process().waitForFinished(60000));
+            QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.process().exitCode(), 0);
+            QCOMPARE(program.seen(), QStringList{QStringLiteral("main")});
+            // Stopped, not left to the process's end: nothing of it is left on the server either.
+            QCOMPARE(inBackup(folder.path()), QStringList());
+            QTRY_COMPARE_WITH_TIMEOUT(waitingForALock(), 0, 10000);
+        }
+        QVERIFY(QDir::setCurrent(folder.path()));
+        MessageScript messages;
+        BeginDatabaseCheck(m_database, QDate::currentDate());
+        EndDatabaseCheck();
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(rowsInFile(daysCopy(folder.path())), rowsOnServer());
+    }
+
+    // The copy is one moment of the server: a write made while it waits goes
+    // through at once, and is not in it, though the copy reads its table after.
+    void aWriteGoesOnWhileTheDaysCopyWaitsAndStaysOutOfIt()
+    {
+        QTemporaryDir folder;
+        writeIni(folder.path(), m_database);
+        const QMap<QString, qint64> before = rowsOnServer();
+        MessageScript messages;
+        {
+            TableHeld held(m_database, QStringLiteral("Ghep_doi_45"));
+            QVERIFY(held.held());
+            StartProgram(folder.path());
+            auto *main = qobject_cast<FrmMain *>(Windows::find(QStringLiteral("FrmMain")));
+            QVERIFY(main && main->isVisible());
+            QTRY_COMPARE_WITH_TIMEOUT(waitingForALock(), 1, 30000);
+            StudentRow row;
+            row.code = 909001;
+            row.name = QStringLiteral("Trần Thị Bình");
+            row.className = QStringLiteral("12C9");
+            QCOMPARE(StudentStore::addStudents(Store::of(m_database), {row}), 1);
+            QVERIFY(!QFile::exists(daysCopy(folder.path())));
+        }
+        EndDatabaseCheck();
+        const auto forget = qScopeGuard([this] { onServer(QStringLiteral("DELETE FROM Hoc_sinh WHERE Ma_hoc_sinh = 909001")); });
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(rowsInFile(daysCopy(folder.path())), before);
+        QCOMPARE(rowsOnServer().value(QStringLiteral("Hoc_sinh")), before.value(QStringLiteral("Hoc_sinh")) + 1);
+    }
+
+    // A day's copy that cannot be made is said once it ends, in the words a
+    // copy that failed has always had, the main window up meanwhile; it leaves
+    // nothing in backup/.
+    void aDaysCopyThatFailsSaysSoWhenItEnds_data()
+    {
+        QTest::addColumn<bool>("backupIsAFile");
+        QTest::addColumn<QString>("dropped"); // a table gone from the server, on a database of its own
+        QTest::newRow("the backup folder cannot be made") << true << QString();
+        QTest::newRow("a table the copy reads is gone") << false << QStringLiteral("TT_Nguoc");
+    }
+
+    void aDaysCopyThatFailsSaysSoWhenItEnds()
+    {
+        QFETCH(bool, backupIsAFile);
+        QFETCH(QString, dropped);
+        QTemporaryDir folder;
+        QString server = m_database;
+        if (!dropped.isEmpty()) {
+            server = m_server->createDatabase();
+            const ToolRun init = tool({QStringLiteral("server"), QStringLiteral("init"), QStringLiteral("--database"), server});
+            QVERIFY2(init.exitCode == 0, qPrintable(init.output));
+            {
+                QSqlDatabase db = Server::open(server, QStringLiteral("spoiler"));
+                QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE %1").arg(dropped)));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("spoiler"));
+        }
+        writeIni(folder.path(), server);
+        const QString backup = QDir(QDir(folder.path()).canonicalPath()).filePath(QStringLiteral("backup"));
+        if (backupIsAFile) {
+            QFile file(backup);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        MessageScript messages;
+        StartProgram(folder.path());
+        auto *main = qobject_cast<FrmMain *>(Windows::find(QStringLiteral("FrmMain")));
+        QVERIFY(main && main->isVisible());
+        QCOMPARE(messages.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 30000);
+        QCOMPARE(messages.last().title, QStringLiteral("Thông báo"));
+        const QString fault = backupIsAFile ? QStringLiteral("Không tạo được thư mục '%1'").arg(backup)
+                                            : QStringLiteral("Không tìm thấy bảng %1 trên máy chủ %2").arg(dropped.toLower(), server);
+        QCOMPARE(messages.last().text, QStringLiteral("Không sao lưu được cơ sở dữ liệu hôm nay:\n%1").arg(fault));
+        QCOMPARE(EndDatabaseCheck(), std::nullopt); // said once
+        QCOMPARE(messages.count(), 1);
+        if (!backupIsAFile)
+            QCOMPARE(inBackup(folder.path()), QStringList());
     }
 };
 

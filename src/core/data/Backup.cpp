@@ -52,11 +52,11 @@ QString suffixOf(const QString &databasePath)
 }
 
 // SQLite's online backup of `from` into the (empty) file `to`; a server's
-// consistent snapshot when `from` names one.
-void backUpInto(const QString &from, const QString &to)
+// consistent snapshot when `from` names one (which a stop can end).
+void backUpInto(const QString &from, const QString &to, const std::stop_token &stop = {})
 {
     if (Server::isServer(from)) {
-        ServerTransfer::fillNew(from, to);
+        ServerTransfer::fillNew(from, to, stop);
         return;
     }
     Handle source = open(from, SQLITE_OPEN_READONLY);
@@ -167,7 +167,7 @@ void copyDatabase(const QString &from, const QString &to)
                            FileWriter::Target::Database);
 }
 
-QString dailyCopy(const QString &databasePath, const QDate &day, int keep)
+QString dailyCopy(const QString &databasePath, const QDate &day, int keep, std::stop_token stop)
 {
     const QString folder = folderFor(databasePath);
     if (!QDir().mkpath(folder))
@@ -180,7 +180,7 @@ QString dailyCopy(const QString &databasePath, const QDate &day, int keep)
     FileWriter::writeNamed(
         target,
         [&](const QString &temporary) {
-            backUpInto(databasePath, temporary);
+            backUpInto(databasePath, temporary, stop);
             refuseBadCopy(temporary, QStringLiteral("Tệp %1").arg(databasePath), false);
         },
         FileWriter::Target::Database);

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <stop_token>
+
 // Daily copies of the database file, kept in a folder `backup` beside it, so a
 // year of results survives a damaged disk sector or a wrong delete. A copy is
 // made through SQLite's online backup, so it is consistent even while another
@@ -28,7 +30,9 @@ QList<Generation> list(const QString &databasePath);
 // is older than those). Returns the path of the copy made, or "" when the day
 // had one. Throws AppError when the copy cannot be made or would be no good
 // (the file is damaged, empty or not of our schema): no copy is replaced then.
-QString dailyCopy(const QString &databasePath, const QDate &day, int keep = Generations);
+// A server's copy runs on any thread, on connections of its own; a stop asked
+// meanwhile ends it with AppError, leaving no copy of the day.
+QString dailyCopy(const QString &databasePath, const QDate &day, int keep = Generations, std::stop_token stop = {});
 
 // A consistent copy of an SQLite file put in place of `to` by the one file
 // writer (a new file beside it, renamed over it when whole).

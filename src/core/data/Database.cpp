@@ -216,6 +216,20 @@ static QSet<QString> &lostTold()
     return servers;
 }
 
+int serverVersion(QSqlDatabase &db, const QString &databaseName)
+{
+    const int version = Server::schemaVersion(db);
+    if (version > currentVersion())
+        throw AppError(ErrorNumber::NewerDatabase,
+                       QStringLiteral("Cơ sở dữ liệu trên máy chủ %1 được tạo bởi phiên bản mới hơn của chương trình")
+                           .arg(Server::displayName(databaseName)));
+    if (version == 0)
+        throw AppError(ErrorNumber::TableNotFound,
+                       QStringLiteral("Máy chủ %1 chưa có các bảng của chương trình (dayhoc-tool server init)")
+                           .arg(Server::displayName(databaseName)));
+    return version;
+}
+
 static QSqlDatabase serverConnection(const QString &databaseName)
 {
     auto &names = openConnections();
@@ -246,18 +260,12 @@ static QSqlDatabase serverConnection(const QString &databaseName)
         throw;
     }
     lostTold().remove(databaseName);
-    const int version = Server::schemaVersion(db);
-    if (version > currentVersion()) {
+    int version = 0;
+    try {
+        version = serverVersion(db, databaseName);
+    } catch (...) {
         db.close();
-        throw AppError(ErrorNumber::NewerDatabase,
-                       QStringLiteral("Cơ sở dữ liệu trên máy chủ %1 được tạo bởi phiên bản mới hơn của chương trình")
-                           .arg(Server::displayName(databaseName)));
-    }
-    if (version == 0) {
-        db.close();
-        throw AppError(ErrorNumber::TableNotFound,
-                       QStringLiteral("Máy chủ %1 chưa có các bảng của chương trình (dayhoc-tool server init)")
-                           .arg(Server::displayName(databaseName)));
+        throw;
     }
     if (version < currentVersion()) {
         try {
@@ -476,6 +484,11 @@ void createOnServer(const QString &databaseName)
 
 void createFile(const QString &path)
 {
+    createFile(path, {});
+}
+
+void createFile(const QString &path, const std::function<void(QSqlDatabase &db)> &fill)
+{
     if (QFileInfo::exists(path))
         throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Tệp '%1' đã có; không ghi đè").arg(path));
     const QString name = QStringLiteral("dayhoc-create:%1").arg(path);
@@ -495,6 +508,15 @@ void createFile(const QString &path)
                 exec(db, statement);
         }
         exec(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+        if (fill) {
+            // Nobody else knows the new file yet: its steps run here, with
+            // no turn among writers to wait for.
+            for (const auto &[toVersion, step] : std::as_const(upgradeSteps())) {
+                step(db);
+                exec(db, QStringLiteral("PRAGMA user_version = %1").arg(toVersion));
+            }
+            fill(db);
+        }
         if (!db.commit())
             raise(db.lastError(), QStringLiteral("COMMIT"));
         db.close();

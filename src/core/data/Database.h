@@ -90,5 +90,14 @@ void createOnServer(const QString &databaseName);
 // Creates a new database file with the full schema in one transaction.
 // Refuses to touch an existing file.
 void createFile(const QString &path);
+// As createFile, of this program's version, `fill` writing into it within the
+// same transaction. Its connection is its own, opened and removed on the
+// calling thread: a worker may make a file so.
+void createFile(const QString &path, const std::function<void(QSqlDatabase &db)> &fill);
+
+// The schema version of a server's database this program can work on (no
+// newer than its own); AppError for a newer one or a database with none of
+// its tables.
+int serverVersion(QSqlDatabase &db, const QString &databaseName);
 
 } // namespace Database

@@ -12,6 +12,7 @@
 
 #include <libpq-fe.h>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -20,7 +21,9 @@ constexpr qint64 writeLockKey = 0x64617968;
 // Below every subject code (0 to 32767), so a subject's pair is never a student's results pair.
 constexpr int subjectLockKey = -0x6468;
 
-QString g_lastServer;
+// Each thread's last server, for the words of a failure that names none: a
+// copy on a worker opens connections of its own.
+thread_local QString g_lastServer;
 
 PGconn *handleOf(const QSqlDatabase &db)
 {
@@ -102,7 +105,9 @@ void logNotice(void *server, const char *message)
 
 const QString *lastingName(const QString &server)
 {
+    static std::mutex mutex;
     static QHash<QString, std::shared_ptr<const QString>> names;
+    const std::lock_guard<std::mutex> guard(mutex);
     auto &name = names[server];
     if (!name)
         name = std::make_shared<const QString>(server);
@@ -207,6 +212,22 @@ bool isBroken(const QSqlDatabase &db)
         for (int i = 0; i < 2 && PQstatus(conn) == CONNECTION_OK; ++i)
             PQconsumeInput(conn);
     return PQstatus(conn) == CONNECTION_BAD;
+}
+
+std::function<void()> canceller(const QSqlDatabase &db)
+{
+    PGconn *conn = handleOf(db);
+    if (!conn)
+        return [] {};
+    const std::shared_ptr<PGcancel> cancel(PQgetCancel(conn), [](PGcancel *c) {
+        if (c)
+            PQfreeCancel(c);
+    });
+    return [cancel] {
+        char why[256];
+        if (cancel)
+            PQcancel(cancel.get(), why, sizeof why);
+    };
 }
 
 bool hasEnded(const QSqlDatabase &db)

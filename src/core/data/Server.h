@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 class QSqlError;
 
@@ -31,6 +32,11 @@ QSqlDatabase open(const QString &databaseName, const QString &connectionName, co
 // True once the connection to the server is lost (it went away, or a network
 // cut): the connection is then opened anew on next use.
 bool isBroken(const QSqlDatabase &db);
+// Asks the server, from any thread, to stop what the connection runs at that
+// moment (a wait for a lock included): the connection's own thread sees its
+// statement fail. Made on the connection's thread, while it is open.
+std::function<void()> canceller(const QSqlDatabase &db);
+
 // True once libpq knows the connection ended, without reading the socket: for a
 // connection whose socket the driver itself watches (a listener's).
 bool hasEnded(const QSqlDatabase &db);

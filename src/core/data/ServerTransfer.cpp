@@ -16,6 +16,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -72,14 +73,22 @@ bool isWhole(QMetaType type)
     }
 }
 
-// Every row of every table from one database into the other, row identity first.
-qint64 copyRows(QSqlDatabase &from, QSqlDatabase &to)
+[[noreturn]] void stopped()
+{
+    throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Việc chép đã dừng: chương trình đang đóng"));
+}
+
+// Every row of every table from one database into the other, row identity
+// first; a stop asked meanwhile ends it at the next row.
+qint64 copyRows(QSqlDatabase &from, QSqlDatabase &to, const std::stop_token &stop = {})
 {
     qint64 rows = 0;
     for (const Schema::TableColumns &table : Schema::tables) {
         const QStringList columns = columnsOf(table);
         const QString name(table.table);
         run(to, QStringLiteral("DELETE FROM %1").arg(name));
+        if (stop.stop_requested())
+            stopped();
         QSqlQuery read = run(from, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(QLatin1Char(',')), name));
         QSqlQuery write(to);
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -90,6 +99,8 @@ qint64 copyRows(QSqlDatabase &from, QSqlDatabase &to)
         // The server folds the schema's unquoted names to lower case.
         const QSqlRecord shape = to.record(name.toLower());
         while (read.next()) {
+            if (stop.stop_requested())
+                stopped();
             for (int i = 0; i < columns.size(); ++i) {
                 const QVariant value = read.value(i);
                 // A file's integer column may keep a fraction; the server's would
@@ -131,26 +142,50 @@ bool holdsRows(QSqlDatabase &db)
     return false;
 }
 
-// Makes the empty file `newFile` a database with the schema and every row of `source`.
-qint64 fillFrom(QSqlDatabase &source, const QString &newFile)
+// Makes the empty file `newFile` a database with the schema and every row of
+// `source`, on a connection of its own, closed before the file writer syncs it
+// and renames it into place.
+qint64 fillFrom(QSqlDatabase &source, const QString &newFile, const std::stop_token &stop = {})
 {
     // The schema is made by the same code as every new file's.
     QFile::remove(newFile);
-    Database::createFile(newFile);
     qint64 rows = 0;
-    try {
-        Transaction t(newFile);
-        QSqlDatabase target = t.connection();
-        rows = copyRows(source, target);
-        t.commit();
-    } catch (...) {
-        Database::close(newFile);
-        throw;
-    }
-    // Closed before the file writer syncs it and renames it into place.
-    Database::close(newFile);
+    Database::createFile(newFile, [&](QSqlDatabase &target) { rows = copyRows(source, target, stop); });
     return rows;
 }
+
+// A connection to the server of the calling thread's own, removed on that
+// thread when it goes (a QSqlDatabase serves only the thread that opened it).
+class OwnConnection {
+public:
+    explicit OwnConnection(const QString &server)
+        : m_name(QStringLiteral("dayhoc-copy:%1:%2").arg(server).arg(++s_count))
+    {
+        try {
+            m_db = Server::open(server, m_name);
+            Database::serverVersion(m_db, server);
+        } catch (...) {
+            forget();
+            throw;
+        }
+    }
+    ~OwnConnection() { forget(); }
+    OwnConnection(const OwnConnection &) = delete;
+    OwnConnection &operator=(const OwnConnection &) = delete;
+    QSqlDatabase &db() { return m_db; }
+
+private:
+    void forget()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    static inline std::atomic<int> s_count = 0;
+    QString m_name;
+    QSqlDatabase m_db;
+};
 
 // A whole file up, in one transaction under the server's write lock; what the
 // server held is first brought down into `keepAs` when one is named.
@@ -196,11 +231,19 @@ qint64 replaceKeeping(const QString &file, const QString &server, const QString 
     return putUp(file, server, true, keepAs);
 }
 
-qint64 fillNew(const QString &server, const QString &newFile)
+qint64 fillNew(const QString &server, const QString &newFile, std::stop_token stop)
 {
-    QSqlDatabase source = Database::connection(server);
-    const Snapshot snapshot(source, true);
-    return fillFrom(source, newFile);
+    OwnConnection own(server);
+    // A stop ends at once a wait of the server's (for a table another session holds).
+    const std::stop_callback cancel(stop, Server::canceller(own.db()));
+    qint64 rows = 0;
+    {
+        const Snapshot snapshot(own.db(), true);
+        rows = fillFrom(own.db(), newFile, stop);
+    }
+    if (stop.stop_requested())
+        stopped(); // a statement the cancel cut short may look ended
+    return rows;
 }
 
 qint64 pull(const QString &server, const QString &file, bool replace)
@@ -211,10 +254,11 @@ qint64 pull(const QString &server, const QString &file, bool replace)
         throw AppError(ErrorNumber::DatabaseError,
                        QStringLiteral("Tệp '%1' đã có; không ghi đè (dùng --replace để thay)").arg(file));
     Database::close(file);
+    // The program's own connection first: it brings an older database up to date.
+    QSqlDatabase source = Database::connection(server);
     qint64 rows = 0;
     FileWriter::writeNamed(file, [&](const QString &temporary) { rows = fillNew(server, temporary); },
                            FileWriter::Target::Database);
-    QSqlDatabase source = Database::connection(server);
     ServerFiles::bringAll(source, QFileInfo(file).absolutePath());
     return rows;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <stop_token>
+
 // Moving a school's database between a file and a server, whole: every table's
 // rows with their row identity (and so their stored order), the stored texts as
 // they are, byte for byte.
@@ -29,7 +31,10 @@ qint64 pull(const QString &server, const QString &file, bool replace);
 
 // Makes `emptyFile` (an empty file the one file writer made) a database with the
 // schema and a consistent snapshot of the server's rows; the daily copy and `pull`
-// rename it into place when whole. Returns the number of rows.
-qint64 fillNew(const QString &server, const QString &emptyFile);
+// rename it into place when whole. Returns the number of rows. Runs on any
+// thread, on connections of its own (the server's database brought up to date
+// beforehand by Database::connection). A stop asked from another thread ends
+// it at once, a wait on the server included, with AppError.
+qint64 fillNew(const QString &server, const QString &emptyFile, std::stop_token stop = {});
 
 } // namespace ServerTransfer

@@ -54,6 +54,7 @@ void EndProgram(int exitCode)
 
 void EndProcess(int exitCode)
 {
+    StopDatabaseCheck();
     Windows::closeAll();
     Database::closeAll();
     std::fflush(nullptr);

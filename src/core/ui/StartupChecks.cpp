@@ -15,13 +15,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QWidget>
 
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stop_token>
+#include <thread>
 
 
 QString DamagedDatabaseText(const QString &databaseName)
@@ -52,22 +56,6 @@ void noteCopyFault(const QString &fault)
     Messages::notice(QStringLiteral("Không sao lưu được cơ sở dữ liệu hôm nay:\n%1").arg(fault));
 }
 
-// A server checks its own pages; the start sees that it answers, and the day's
-// first start keeps a copy of its database in the folder's backup/.
-void CheckServerAtStart(const QString &server, const QDate &today)
-{
-    try {
-        Database::connection(server);
-    } catch (const AppError &) {
-        return; // the main window's load says that the server cannot be reached
-    }
-    try {
-        Backup::dailyCopy(server, today);
-    } catch (const AppError &e) {
-        noteCopyFault(e.description());
-    }
-}
-
 } // namespace
 
 QString LockedDatabaseText(const QString &databaseName)
@@ -89,6 +77,8 @@ struct BesideRun {
     QString databaseName;
     QThread *thread = nullptr;
     std::shared_ptr<BesideOutcome> outcome;
+    std::stop_source stop; // asked when the program closes
+    bool stoppable = false; // a server's copy heeds it; a file's check runs to its end
 };
 
 std::optional<BesideRun> &besideRun()
@@ -118,12 +108,51 @@ BesideOutcome checkAndCopy(const QString &databaseName, const QDate &today)
     return outcome;
 }
 
+// The work on a worker beside the main window; its outcome is said on the main
+// thread, once, when it ends (unless someone waited for it before).
+void startBeside(const QString &databaseName, std::function<BesideOutcome(std::stop_token)> work, bool stoppable)
+{
+    auto outcome = std::make_shared<BesideOutcome>();
+    std::stop_source stop;
+    QThread *thread = QThread::create([work = std::move(work), outcome, token = stop.get_token()] { *outcome = work(token); });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QObject::connect(thread, &QThread::finished, qApp, [] { EndDatabaseCheck(); }, Qt::QueuedConnection);
+    besideRun() = BesideRun{databaseName, thread, outcome, stop, stoppable};
+    thread->start();
+}
+
+// A server checks its own pages; the start sees that it answers (and brings
+// its database up to date), and the day's first start keeps a copy of its
+// database in the folder's backup/. The copy is one snapshot of the server,
+// read on a connection of its own beside the main window: writes need not wait
+// for it, since none made after the snapshot's moment gets into it.
+void BeginServerCopy(const QString &server, const QDate &today)
+{
+    try {
+        Database::connection(server);
+    } catch (const AppError &) {
+        return; // the main window's load says that the server cannot be reached
+    }
+    startBeside(
+        server,
+        [server, today](std::stop_token stop) {
+            BesideOutcome outcome;
+            try {
+                Backup::dailyCopy(server, today, Backup::Generations, stop);
+            } catch (const AppError &e) {
+                outcome.copyFault = e.description();
+            }
+            return outcome;
+        },
+        true);
+}
+
 } // namespace
 
 void BeginDatabaseCheck(const QString &databaseName, const QDate &today)
 {
     if (Server::isServer(databaseName)) {
-        CheckServerAtStart(databaseName, today);
+        BeginServerCopy(databaseName, today);
         return;
     }
     if (!QFileInfo(databaseName).isFile())
@@ -160,18 +189,16 @@ void BeginDatabaseCheck(const QString &databaseName, const QDate &today)
     }
     // Every page is read on a worker while the main window opens: the start no
     // longer grows with the file. Writes wait for the verdict (Database::awaitCheck).
-    auto outcome = std::make_shared<BesideOutcome>();
     auto verdict = std::make_shared<std::promise<bool>>();
     Database::checkBeside(databaseName, verdict->get_future().share());
-    QThread *thread = QThread::create([databaseName, today, outcome, verdict] {
-        *outcome = checkAndCopy(databaseName, today);
-        verdict->set_value(outcome->damaged);
-    });
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    // Said on the main thread, once, when the worker ends (unless someone waited for it before).
-    QObject::connect(thread, &QThread::finished, qApp, [] { EndDatabaseCheck(); }, Qt::QueuedConnection);
-    besideRun() = BesideRun{databaseName, thread, outcome};
-    thread->start();
+    startBeside(
+        databaseName,
+        [databaseName, today, verdict](std::stop_token) {
+            const BesideOutcome outcome = checkAndCopy(databaseName, today);
+            verdict->set_value(outcome.damaged);
+            return outcome;
+        },
+        false);
 }
 
 std::optional<int> EndDatabaseCheck()
@@ -199,6 +226,20 @@ std::optional<int> EndDatabaseCheck()
     else if (!run->outcome->copyFault.isEmpty())
         noteCopyFault(run->outcome->copyFault);
     return std::nullopt;
+}
+
+void StopDatabaseCheck()
+{
+    std::optional<BesideRun> run = std::exchange(besideRun(), std::nullopt);
+    const QPointer<QThread> thread = run ? run->thread : nullptr;
+    if (!run || !run->stoppable || !thread)
+        return;
+    // The stop reaches the server over the network: asked from a thread of its
+    // own, so that a server out of reach holds up nothing. A copy that has not
+    // ended by the time the wait ends leaves only its hidden new file, never a
+    // copy of the day.
+    std::thread([stop = run->stop]() mutable { stop.request_stop(); }).detach();
+    thread->wait(QDeadlineTimer(StopWaitMs));
 }
 
 void CheckDatabaseAtStart(const QString &databaseName, const QDate &today)

@@ -9,8 +9,10 @@
 // none of it growing with the file: a read-only file is opened read-only with a
 // word; a write a crash cut short is undone; the header and the tables are looked
 // at (a damaged or empty file is opened read-only, with a word to the user). Then
-// a bounded check of every page and, on the first start of a day, a copy into
-// `backup/` run on a worker beside the main window; writes wait for them.
+// a check of every page and, on the first start of a day, a copy into `backup/`
+// run on a worker beside the main window; writes wait for the check's verdict.
+// On a server the start sees that it answers; the day's copy, one snapshot of
+// the server, runs beside the main window, and no write waits for it.
 void BeginDatabaseCheck(const QString &databaseName, const QDate &today);
 
 // Says what the worker BeginDatabaseCheck started found, once it has ended (it is
@@ -18,6 +20,12 @@ void BeginDatabaseCheck(const QString &databaseName, const QDate &today);
 // word as above. Called earlier, waits for the worker, the windows alive
 // meanwhile; returns the exit code when the program was ended meanwhile.
 std::optional<int> EndDatabaseCheck();
+
+// The program closes: a server's copy still running is stopped (no copy of the
+// day is left by it) and waited for, at most StopWaitMs; a file's check is left
+// to end with the process.
+void StopDatabaseCheck();
+constexpr int StopWaitMs = 3000;
 
 // Both, one after the other.
 void CheckDatabaseAtStart(const QString &databaseName, const QDate &today);
