@@ -1,10 +1,11 @@
 // Fast at any size, side by side in one run: the start to the first painted
-// main window on the demo and on a large database; a class's grade export when
+// main window on the demo and on a large database, as files and on a server; a class's grade export when
 // the subject has 100,000 and 1,000,000 results; the peak memory of the
 // exports of a class of 20,000 students (XLSX, CSV and the PDF report) and of
 // a class list's import against the list's size.
 //
 //   bench_scale [MEGABYTES_OF_LARGE_DATABASE]   (default 700)
+#include "Backup.h"
 #include "BenchProcess.h"
 #include "BenchTiming.h"
 #include "Database.h"
@@ -16,10 +17,12 @@
 #include "ReportAverages.h"
 #include "StudentList.h"
 #include "Tcvn3.h"
+#include "TestServer.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -148,6 +151,43 @@ double startToFirstPaint(const QString &folder)
     return m.seconds;
 }
 
+// A room computer's folder: the program and dayhoc.ini naming the server, no file of its own.
+QString roomFolder(const QString &path, const QString &server)
+{
+    copyFolder(QStringLiteral(DAYHOC_PROGRAM_DIR), path);
+    QFile::remove(QDir(path).filePath(QStringLiteral("Database.mdb")));
+    QFile ini(QDir(path).filePath(QStringLiteral("dayhoc.ini")));
+    ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    ini.write("[CoSoDuLieu]\nMayChu=" + server.toUtf8() + "\n");
+    return path;
+}
+
+// The day's copy of a server made in a room folder, in process; its seconds.
+double makeDaysCopy(const QString &folder, const QString &server)
+{
+    QDir(QDir(folder).filePath(QStringLiteral("backup"))).removeRecursively();
+    const QString here = QDir::currentPath();
+    QDir::setCurrent(folder);
+    QElapsedTimer timer;
+    timer.start();
+    Backup::dailyCopy(server, QDate::currentDate());
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    Database::closeAll();
+    QDir::setCurrent(here);
+    return seconds;
+}
+
+// A start on a server: the day's first (its copy not made yet, so it is made
+// beside the window) or a later one (the copy there already).
+double serverStart(const QString &folder, const QString &server, bool firstOfDay)
+{
+    if (firstOfDay)
+        QDir(QDir(folder).filePath(QStringLiteral("backup"))).removeRecursively();
+    else
+        makeDaysCopy(folder, server);
+    return startToFirstPaint(folder);
+}
+
 // A class's grade table, averages and CSV export, in process, as the window
 // and the tool make them.
 double classExportSeconds(const QString &database, const QString &out)
@@ -196,7 +236,40 @@ int main(int argc, char *argv[])
     }
     const double demoStart = median(demoStarts), largeStart = median(largeStarts);
     const qint64 largeSize = QFileInfo(largeFile).size() >> 20;
+
+    // The same two databases on a room's server, started from a folder that
+    // holds only dayhoc.ini: the day's first start, whose copy of the whole
+    // server runs beside the window, and a later start of the day.
+    TestServer server;
+    if (!server.isRunning())
+        qFatal("PostgreSQL: %s", qPrintable(server.error()));
+    struct OnServer {
+        QString database, folder;
+        std::vector<double> first, later;
+    } onServer[2];
+    double pushSeconds = 0;
+    for (int i = 0; i < 2; ++i) {
+        onServer[i].database = server.createDatabase();
+        const QString file = QDir(i == 0 ? demo : large).filePath(QStringLiteral("Database.mdb"));
+        const Measure init = runTool(tool, {QStringLiteral("server"), QStringLiteral("init"), QStringLiteral("--database"),
+                                            onServer[i].database});
+        const Measure push = runTool(tool, {QStringLiteral("server"), QStringLiteral("push"), file, QStringLiteral("--database"),
+                                            onServer[i].database});
+        if (init.exitCode || push.exitCode)
+            qFatal("server init or push of %s failed", qPrintable(file));
+        pushSeconds = push.seconds;
+        onServer[i].folder = roomFolder(dir.filePath(QStringLiteral("room-%1").arg(i)), onServer[i].database);
+        serverStart(onServer[i].folder, onServer[i].database, false); // the program's pages in the cache
+    }
     QDir(large).removeRecursively();
+    for (int run = 0; run < 9; ++run)
+        for (OnServer &room : onServer) {
+            room.first.push_back(serverStart(room.folder, room.database, true));
+            room.later.push_back(serverStart(room.folder, room.database, false));
+        }
+    const double largeCopy = makeDaysCopy(onServer[1].folder, onServer[1].database);
+    for (const OnServer &room : onServer)
+        QDir(room.folder).removeRecursively();
 
     // A class of 500 students among other classes of the subject.
     std::vector<double> exports;
@@ -244,6 +317,12 @@ int main(int argc, char *argv[])
 
     std::printf("start to the first painted main window: demo %.1f ms, %lld MB %.1f ms: %.2fx (goal < 1.5x)\n",
                 demoStart * 1e3, static_cast<long long>(largeSize), largeStart * 1e3, largeStart / demoStart);
+    std::printf("start to the first painted main window on a server, the day's first start (its copy beside the "
+                "window) / a later one: demo %.1f / %.1f ms, %lld MB (pushed in %.1f s, its copy %.2f s) %.1f / %.1f ms: "
+                "%.2fx the demo's first\n",
+                median(onServer[0].first) * 1e3, median(onServer[0].later) * 1e3, static_cast<long long>(largeSize),
+                pushSeconds, largeCopy, median(onServer[1].first) * 1e3, median(onServer[1].later) * 1e3,
+                median(onServer[1].first) / median(onServer[0].first));
     std::printf("grade export of a class of 500 (CSV): subject of 100k results %.1f ms, of 1M %.1f ms: %.2fx (goal < 1.3x)\n",
                 exports[0] * 1e3, exports[1] * 1e3, exports[1] / exports[0]);
     std::printf("grade export of a class of 20,000 x 66 entries: XLSX %.2f s, peak %ld MB (goal < 200 MB); "

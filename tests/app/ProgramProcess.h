@@ -9,11 +9,11 @@
 // The real program, bin/dayhoc copied into a program folder with the tool beside
 // it (it works in the folder it lives in and converts old files through the
 // tool there), on the offscreen screen, with the test's hand in it
-// (RoomDriver.cpp: every message box is answered with its default button; with
-// exitAtMain, the exit button is clicked once the main window shows).
+// (RoomDriver.cpp: every message box is answered with its default button; the
+// main window's exit button is clicked once the file `exitWhen` names exists).
 class ProgramProcess {
 public:
-    ProgramProcess(const QString &folder, const QString &grades = QString(), bool exitAtMain = false)
+    ProgramProcess(const QString &folder, const QString &grades = QString(), const QString &exitWhen = QString())
         : m_log(QDir(folder).filePath(QStringLiteral("driver-%1.log").arg(++s_count)))
     {
         for (const char *name : {"dayhoc", "dayhoc-tool", "dayhoc-tool-full"}) {
@@ -27,8 +27,8 @@ public:
         env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("dayhocroomdriver"));
         env.insert(QStringLiteral("DAYHOC_ROOM_DRIVER_OUT"), m_log);
         env.insert(QStringLiteral("DAYHOC_ROOM_DRIVER_GRADES"), grades);
-        if (exitAtMain)
-            env.insert(QStringLiteral("DAYHOC_ROOM_DRIVER_EXIT"), QStringLiteral("1"));
+        if (!exitWhen.isEmpty())
+            env.insert(QStringLiteral("DAYHOC_ROOM_DRIVER_EXIT"), exitWhen);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());

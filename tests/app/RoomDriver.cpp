@@ -7,8 +7,9 @@
 //   "main"                     the main window is shown
 //   "grid<TAB>cell<TAB>cell…"  a row of the grade table, after
 //                              DAYHOC_ROOM_DRIVER_GRADES="subject|class" was chosen and built
-// and "done" once the grade table has been read. With DAYHOC_ROOM_DRIVER_EXIT set,
-// it clicks the main window's exit button as soon as the window is shown.
+// and "done" once the grade table has been read. With DAYHOC_ROOM_DRIVER_EXIT naming
+// a file, it clicks the main window's exit button once the window is shown and
+// the file exists (the test makes it when the moment has come).
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -26,7 +27,7 @@ class Driver : public QObject {
 public:
     Driver()
         : m_grades(qEnvironmentVariable("DAYHOC_ROOM_DRIVER_GRADES")),
-          m_exitAtMain(qEnvironmentVariableIsSet("DAYHOC_ROOM_DRIVER_EXIT"))
+          m_exitWhen(qEnvironmentVariable("DAYHOC_ROOM_DRIVER_EXIT"))
     {
         m_out.setFileName(qEnvironmentVariable("DAYHOC_ROOM_DRIVER_OUT"));
         m_out.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
@@ -72,10 +73,12 @@ private:
         if (main && !m_mainSeen) {
             m_mainSeen = true;
             write({QStringLiteral("main")});
-            if (m_exitAtMain)
-                if (auto *exit = main->findChild<QAbstractButton *>(QStringLiteral("SSC_Exit")))
-                    clickLater(exit);
         }
+        if (main && !m_exitWhen.isEmpty() && !m_exitAsked && QFile::exists(m_exitWhen))
+            if (auto *exit = main->findChild<QAbstractButton *>(QStringLiteral("SSC_Exit"))) {
+                m_exitAsked = true;
+                clickLater(exit);
+            }
         if (m_grades.isEmpty() || !main || m_done)
             return;
         QWidget *table = shown(QStringLiteral("BangDiem"));
@@ -115,7 +118,8 @@ private:
 
     QFile m_out;
     const QString m_grades;
-    const bool m_exitAtMain;
+    const QString m_exitWhen;
+    bool m_exitAsked = false;
     bool m_mainSeen = false;
     bool m_tableAsked = false;
     bool m_built = false;

@@ -628,8 +628,12 @@ private slots:
         {
             TableHeld held(m_database, QStringLiteral("Ghep_doi_45"));
             QVERIFY(held.held());
-            ProgramProcess program(folder.path(), {}, true);
-            QTRY_COMPARE_WITH_TIMEOUT(waitingForALock(), 1, 60000);
+            const QString exitNow = QDir(folder.path()).filePath(QStringLiteral("exit-now"));
+            ProgramProcess program(folder.path(), {}, exitNow);
+            QTRY_VERIFY_WITH_TIMEOUT(program.seen().contains(QStringLiteral("main")), 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(waitingForALock(), 1, 30000);
+            QVERIFY(!inBackup(folder.path()).isEmpty()); // the copy's new file, hidden, under way
+            QVERIFY(QFile(exitNow).open(QIODevice::WriteOnly));
             QVERIFY(program.process().waitForFinished(60000));
             QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
             QCOMPARE(program.process().exitCode(), 0);
