@@ -12,8 +12,9 @@ bool StartProgram(const QString &programFolder);
 // ends the process (EndProcess).
 void EndProgram(int exitCode = 0);
 
-// After the event loop has ended: destroys every window, closes the database
-// files (all writes are on disk), and ends the process at once. The platform's
+// After the event loop has ended: stops a day's copy of a server still under
+// way (StopDatabaseCheck), destroys every window, closes the database files
+// (all writes are on disk), and ends the process at once. The platform's
 // own teardown after that (handing the clipboard over, leaving the desktop's
 // accessibility bus, unloading plugins) has nothing of the program's to keep,
 // and could keep an ended program alive for a second or more.
