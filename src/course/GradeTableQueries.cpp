@@ -91,6 +91,13 @@ std::optional<qint16> SubjectCode(RecordCursor &cursor, const QString &database,
     return code;
 }
 
+QString ClassCondition(const QString &className)
+{
+    // No class, an empty text (older files) and a blank all list as the blank class.
+    return className.trimmed().isEmpty() ? QStringLiteral("(Hoc_sinh.Lop IS NULL OR Hoc_sinh.Lop = '' OR Hoc_sinh.Lop = ?)")
+                                         : QStringLiteral("Hoc_sinh.Lop = ?");
+}
+
 Query ClassResultsQuery(qint16 subjectCode, const QString &className)
 {
     // Only the three columns the grade table shows: the results texts of a big
@@ -102,9 +109,7 @@ Query ClassResultsQuery(qint16 subjectCode, const QString &className)
     // results. SQLite keeps the left table of a CROSS JOIN outside; without
     // statistics it would rather read every result of the subject first.
     q.joins = QStringLiteral("CROSS JOIN Diem_mon_hoc");
-    q.condition = className.trimmed().isEmpty() ? QStringLiteral("(Hoc_sinh.Lop IS NULL OR Hoc_sinh.Lop = ?)")
-                                                : QStringLiteral("Hoc_sinh.Lop = ?");
-    q.condition += QStringLiteral(" AND Diem_mon_hoc.Ma_mon = ? AND Diem_mon_hoc.Ma_hoc_sinh = Hoc_sinh.Ma_hoc_sinh");
+    q.condition = ClassCondition(className) + QStringLiteral(" AND Diem_mon_hoc.Ma_mon = ? AND Diem_mon_hoc.Ma_hoc_sinh = Hoc_sinh.Ma_hoc_sinh");
     q.values = {className, subjectCode};
     return q;
 }

@@ -36,4 +36,8 @@ int SubjectFrameCount(RecordCursor &cursor, const QString &database, qint16 subj
 // which the class list shows as a single blank.
 std::vector<StudentResults> ClassResults(RecordCursor &cursor, const QString &database, qint16 subjectCode, const QString &className);
 // What ClassResults reads: the code, name and results text of each of them.
+// The condition on Hoc_sinh that picks a class's students, with one value: the
+// class name. The blank class (" ") is every student listed under it.
+QString ClassCondition(const QString &className);
+
 Query ClassResultsQuery(qint16 subjectCode, const QString &className);

@@ -1,5 +1,6 @@
 #include "RoomView.h"
 
+#include "GradeTableQueries.h"
 #include "Query.h"
 #include "RecordCursor.h"
 #include "ResultsText.h"
@@ -32,8 +33,7 @@ std::vector<RoomStudent> RoomStudents(RecordCursor &cursor, const QString &datab
     q.columns = QStringLiteral("Hoc_sinh.Ma_hoc_sinh, Hoc_sinh.Ten_hoc_sinh, Diem_mon_hoc.Ket_qua");
     q.joins = QStringLiteral("LEFT JOIN Diem_mon_hoc ON Hoc_sinh.Ma_hoc_sinh = Diem_mon_hoc.Ma_hoc_sinh "
                              "AND Diem_mon_hoc.Ma_mon = ?");
-    q.condition = className.trimmed().isEmpty() ? QStringLiteral("(Hoc_sinh.Lop IS NULL OR Hoc_sinh.Lop = ?)")
-                                                : QStringLiteral("Hoc_sinh.Lop = ?");
+    q.condition = ClassCondition(className);
     q.values = {subject, className};
     cursor.bind(database, q);
     std::vector<RoomStudent> students;

@@ -11,19 +11,20 @@
 
 namespace {
 
-// Three classes mixed in the register, results for two subjects, a student of
-// 10A1 without results, and results of a code no student has.
+// Three classes mixed in the register (the blank one stored as NULL, a blank
+// and an empty text), results for two subjects, a student of 10A1 without
+// results, and results of a code no student has.
 void fillRegister(DatabaseFile &db)
 {
     const QList<QVariantList> students{
         {5, QStringLiteral("Nam"), QStringLiteral("10A1")}, {2, QStringLiteral("Hai"), QStringLiteral("10A2")},
         {9, QStringLiteral("Chin"), QStringLiteral("10A1")}, {3, QStringLiteral("Ba"), QVariant()},
         {1, QStringLiteral("Mot"), QStringLiteral("10A1")},  {4, QStringLiteral("Bon"), QStringLiteral(" ")},
-        {7, QStringLiteral("Bay"), QStringLiteral("10A1")}};
+        {7, QStringLiteral("Bay"), QStringLiteral("10A1")}, {6, QStringLiteral("Sau"), QStringLiteral("")}};
     for (const QVariantList &s : students)
         db.exec(QStringLiteral("INSERT INTO Hoc_sinh (Ma_hoc_sinh, Ten_hoc_sinh, Lop) VALUES (?, ?, ?)"), s);
     // Stored in another order than the register's, as results come in.
-    for (const int code : {1, 9, 3, 4, 2, 5, 8})
+    for (const int code : {1, 9, 6, 3, 4, 2, 5, 8})
         db.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (?, 1, NULL, ?)"), {code, QStringLiteral("1_%1_1").arg(code)});
     for (const int code : {5, 9})
         db.exec(QStringLiteral("INSERT INTO Diem_mon_hoc VALUES (?, 2, NULL, '2_1_1')"), {code});
@@ -81,7 +82,7 @@ private slots:
         QCOMPARE(resultsOf(db.path(), QStringLiteral("10A1")),
                  (QStringList{QStringLiteral("5 Nam 1_5_1"), QStringLiteral("9 Chin 1_9_1"), QStringLiteral("1 Mot 1_1_1")}));
         QCOMPARE(resultsOf(db.path(), QStringLiteral(" ")),
-                 (QStringList{QStringLiteral("3 Ba 1_3_1"), QStringLiteral("4 Bon 1_4_1")}));
+                 (QStringList{QStringLiteral("3 Ba 1_3_1"), QStringLiteral("4 Bon 1_4_1"), QStringLiteral("6 Sau 1_6_1")}));
         QCOMPARE(resultsOf(db.path(), QStringLiteral("10A3")), QStringList{});
         if (olderFile) {
             QCOMPARE(db.schemaVersion(), Database::SchemaVersion); // read-only: never brought up to date
