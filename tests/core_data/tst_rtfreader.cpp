@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -29,6 +31,21 @@ QByteArray vn(const QString &text)
 const QByteArray vnHeader = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 .VnTime;}"
                             "{\\f1\\fnil\\fcharset0 .VnTimeH;}{\\f2\\fswiss\\fcharset0 Arial;}}"
                             "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}";
+
+// The text as Rtf::writePlainText hands it out, the parts joined.
+QByteArray utf8Of(const QByteArray &rtf)
+{
+    QByteArray out;
+    const bool written = Rtf::writePlainText(rtf, [&out](const QByteArray &part) {
+        if (part.isEmpty())
+            qFatal("an empty part was handed out");
+        out += part;
+        return true;
+    });
+    if (!written)
+        qFatal("writing to memory failed");
+    return out;
+}
 
 QByteArray fixture(const QString &name)
 {
@@ -101,10 +118,18 @@ private slots:
     void realWorldDocumentsOpen_data();
     void realWorldDocumentsOpen();
     void everyPrefixOpens();
+    void utf8TextIsThePlainTextsBytes_data();
+    void utf8TextIsThePlainTextsBytes();
+    void utf8TextAcrossParts_data();
+    void utf8TextAcrossParts();
+    void utf8TextOfRandomDocuments();
+    void utf8TextStopsAtAFailedWrite();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
     void toolCommand_data();
     void toolCommand();
+    void toolTextIsThePlainText_data();
+    void toolTextIsThePlainText();
 };
 
 void TestRtfReader::text_data()
@@ -197,6 +222,7 @@ void TestRtfReader::text()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QCOMPARE(Rtf::plainText(rtf), expected);
+    QCOMPARE(utf8Of(rtf), expected.toUtf8());
 }
 
 void TestRtfReader::documentTextMatchesPlainText()
@@ -423,6 +449,7 @@ void TestRtfReader::realWorldDocumentsOpen()
     const QString text = doc.toPlainText().remove(QChar(QChar::ObjectReplacementCharacter));
     QCOMPARE(text, Rtf::plainText(rtf));
     QVERIFY(text.size() <= rtf.size());
+    QCOMPARE(utf8Of(rtf), Rtf::plainText(rtf).toUtf8());
 }
 
 void TestRtfReader::everyPrefixOpens()
@@ -432,7 +459,116 @@ void TestRtfReader::everyPrefixOpens()
         QTextDocument doc;
         Rtf::read(rtf.left(n), &doc);
         QCOMPARE(doc.toPlainText(), Rtf::plainText(rtf.left(n)));
+        QCOMPARE(utf8Of(rtf.left(n)), Rtf::plainText(rtf.left(n)).toUtf8());
     }
+}
+
+// A text the UTF-8 writer must give exactly as the string's toUtf8 does:
+// halves of surrogate pairs, marks that join the letter before them, capitals.
+void TestRtfReader::utf8TextIsThePlainTextsBytes_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray cp1258 = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset163 Arial;}}\\f0 ";
+    QTest::newRow("pair") << QByteArray("{\\rtf1 a\\u-10179?\\u-8704?b}") << QByteArray("a\xf0\x9f\x98\x80" "b");
+    QTest::newRow("high half at the end") << QByteArray("{\\rtf1 a\\u-10179?}") << QByteArray("a?");
+    QTest::newRow("high half before text") << QByteArray("{\\rtf1 \\u-10179?ab}") << QByteArray("?ab");
+    QTest::newRow("high half before a letter") << QByteArray("{\\rtf1 \\u-10179?\\u233?}") << QByteArray("?\xc3\xa9");
+    QTest::newRow("high half before a paragraph") << QByteArray("{\\rtf1 \\u-10179?\\par b}") << QByteArray("?\nb");
+    QTest::newRow("two high halves, one low") << QByteArray("{\\rtf1 \\u-10179?\\u-10179?\\u-8704?}")
+                                              << QByteArray("?\xf0\x9f\x98\x80");
+    QTest::newRow("low half alone") << QByteArray("{\\rtf1 a\\u-8704?b}") << QByteArray("a?b");
+    QTest::newRow("nul character") << QByteArray("{\\rtf1 a\\u0?b}") << QByteArray("a\0b", 3);
+    QTest::newRow("highest character") << QByteArray("{\\rtf1 \\u-1?}") << QByteArray("\xef\xbf\xbf");
+    QTest::newRow("mark joins a letter") << cp1258 + "a\\'ec}" << QByteArray("\xc3\xa1");
+    QTest::newRow("mark joins a two-byte letter") << cp1258 + "\\'e2\\'ec}" << QByteArray("\xe1\xba\xa5");
+    QTest::newRow("mark at the start") << cp1258 + "\\'ec" "a}" << QByteArray("\xcc\x81" "a");
+    QTest::newRow("mark after a pair") << cp1258 + "\\u-10179?\\u-8704?\\'ec}"
+                                       << QByteArray("\xf0\x9f\x98\x80\xcc\x81");
+    QTest::newRow("mark after a high half") << cp1258 + "\\u-10179?\\'ec}" << QByteArray("?\xcc\x81");
+    QTest::newRow("mark after a paragraph joins the letter before it") << cp1258 + "a\\par\\'ec" "b}"
+                                                                       << QByteArray("\xc3\xa1\nb");
+    QTest::newRow("mark after a line break") << cp1258 + "a\\line\\'ec}" << QByteArray("a\n\xcc\x81");
+    QTest::newRow("mark joins a capital") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset163 Arial;}}\\f0{\\caps a\\'ec}}")
+                                          << QByteArray("\xc3\x81");
+    QTest::newRow("capitals of a run after a paragraph") << QByteArray("{\\rtf1 a\\par{\\caps bc}d}")
+                                                         << QByteArray("a\nBCd");
+    QTest::newRow("capital font after a high half")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 .VnTime;}{\\f1 .VnTimeH;}}\\f0 \\u-10179?{\\f1 ab\\'b8}c}")
+        << QByteArray("?AB\xc3\x81" "c");
+}
+
+void TestRtfReader::utf8TextIsThePlainTextsBytes()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(Rtf::plainText(rtf).toUtf8(), expected);
+    QCOMPARE(utf8Of(rtf), expected);
+}
+
+// The text is handed out in parts of some hundred kilobytes: whatever stands at
+// the end of one part (a letter a mark may still join, half of a pair, the
+// start of a run made capitals) comes out as it does in one piece.
+void TestRtfReader::utf8TextAcrossParts_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("mark") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset163 Arial;}}\\f0 ")
+                          << QByteArray("\\'e2\\'ec\\'ec" "b\\par\\'ec" "c}");
+    QTest::newRow("pair") << QByteArray("{\\rtf1 ") << QByteArray("\\u-10179?\\u-8704?\\u-10179?x}");
+    QTest::newRow("capitals") << QByteArray("{\\rtf1 ") << QByteArray("{\\caps abc\\u233?def}ghi}");
+    QTest::newRow("paragraphs") << QByteArray("{\\rtf1 ") << QByteArray("\\par\\par x\\line\\~y}");
+}
+
+void TestRtfReader::utf8TextAcrossParts()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, tail);
+    for (const qsizetype size : {qsizetype(1) << 16, qsizetype(1) << 18, qsizetype(1) << 20}) {
+        for (qsizetype n = size - 6; n <= size + 2; ++n) {
+            const QByteArray rtf = head + QByteArray(n, 'a') + tail;
+            QCOMPARE(utf8Of(rtf), Rtf::plainText(rtf).toUtf8());
+        }
+    }
+    // One run of capitals longer than a part.
+    const QByteArray run = head + "{\\caps " + QByteArray(3 << 20, 'q') + "}" + tail;
+    QCOMPARE(utf8Of(run), Rtf::plainText(run).toUtf8());
+}
+
+// Documents drawn from the words and symbols above, mixed at random.
+void TestRtfReader::utf8TextOfRandomDocuments()
+{
+    static const char *const pieces[] = {
+        "a", "Bc ", "xyz", " ", "\\par ", "\\line ", "\\tab ", "\\~", "\\_", "{", "}", "{\\caps ", "\\caps0 ",
+        "{\\v ", "\\v0 ", "\\f0 ", "\\f1 ", "\\f2 ", "\\f3 ", "\\'e2", "\\'ec", "\\'cc", "\\'b8", "\\'b9", "\\'a4",
+        "\\'40", "\\u-10179?", "\\u-8704?", "\\u233?", "\\u7841?", "\\uc0", "\\uc1", "{\\footnote ", "\\'",
+        "{\\*\\x ", "\\bin2 ", "\\plain ", "\\{", "\\\\"};
+    const QByteArray header = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset163 Arial;}{\\f1 .VnTime;}{\\f2 .VnTimeH;}"
+                              "{\\f3\\fcharset136 MingLiU;}}";
+    QRandomGenerator random(20270104);
+    for (int doc = 0; doc < 3000; ++doc) {
+        QByteArray rtf = header;
+        const int count = int(random.bounded(1, 120));
+        for (int i = 0; i < count; ++i)
+            rtf += pieces[random.bounded(int(std::size(pieces)))];
+        QCOMPARE(utf8Of(rtf), Rtf::plainText(rtf).toUtf8());
+    }
+}
+
+void TestRtfReader::utf8TextStopsAtAFailedWrite()
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 200000; ++i)
+        rtf += "word\\par ";
+    rtf += "}";
+    int calls = 0;
+    QVERIFY(!Rtf::writePlainText(rtf, [&calls](const QByteArray &) {
+        ++calls;
+        return false;
+    }));
+    QCOMPARE(calls, 1);
+    QVERIFY(!Rtf::writePlainText(QByteArray("not rtf"), [](const QByteArray &) { return false; }));
+    QVERIFY(Rtf::writePlainText(QByteArray("{\\rtf1 }"), [](const QByteArray &) { return false; }));
 }
 
 void TestRtfReader::hostileInputIsBounded_data()
@@ -466,6 +602,7 @@ void TestRtfReader::hostileInputIsBounded()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QCOMPARE(Rtf::plainText(rtf), expected);
+    QCOMPARE(utf8Of(rtf), expected.toUtf8());
     QTextDocument doc;
     Rtf::read(rtf, &doc);
     QCOMPARE(doc.toPlainText().remove(QChar(QChar::ObjectReplacementCharacter)), expected);
@@ -497,6 +634,48 @@ void TestRtfReader::toolCommand()
         QCOMPARE(out, expected.first());
     for (const QString &part : expected)
         QVERIFY2(out.contains(part), qPrintable(part));
+}
+
+// The tool's text is the reader's, as a text file: ending in a new line.
+void TestRtfReader::toolTextIsThePlainText_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *folder : {"/tests/core_data/rtf", "/tests/core_data/rtf-corpus"}) {
+        const QDir dir(QStringLiteral(DAYHOC_SOURCE_DIR) + QLatin1String(folder));
+        for (const QString &f : dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(f)) << dir.filePath(f);
+    }
+    QTest::newRow("large") << QString();
+}
+
+void TestRtfReader::toolTextIsThePlainText()
+{
+    QFETCH(QString, path);
+    QTemporaryDir dir;
+    if (path.isEmpty()) {
+        // Some megabytes of TCVN3 text in many parts, ending without a new line.
+        QByteArray rtf = vnHeader + "\\f0 ";
+        while (rtf.size() < 3 * 1024 * 1024)
+            rtf += vn(QStringLiteral("Dạy học ")) + "{\\f1 " + vn(QStringLiteral("chương trình")) + "}\\par \\u-10179?\\u-8704?";
+        rtf += "x}";
+        path = dir.filePath(QStringLiteral("large.rtf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(rtf);
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray expected = Rtf::plainText(f.readAll()).toUtf8();
+    if (!expected.isEmpty() && !expected.endsWith('\n'))
+        expected += '\n';
+    QProcess tool;
+    tool.start(QStringLiteral(DAYHOC_TOOL), {QStringLiteral("rtf"), QStringLiteral("text"), path});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(tool.readAllStandardError(), QByteArray());
+    const QByteArray out = tool.readAllStandardOutput();
+    QCOMPARE(out.size(), expected.size());
+    QVERIFY(out == expected);
 }
 
 QTEST_MAIN(TestRtfReader)

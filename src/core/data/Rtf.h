@@ -31,6 +31,12 @@ void read(const QString &rtf, QTextDocument *document);
 QString plainText(const QByteArray &rtf);
 QString plainText(const QString &rtf);
 
+// The same text as UTF-8, handed to `out` a part at a time as it is read: the
+// bytes of plainText(rtf).toUtf8(), in flat memory and without the string.
+// Once `out` returns false nothing more is handed to it, and the result is
+// false. A part lives only for the call it is handed to.
+bool writePlainText(const QByteArray &rtf, const std::function<bool(const QByteArray &)> &out);
+
 // The document as HTML (UTF-8), handed to `out` a part at a time as it is read,
 // so that any size goes through in flat memory. Once `out` returns false nothing
 // more is handed to it, and the result is false.

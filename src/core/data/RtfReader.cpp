@@ -9,6 +9,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,9 @@
 // of the state; groups nested deeper than kMaxDepth share their parent's state,
 // so hostile nesting costs neither stack nor memory. Destinations that are not
 // shown are skipped by a plain brace count. Text goes to a sink: the plain-text
-// sink appends to a string, the HTML sink writes a paragraph at a time, the
-// document sink (RtfDocument.cpp) builds a QTextDocument.
+// sinks append to a string or write UTF-8 a buffer at a time, the HTML sink
+// writes a paragraph at a time, the document sink (RtfDocument.cpp) builds a
+// QTextDocument.
 
 namespace {
 
@@ -75,15 +77,19 @@ int clampTwips(int v)
 
 // ---------------------------------------------------------------- sinks
 
-class PlainSink : public TextRun {
+// The plain text's rules, over where its characters go (QStringText or
+// Utf8Text): paragraphs separated by '\n', a line break read as a new line, a
+// non-breaking space as a space.
+template <class Text>
+class PlainSink : public Text {
 public:
-    explicit PlainSink(qsizetype sizeHint) { m_text.reserve(sizeHint / 2); }
+    using Text::Text;
 
     void format(const CharState &, const Tables &) {}
     void ascii(const char *s, qsizetype n)
     {
         openParagraph();
-        m_text.append(QLatin1StringView(s, n));
+        this->appendAscii(s, n);
     }
     void character(char16_t c)
     {
@@ -92,7 +98,7 @@ public:
             c = u'\n';
         else if (c == 0x00A0)
             c = u' ';
-        m_text.append(QChar(c));
+        this->appendUnit(c);
     }
     void paragraph(const ParaState &)
     {
@@ -106,19 +112,205 @@ public:
             paragraph(para);
     }
     void picture(const RtfPicture::Source &) {}
-    void finish(const ParaState &) {}
-    QString take() { return std::move(m_text); }
+    void finish(const ParaState &) { this->end(); }
 
 private:
     void openParagraph()
     {
         if (m_pending) {
-            m_text.append(QLatin1Char('\n'));
+            this->appendUnit(u'\n');
             m_pending = false;
         }
     }
 
     bool m_pending = false;
+};
+
+// The plain text gathered in one string.
+class QStringText : public TextRun {
+public:
+    explicit QStringText(qsizetype sizeHint) { m_text.reserve(sizeHint / 2); }
+    void appendAscii(const char *s, qsizetype n) { m_text.append(QLatin1StringView(s, n)); }
+    void appendUnit(char16_t c) { m_text.append(QChar(c)); }
+    void end() {}
+    QString take() { return std::move(m_text); }
+};
+
+// The plain text as UTF-8, the very bytes QString::toUtf8 makes of the text
+// QStringText gathers (a surrogate without its partner is '?'), handed out a
+// buffer at a time: no string of the whole text, no conversion pass over it.
+// The last character stays in the buffer when it is handed out, because a
+// combining mark may still join it; the parser makes capitals only of the
+// ASCII run it has just given.
+class Utf8Text {
+public:
+    explicit Utf8Text(const std::function<bool(const QByteArray &)> &out) : m_out(out), m_buffer(kRoom) {}
+
+    bool failed() const { return m_failed; }
+
+    qsizetype size() const { return m_sent + m_used; }
+
+    void uppercaseFrom(qsizetype from)
+    {
+        for (qsizetype i = from - m_sent; i < m_used; ++i) {
+            char &b = m_buffer[size_t(i)];
+            if (b >= 'a' && b <= 'z')
+                b = char(b - 'a' + 'A');
+        }
+        // A mark may yet join the last letter, now a capital.
+        if (m_lastKind == Last::Whole && m_lastStart >= from - m_sent && m_lastUnit < 0x80)
+            m_lastUnit = char16_t(uchar(m_buffer[size_t(m_lastStart)]));
+    }
+
+    bool composeWithLast(char16_t mark)
+    {
+        if (m_lastKind == Last::None)
+            return false;
+        QString last(1, QChar(m_lastUnit));
+        if (!compose(last, mark))
+            return false;
+        // The joined letter takes the last unit's place; the high half of a
+        // pair it ended is left alone.
+        if (m_lastKind == Last::PendingHigh) {
+            m_lastKind = Last::None;
+        } else {
+            const bool pairEnd = m_lastKind == Last::PairEnd;
+            m_used = m_lastStart;
+            m_lastKind = Last::None;
+            if (pairEnd)
+                put('?');
+        }
+        appendUnit(last[0].unicode());
+        return true;
+    }
+
+    void appendAscii(const char *s, qsizetype n)
+    {
+        if (n <= 0)
+            return;
+        settleHigh();
+        makeRoom(n);
+        std::memcpy(m_buffer.data() + m_used, s, size_t(n));
+        m_used += n;
+        m_lastStart = m_used - 1;
+        m_lastUnit = char16_t(uchar(s[n - 1]));
+        m_lastKind = Last::Whole;
+    }
+
+    void appendUnit(char16_t c)
+    {
+        if (m_lastKind == Last::PendingHigh) {
+            if (QChar::isLowSurrogate(c)) {
+                const char32_t u = QChar::surrogateToUcs4(m_lastUnit, c);
+                makeRoom(4);
+                m_lastStart = m_used;
+                char *d = m_buffer.data() + m_used;
+                d[0] = char(0xF0 | (u >> 18));
+                d[1] = char(0x80 | ((u >> 12) & 0x3F));
+                d[2] = char(0x80 | ((u >> 6) & 0x3F));
+                d[3] = char(0x80 | (u & 0x3F));
+                m_used += 4;
+                m_lastUnit = c;
+                m_lastKind = Last::PairEnd;
+                return;
+            }
+            settleHigh();
+        }
+        if (QChar::isHighSurrogate(c)) {
+            m_lastUnit = c;
+            m_lastKind = Last::PendingHigh;
+            return;
+        }
+        makeRoom(3);
+        m_lastStart = m_used;
+        char *d = m_buffer.data() + m_used;
+        if (c < 0x80) {
+            d[0] = char(c);
+            m_used += 1;
+        } else if (c < 0x800) {
+            d[0] = char(0xC0 | (c >> 6));
+            d[1] = char(0x80 | (c & 0x3F));
+            m_used += 2;
+        } else if (QChar::isLowSurrogate(c)) {
+            d[0] = '?';
+            m_used += 1;
+        } else {
+            d[0] = char(0xE0 | (c >> 12));
+            d[1] = char(0x80 | ((c >> 6) & 0x3F));
+            d[2] = char(0x80 | (c & 0x3F));
+            m_used += 3;
+        }
+        m_lastUnit = c;
+        m_lastKind = Last::Whole;
+    }
+
+    void end()
+    {
+        settleHigh();
+        send(m_used);
+    }
+
+private:
+    // Large parts: few writes, and a file of any size in the memory of one part.
+    static constexpr qsizetype kRoom = qsizetype(1) << 18;
+
+    enum class Last : std::uint8_t { None, Whole, PairEnd, PendingHigh };
+
+    // A high surrogate whose low half did not come is '?'.
+    void settleHigh()
+    {
+        if (m_lastKind != Last::PendingHigh)
+            return;
+        put('?');
+    }
+
+    void put(char b)
+    {
+        makeRoom(1);
+        m_lastStart = m_used;
+        m_buffer[size_t(m_used++)] = b;
+        m_lastUnit = char16_t(uchar(b));
+        m_lastKind = Last::Whole;
+    }
+
+    void makeRoom(qsizetype n)
+    {
+        if (m_used + n > qsizetype(m_buffer.size())) [[unlikely]]
+            handOut(n);
+    }
+
+    // Hands out all but the last character, as `n` more bytes would not fit;
+    // a run longer than the buffer grows it.
+    [[gnu::noinline]] void handOut(qsizetype n)
+    {
+        const qsizetype keep = m_lastKind == Last::None || m_lastKind == Last::PendingHigh ? m_used : m_lastStart;
+        send(keep);
+        if (m_used + n > qsizetype(m_buffer.size()))
+            m_buffer.resize(size_t(m_used + n));
+    }
+
+    // Hands out the first `n` bytes of the buffer and keeps the rest.
+    void send(qsizetype n)
+    {
+        if (n <= 0)
+            return;
+        if (!m_failed)
+            m_failed = !m_out(QByteArray::fromRawData(m_buffer.data(), n));
+        std::memmove(m_buffer.data(), m_buffer.data() + n, size_t(m_used - n));
+        m_used -= n;
+        m_sent += n;
+        if (m_lastKind != Last::None && m_lastKind != Last::PendingHigh)
+            m_lastStart -= n;
+    }
+
+    const std::function<bool(const QByteArray &)> &m_out;
+    std::vector<char> m_buffer;
+    qsizetype m_used = 0;
+    qsizetype m_sent = 0;
+    qsizetype m_lastStart = 0;
+    char16_t m_lastUnit = 0;
+    Last m_lastKind = Last::None;
+    bool m_failed = false;
 };
 
 // The document as HTML, written out a paragraph at a time: a file of any size
@@ -575,7 +767,12 @@ private:
             return;
         m_formatDirty = false;
         m_sink.format(m_state.ch, m_tables);
-        m_decoding = decodingOf(m_state.ch.font);
+        // Most format changes keep the font: its decoding stays.
+        if (m_state.ch.font != m_decodedFont || m_tablesVersion != m_decodedVersion) {
+            m_decoding = decodingOf(m_state.ch.font);
+            m_decodedFont = m_state.ch.font;
+            m_decodedVersion = m_tablesVersion;
+        }
     }
 
     Decoding decodingOf(int number) const
@@ -818,18 +1015,18 @@ private:
         switch (key) {
         // ---- document
         case "rtf"_w: return;
-        case "ansi"_w: m_tables.codePage = 1252; formatChanged(); return;
-        case "mac"_w: m_tables.codePage = 10000; formatChanged(); return;
-        case "pc"_w: m_tables.codePage = 437; formatChanged(); return;
-        case "pca"_w: m_tables.codePage = 850; formatChanged(); return;
+        case "ansi"_w: m_tables.codePage = 1252; tablesChanged(); return;
+        case "mac"_w: m_tables.codePage = 10000; tablesChanged(); return;
+        case "pc"_w: m_tables.codePage = 437; tablesChanged(); return;
+        case "pca"_w: m_tables.codePage = 850; tablesChanged(); return;
         case "ansicpg"_w:
             if (param > 0 && param < 65536)
                 m_tables.codePage = param;
-            formatChanged();
+            tablesChanged();
             return;
         case "deff"_w:
             m_tables.defaultFont = param;
-            formatChanged();
+            tablesChanged();
             return;
         case "uc"_w: m_state.skipCount = std::uint8_t(std::clamp(param, 0, 10)); return;
         case "u"_w: unicode(param); return;
@@ -1067,7 +1264,13 @@ private:
         }
     }
 
-    void formatChanged() { m_formatDirty = true; }
+    // The code page, the default font or a font entry changed: the decoding of
+    // the text's bytes is found again.
+    void tablesChanged()
+    {
+        m_formatDirty = true;
+        ++m_tablesVersion;
+    }
 
     void unicode(int param)
     {
@@ -1134,7 +1337,7 @@ private:
             m_tables.fontIndex.insert(m_fontNumber, int(m_tables.fonts.size()));
             m_tables.fonts.push_back(m_font);
         }
-        m_formatDirty = true;
+        tablesChanged();
     }
 
     // ---- colour table
@@ -1172,6 +1375,9 @@ private:
     bool m_ignorable = false;
     bool m_formatDirty = true;
     Decoding m_decoding;
+    int m_decodedFont = 0; // the font and tables m_decoding was found for
+    unsigned m_decodedVersion = 0;
+    unsigned m_tablesVersion = 1;
     Tables m_tables;
     Font m_font;
     int m_fontNumber = 0;
@@ -1212,9 +1418,20 @@ QString plainText(const QByteArray &rtf)
 {
     if (!isRtf(rtf))
         return Tcvn3::decode(rtf);
-    PlainSink sink(rtf.size());
-    Parser<PlainSink>(rtf, sink).run();
+    PlainSink<QStringText> sink(rtf.size());
+    Parser<PlainSink<QStringText>>(rtf, sink).run();
     return sink.take();
+}
+
+bool writePlainText(const QByteArray &rtf, const std::function<bool(const QByteArray &)> &out)
+{
+    if (!isRtf(rtf)) {
+        const QByteArray text = Tcvn3::decode(rtf).toUtf8();
+        return text.isEmpty() || out(text);
+    }
+    PlainSink<Utf8Text> sink(out);
+    Parser<PlainSink<Utf8Text>>(rtf, sink).run();
+    return !sink.failed();
 }
 
 bool writeHtml(const QByteArray &rtf, const std::function<bool(const QByteArray &)> &out)
