@@ -28,8 +28,13 @@ int RunRtfCommand(const QStringList &args)
     }
     if (args[0] == QLatin1String("html"))
         return Rtf::writeHtml(rtf, [](const QByteArray &part) { return WriteOutput(part) == 0; }) ? 0 : 1;
-    QByteArray output = Rtf::plainText(rtf).toUtf8();
-    if (!output.isEmpty() && !output.endsWith('\n'))
-        output += '\n';
-    return WriteOutput(output);
+    // The text ends with a new line, as a text file does.
+    char last = '\n';
+    const bool written = Rtf::writePlainText(rtf, [&last](const QByteArray &part) {
+        last = part.back();
+        return WriteOutput(part) == 0;
+    });
+    if (!written)
+        return 1;
+    return last == '\n' ? 0 : WriteOutput(QByteArray(1, '\n'));
 }

@@ -170,6 +170,9 @@ private slots:
                                          << QStringLiteral("dayhoc-tool: cannot read /tmp: it is a folder, not a file\n");
         QTest::newRow("rtf of a missing file") << QStringList{"rtf", "html", "/nonexistent.rtf"} << QString()
                                                << QStringLiteral("dayhoc-tool: cannot read /nonexistent.rtf: No such file or directory\n");
+        QTest::newRow("text to a full disk") << QStringList{"rtf", "text", DAYHOC_SOURCE_DIR "/tests/core_data/rtf/richedit-vntime.rtf"}
+                                             << QStringLiteral("/dev/full")
+                                             << QStringLiteral("dayhoc-tool: cannot write the output: No space left on device\n");
         QTest::newRow("html to a full disk") << QStringList{"rtf", "html", DAYHOC_SOURCE_DIR "/tests/core_data/rtf/richedit-vntime.rtf"}
                                              << QStringLiteral("/dev/full")
                                              << QStringLiteral("dayhoc-tool: cannot write the output: No space left on device\n");
