@@ -3,8 +3,9 @@
 //
 // Goals: plain text at least 5x faster than `unrtf --text`; the full document
 // read at least as fast as unrtf's text; `dayhoc-tool rtf text` at least 15x
-// faster than unrtf, both timed as whole processes.
+// faster than unrtf, both timed as whole processes (medians).
 #include "BenchProcess.h"
+#include "BenchTiming.h"
 #include "Rtf.h"
 #include "Tcvn3.h"
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -140,12 +142,16 @@ int main(int argc, char *argv[])
     std::printf("unrtf --text:    %7.3f s  %7.1f MB/s  (%.1f MB out)\n", other, mb(rtf.size()) / other, mb(unrtfOut));
     // As a user runs them: the tool's start and libraries count as well.
     const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/dayhoc-tool"));
-    double toolText = 1e9, unrtfProcess = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        toolText = std::min(toolText, runTool(tool, {QStringLiteral("rtf"), QStringLiteral("text"), path}).seconds);
-        unrtfProcess = std::min(unrtfProcess, runTool(unrtf, {QStringLiteral("--text"), path}).seconds);
+    // Turn about, so that a busy moment of the machine falls on both; medians.
+    std::vector<double> toolRuns, unrtfRuns;
+    for (int i = 0; i < 9; ++i) {
+        toolRuns.push_back(runTool(tool, {QStringLiteral("rtf"), QStringLiteral("text"), path}).seconds);
+        unrtfRuns.push_back(runTool(unrtf, {QStringLiteral("--text"), path}).seconds);
     }
-    std::printf("dayhoc-tool rtf text: %7.3f s as a process, unrtf --text %7.3f s\n", toolText, unrtfProcess);
+    const double toolText = median(toolRuns), unrtfProcess = median(unrtfRuns);
+    std::printf("dayhoc-tool rtf text: %7.3f s as a process (median of 9, best %.3f), unrtf --text %7.3f s (best %.3f)\n",
+                toolText, *std::min_element(toolRuns.begin(), toolRuns.end()), unrtfProcess,
+                *std::min_element(unrtfRuns.begin(), unrtfRuns.end()));
     std::printf("plain text vs unrtf:    %.1fx faster (goal 5x)\n", other / plain);
     std::printf("full document vs unrtf: %.1fx faster (goal 1x)\n", other / full);
     std::printf("whole processes, rtf text vs unrtf: %.1fx faster (goal 15x)\n", unrtfProcess / toolText);

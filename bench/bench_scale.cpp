@@ -117,12 +117,6 @@ void upToDate(const QString &path)
     Database::closeAll();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void copyFolder(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
