@@ -72,8 +72,7 @@ int main(int argc, char *argv[])
         Database::createFile(QStringLiteral("Database.mdb"));
         QElapsedTimer t;
         t.start();
-        const int added = ClassListFile::add(QStringLiteral("Database.mdb"),
-                                             ClassListFile::plan(QStringLiteral("Database.mdb"), ClassListFile::read(csv).text));
+        const int added = ClassListFile::import(QStringLiteral("Database.mdb"), csv, Csv::Encoding::Auto).added;
         importMs = std::min(importMs, t.nsecsElapsed() / 1e6);
         if (added != count)
             return EXIT_FAILURE;

@@ -97,13 +97,11 @@ void fillDemo(Writer &w, const QJsonObject &demo)
 // import; every line of it must go in.
 void addDemoStudents(const QString &database, const QString &csvFile)
 {
-    const ListPlan plan = ClassListFile::plan(database, ClassListFile::read(csvFile).text);
-    if (!plan.error.isEmpty())
-        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("%1: %2").arg(csvFile, plan.error));
-    for (const ListLine &l : plan.lines)
-        if (!l.added())
-            throw AppError(ErrorNumber::DatabaseError, QStringLiteral("%1:%2: %3").arg(csvFile).arg(l.line).arg(l.refusal));
-    ClassListFile::add(database, plan);
+    const ClassListFile::Imported done = ClassListFile::import(database, csvFile, Csv::Encoding::Auto, [&](const ListLine &l) {
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("%1:%2: %3").arg(csvFile).arg(l.line).arg(l.refusal));
+    });
+    if (!done.error.isEmpty())
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("%1: %2").arg(csvFile, done.error));
 }
 
 QJsonObject readJson(const QDir &data, const QString &name)

@@ -18,20 +18,16 @@ int usage()
 
 int importList(const QString &database, const QString &path, Csv::Encoding encoding)
 {
-    const ListPlan plan = ClassListFile::plan(database, ClassListFile::read(path, encoding).text);
-    if (!plan.error.isEmpty()) {
-        std::fprintf(stderr, "dayhoc-tool: %s: %s\n", qPrintable(path), qPrintable(plan.error));
+    const ClassListFile::Imported done = ClassListFile::import(database, path, encoding, [&](const ListLine &l) {
+        std::fprintf(stderr, "%s:%d: %s\n", qPrintable(path), l.line, qPrintable(l.refusal));
+    });
+    if (!done.error.isEmpty()) {
+        std::fprintf(stderr, "dayhoc-tool: %s: %s\n", qPrintable(path), qPrintable(done.error));
         return 1;
     }
-    for (const ListLine &l : plan.lines)
-        if (!l.added())
-            std::fprintf(stderr, "%s:%d: %s\n", qPrintable(path), l.line, qPrintable(l.refusal));
-    const int added = ClassListFile::add(database, plan);
-    const int written = WriteOutput(QStringLiteral("added %1 students, %2 lines refused\n")
-                                        .arg(added)
-                                        .arg(plan.refusedCount())
-                                        .toUtf8());
-    return written != 0 ? written : plan.refusedCount() == 0 ? 0 : 3;
+    const int written
+        = WriteOutput(QStringLiteral("added %1 students, %2 lines refused\n").arg(done.added).arg(done.refused).toUtf8());
+    return written != 0 ? written : done.refused == 0 ? 0 : 3;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "StudentList.h"
 
 #include <QString>
+#include <functional>
 
 // Class lists as spreadsheet files, read into and written from the register of
 // a database file.
@@ -16,9 +17,27 @@ Csv::Decoded read(const QString &path, Csv::Encoding encoding = Csv::Encoding::A
 // What the list adds to the register of the database.
 ListPlan plan(const QString &database, const QString &csvText);
 
-// Adds the rows the plan accepts, as one operation; a code another program
-// gave out since the plan was made is left out. Gives how many were added.
-int add(const QString &database, const ListPlan &plan);
+// What an import did: why nothing could be read (`error`, nothing added), how
+// many students were added and how many lines refused.
+struct Imported {
+    QString error;
+    int added = 0;
+    int refused = 0;
+};
+
+// Adds the students a class list gives, read a line at a time from the pieces
+// of its text, as one operation: every row or none. The lines are planned as
+// PlanClassList does, against the codes taken when the operation's lock is
+// held; each refused line is given to `refused` as it is met, inside the
+// operation (whatever it throws undoes the whole import). The rows are written
+// a batch at a time, so that memory does not grow with the list.
+Imported import(const QString &database, const std::function<QString()> &pieces,
+                const std::function<void(const ListLine &)> &refused = {});
+
+// The same from a file read by `encoding` (see Csv::TextReader). Throws AppError
+// when the file cannot be read.
+Imported import(const QString &database, const QString &path, Csv::Encoding encoding,
+                const std::function<void(const ListLine &)> &refused = {});
 
 // Writes every student of the register to the file as UTF-8 with a byte-order
 // mark, which Excel needs to read it as UTF-8. Gives how many. Throws AppError

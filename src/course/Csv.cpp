@@ -1,55 +1,66 @@
 #include "Csv.h"
 
+#include "AppError.h"
+#include "FileWriter.h"
 #include "RtfCodePages.h"
 #include "Tcvn3.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QHash>
-#include <QStringDecoder>
+#include <array>
+#include <utility>
 
 namespace Csv {
 
 namespace {
 
-bool startsWith(const QByteArray &bytes, const char *mark)
-{
-    return bytes.startsWith(QByteArray(mark));
-}
-
-QString utf16(const QByteArray &bytes)
-{
-    const bool bigEndian = startsWith(bytes, "\xFE\xFF");
-    QStringDecoder decoder(bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
-    QString text = decoder(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
-
 // Whether bytes that are not all UTF-8 are still a UTF-8 file with a few bad
 // bytes: over the whole file, its well-formed sequences of two to four bytes
 // far outnumber the bytes that fit none. TCVN3 and Windows-1258 text almost
 // never forms such a sequence, so one bad byte in a UTF-8 list does not make
-// it read as one of those.
-bool mostlyUtf8(const QByteArray &bytes)
-{
+// it read as one of those. Counted a block at a time.
+struct Utf8Count {
     qsizetype sequences = 0, bad = 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char b = p[i];
-        const int length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-        bool whole = length > 0 && i + length <= n;
-        for (int k = 1; whole && k < length; ++k)
-            whole = (p[i + k] & 0xC0) == 0x80;
-        if (!whole) {
-            ++bad;
-            ++i;
-            continue;
+
+    // Counts the bytes, but for a sequence the block may cut short when more
+    // follow: gives how many bytes were counted.
+    qsizetype count(const QByteArray &bytes, bool last)
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+        const qsizetype n = bytes.size();
+        qsizetype i = 0;
+        while (i < n && (last || i + 4 <= n)) {
+            const unsigned char b = p[i];
+            const int length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+            bool whole = length > 0 && i + length <= n;
+            for (int k = 1; whole && k < length; ++k)
+                whole = (p[i + k] & 0xC0) == 0x80;
+            if (!whole) {
+                ++bad;
+                ++i;
+                continue;
+            }
+            sequences += length > 1;
+            i += length;
         }
-        sequences += length > 1;
-        i += length;
+        return i;
     }
-    return sequences >= 4 * bad;
+    bool mostlyUtf8() const { return sequences >= 4 * bad; }
+};
+
+// Bytes after which a text may be cut into pieces read on their own: each is
+// its own character in every reading, never part of a letter (so neither a
+// UTF-8 sequence, a Windows-1258 letter with its tone mark nor a word is split).
+const std::array<bool, 256> &cutBytes()
+{
+    static const std::array<bool, 256> cuts = [] {
+        std::array<bool, 256> c{};
+        for (int b = 0; b < 0x80; ++b)
+            c[size_t(b)] = Tcvn3::decodeByte(uchar(b)) == b && !QChar(b).isLetter();
+        return c;
+    }();
+    return cuts;
 }
 
 QString cp1258(const QByteArray &bytes)
@@ -141,49 +152,185 @@ QString encodingName(Encoding encoding)
 
 Decoded decode(const QByteArray &bytes, Encoding encoding)
 {
-    if (encoding == Encoding::Auto) {
-        if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF")) {
-            encoding = Encoding::Utf16;
-        } else {
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            QString text = utf8(bytes);
-            // A few bad bytes become U+FFFD, which the lines holding them are refused for.
-            if (!utf8.hasError() || mostlyUtf8(bytes)) {
-                if (text.startsWith(QChar(0xFEFF)))
-                    text.remove(0, 1);
-                return {text, Encoding::Utf8};
-            } else {
-                const QString tcvn3 = Tcvn3::decode(bytes);
-                const QString windows = cp1258(bytes);
-                if (vietnameseScore(windows) > vietnameseScore(tcvn3))
-                    return {windows, Encoding::Cp1258};
-                return {tcvn3, Encoding::Tcvn3};
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return TextReader(buffer, encoding, qMax<qsizetype>(bytes.size(), 1)).readAll();
+}
+
+Decoded TextReader::readAll()
+{
+    Decoded decoded{{}, m_encoding};
+    for (QString piece = next(); !piece.isEmpty(); piece = next())
+        decoded.text += piece;
+    return decoded;
+}
+
+TextReader::TextReader(QIODevice &device, Encoding encoding, qsizetype blockBytes)
+    : m_device(device), m_encoding(encoding), m_blockBytes(blockBytes)
+{
+    const QByteArray mark = m_device.peek(2);
+    const bool utf16Mark = mark == QByteArray("\xFF\xFE") || mark == QByteArray("\xFE\xFF");
+    if (m_encoding == Encoding::Auto && utf16Mark)
+        m_encoding = Encoding::Utf16;
+    if (m_encoding == Encoding::Utf16) {
+        m_utf16 = QStringDecoder(mark == QByteArray("\xFE\xFF") ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
+        return;
+    }
+    if (m_encoding != Encoding::Auto)
+        return;
+    // A few bad bytes become U+FFFD, which the lines holding them are refused for.
+    Utf8Count utf8;
+    for (;;) {
+        m_rest += readBlock();
+        m_rest.remove(0, utf8.count(m_rest, m_atEnd));
+        if (m_atEnd)
+            break;
+    }
+    rewind();
+    if (utf8.mostlyUtf8()) {
+        m_encoding = Encoding::Utf8;
+        return;
+    }
+    // The reading that gives Vietnamese words decides.
+    int tcvn3 = 0, windows = 0;
+    m_encoding = Encoding::Tcvn3;
+    for (QByteArray piece = nextPiece(); !piece.isEmpty(); piece = nextPiece()) {
+        tcvn3 += vietnameseScore(Tcvn3::decode(piece));
+        windows += vietnameseScore(cp1258(piece));
+    }
+    rewind();
+    m_encoding = windows > tcvn3 ? Encoding::Cp1258 : Encoding::Tcvn3;
+}
+
+QByteArray TextReader::readBlock()
+{
+    if (m_atEnd)
+        return {};
+    QByteArray block(m_blockBytes, Qt::Uninitialized);
+    const qint64 got = m_device.read(block.data(), block.size());
+    if (got < 0)
+        cannotRead();
+    block.truncate(got);
+    if (got == 0)
+        m_atEnd = true;
+    return block;
+}
+
+void TextReader::cannotRead() const
+{
+    const auto *file = qobject_cast<const QFile *>(&m_device);
+    throw AppError(ErrorNumber::FileNotFound,
+                   QStringLiteral("Không đọc được tệp %1: %2")
+                       .arg(file ? file->fileName() : QString(),
+                            file ? FileWriter::readFailure(*file) : QStringLiteral("lỗi khi đọc tệp")));
+}
+
+void TextReader::rewind()
+{
+    if (!m_device.seek(0))
+        cannotRead();
+    m_rest.clear();
+    m_atEnd = false;
+    m_first = true;
+}
+
+// The bytes up to and with the last that a text may be cut after, or to the end.
+QByteArray TextReader::nextPiece()
+{
+    const std::array<bool, 256> &cuts = cutBytes();
+    qsizetype searched = 0;
+    for (;;) {
+        const auto *p = reinterpret_cast<const unsigned char *>(m_rest.constData());
+        for (qsizetype i = m_rest.size(); i-- > searched;) {
+            if (cuts[p[i]]) {
+                const QByteArray piece = m_rest.first(i + 1);
+                m_rest.remove(0, i + 1);
+                return piece;
             }
         }
-    }
-    switch (encoding) {
-    case Encoding::Utf16:
-        return {utf16(bytes), encoding};
-    case Encoding::Tcvn3:
-        return {Tcvn3::decode(bytes), encoding};
-    case Encoding::Cp1258:
-        return {cp1258(bytes), encoding};
-    default: {
-        QString text = QString::fromUtf8(bytes);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return {text, Encoding::Utf8};
-    }
+        searched = m_rest.size();
+        const QByteArray block = readBlock();
+        if (block.isEmpty())
+            return std::exchange(m_rest, {});
+        m_rest += block;
     }
 }
 
-namespace {
+QString TextReader::next()
+{
+    for (;;) {
+        QString text;
+        if (m_encoding == Encoding::Utf16) {
+            const QByteArray block = readBlock();
+            if (block.isEmpty())
+                return {};
+            text = m_utf16(block);
+        } else {
+            const QByteArray piece = nextPiece();
+            if (piece.isEmpty())
+                return {};
+            if (m_encoding == Encoding::Tcvn3) {
+                text = Tcvn3::decode(piece);
+            } else if (m_encoding == Encoding::Cp1258) {
+                text = cp1258(piece);
+            } else {
+                // The decoder leaves out a byte-order mark at the start of what
+                // it is given: a later piece is given after a line break that is
+                // then taken off again, so that a mark inside the file stays.
+                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                text = m_first ? QString(utf8(piece)) : QString(utf8(QByteArray("\n") + piece)).mid(1);
+            }
+        }
+        if (text.isEmpty())
+            continue;
+        // A second mark after the one the decoder left out.
+        if (m_first && m_encoding != Encoding::Tcvn3 && m_encoding != Encoding::Cp1258 && text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        m_first = false;
+        if (!text.isEmpty())
+            return text;
+    }
+}
 
-QChar separatorOf(const QString &text)
+std::function<QString()> onePiece(const QString &text)
+{
+    return [text, given = false]() mutable {
+        if (given)
+            return QString();
+        given = true;
+        return text;
+    };
+}
+
+Records::Records(std::function<QString()> pieces) : m_pieces(std::move(pieces)) {}
+
+// Whether the text holds the character `ahead` of the current one, reading
+// pieces until it does or there are none left. What lies before the current
+// record is let go first.
+bool Records::has(qsizetype ahead)
+{
+    while (m_i + ahead >= m_text.size() && !m_allRead) {
+        if (m_recordStart > 0) {
+            m_text.remove(0, m_recordStart);
+            m_i -= m_recordStart;
+            m_recordStart = 0;
+        }
+        const QString piece = m_pieces();
+        if (piece.isEmpty())
+            m_allRead = true;
+        else
+            m_text += piece;
+    }
+    return m_i + ahead < m_text.size();
+}
+
+void Records::decideSeparator()
 {
     int comma = 0, semicolon = 0, tab = 0;
     bool quoted = false;
-    for (QChar c : text) {
+    for (qsizetype k = 0; has(k); ++k) {
+        const QChar c = at(k);
         if (c == u'"')
             quoted = !quoted;
         else if (!quoted && (c == u'\n' || c == u'\r'))
@@ -195,100 +342,118 @@ QChar separatorOf(const QString &text)
         else if (!quoted && c == u'\t')
             ++tab;
     }
-    if (semicolon > comma && semicolon >= tab)
-        return u';';
-    if (tab > comma)
-        return u'\t';
-    return u',';
+    m_separator = semicolon > comma && semicolon >= tab ? u';' : tab > comma ? u'\t' : u',';
 }
 
-} // namespace
+void Records::endField()
+{
+    m_record.fields.append(m_field);
+    m_field.clear();
+}
+
+void Records::endRecord()
+{
+    if (m_recordOpen) {
+        endField();
+        m_ready.append(m_record);
+    }
+    m_record = Record{m_line, {}};
+    m_recordOpen = false;
+}
+
+// A quote never closed, or closed only by a quote of a later line that more
+// text follows (a quote of that line's own cell): the record is its first line
+// alone, and reading goes on from the line after it. That line is in the text:
+// the current character is past it, or every piece has been read.
+void Records::unclosed()
+{
+    const qsizetype n = m_text.size();
+    qsizetype lineEnd = m_recordStart;
+    while (lineEnd < n && m_text.at(lineEnd) != u'\n' && m_text.at(lineEnd) != u'\r')
+        ++lineEnd;
+    m_ready.append(Record{m_record.line, {m_text.mid(m_recordStart, lineEnd - m_recordStart)}, true});
+    if (lineEnd < n && m_text.at(lineEnd) == u'\r' && lineEnd + 1 < n && m_text.at(lineEnd + 1) == u'\n')
+        ++lineEnd;
+    m_line = m_record.line + 1;
+    m_record = Record{m_line, {}};
+    m_field.clear();
+    m_quoted = false;
+    m_recordOpen = false;
+    m_recordStart = lineEnd + 1;
+    m_i = lineEnd;
+}
+
+// One character of the text, or its end.
+void Records::step()
+{
+    if (!has(0)) {
+        if (m_quoted) {
+            unclosed();
+            ++m_i;
+        } else {
+            endRecord();
+            m_done = true;
+        }
+        return;
+    }
+    const QChar c = at(0);
+    if (m_quoted) {
+        if (c == u'"') {
+            if (has(1) && at(1) == u'"') {
+                m_field.append(u'"');
+                ++m_i;
+            } else if (m_line != m_quoteLine && has(1) && at(1) != m_separator && at(1) != u'\n' && at(1) != u'\r') {
+                unclosed();
+            } else {
+                m_quoted = false;
+            }
+        } else {
+            if (c == u'\n' || (c == u'\r' && !(has(1) && at(1) == u'\n')))
+                ++m_line;
+            m_field.append(c);
+        }
+        ++m_i;
+        return;
+    }
+    if (c == u'\r' || c == u'\n') {
+        if (c == u'\r' && has(1) && at(1) == u'\n')
+            ++m_i;
+        ++m_line;
+        endRecord();
+        m_recordStart = m_i + 1;
+        ++m_i;
+        return;
+    }
+    m_recordOpen = true;
+    if (c == m_separator)
+        endField();
+    else if (c == u'"' && m_field.isEmpty()) {
+        m_quoted = true;
+        m_quoteLine = m_line;
+    } else
+        m_field.append(c);
+    ++m_i;
+}
+
+std::optional<Record> Records::next()
+{
+    if (!m_started) {
+        decideSeparator();
+        m_started = true;
+    }
+    while (m_ready.isEmpty() && !m_done)
+        step();
+    if (m_ready.isEmpty())
+        return std::nullopt;
+    return m_ready.takeFirst();
+}
 
 QList<Record> parse(const QString &text)
 {
-    const QChar separator = separatorOf(text);
+    Records reader(onePiece(text));
     QList<Record> records;
-    Record record{1, {}};
-    QString field;
-    bool quoted = false;      // inside a quoted field
-    int quoteLine = 0;        // the line its quote opened on
-    bool recordOpen = false;  // something of the current record was read
-    int line = 1;
-    qsizetype recordStart = 0;
-    const qsizetype n = text.size();
-    auto endField = [&] {
-        record.fields.append(field);
-        field.clear();
-    };
-    auto endRecord = [&] {
-        if (recordOpen) {
-            endField();
-            records.append(record);
-        }
-        record = Record{line, {}};
-        recordOpen = false;
-    };
-    // A quote never closed, or closed only by a quote of a later line that more
-    // text follows (a quote of that line's own cell): the record is its first line alone, and reading goes on from
-    // the line after it.
-    auto unclosed = [&](qsizetype &i) {
-        qsizetype lineEnd = recordStart;
-        while (lineEnd < n && text.at(lineEnd) != u'\n' && text.at(lineEnd) != u'\r')
-            ++lineEnd;
-        records.append(Record{record.line, {text.mid(recordStart, lineEnd - recordStart)}, true});
-        if (lineEnd < n && text.at(lineEnd) == u'\r' && lineEnd + 1 < n && text.at(lineEnd + 1) == u'\n')
-            ++lineEnd;
-        line = record.line + 1;
-        record = Record{line, {}};
-        field.clear();
-        quoted = false;
-        recordOpen = false;
-        recordStart = lineEnd + 1;
-        i = lineEnd;
-    };
-    for (qsizetype i = 0; i < n || quoted; ++i) {
-        if (i >= n) {
-            unclosed(i);
-            continue;
-        }
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < n && text.at(i + 1) == u'"') {
-                    field.append(u'"');
-                    ++i;
-                } else if (line != quoteLine && i + 1 < n && text.at(i + 1) != separator
-                           && text.at(i + 1) != u'\n' && text.at(i + 1) != u'\r') {
-                    unclosed(i);
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text.at(i + 1) == u'\n')))
-                    ++line;
-                field.append(c);
-            }
-            continue;
-        }
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-            ++line;
-            endRecord();
-            recordStart = i + 1;
-            continue;
-        }
-        recordOpen = true;
-        if (c == separator)
-            endField();
-        else if (c == u'"' && field.isEmpty()) {
-            quoted = true;
-            quoteLine = line;
-        }
-        else
-            field.append(c);
-    }
-    endRecord();
+    while (std::optional<Record> r = reader.next())
+        records.append(std::move(*r));
     return records;
 }
 

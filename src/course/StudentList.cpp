@@ -5,8 +5,6 @@
 #include "StudentCode.h"
 #include "ToneFolding.h"
 
-#include <QHash>
-#include <array>
 
 namespace {
 
@@ -133,90 +131,99 @@ bool ReadYear(const QString &cell, QVariant &year)
 ListPlan PlanClassList(const QString &csvText, const TakenCodes &taken)
 {
     ListPlan plan;
-    QList<Csv::Record> records = Csv::parse(csvText);
-    auto blank = [](const Csv::Record &r) {
-        for (const QString &f : r.fields)
+    Csv::Records records(Csv::onePiece(csvText));
+    ClassListReader list(records);
+    plan.error = list.readHeader();
+    if (!plan.error.isEmpty())
+        return plan;
+    while (std::optional<ListLine> l = list.next(taken))
+        plan.lines.append(std::move(*l));
+    return plan;
+}
+
+std::optional<Csv::Record> ClassListReader::nextNotBlank()
+{
+    for (;;) {
+        std::optional<Csv::Record> r = m_records.next();
+        if (!r)
+            return r;
+        for (const QString &f : std::as_const(r->fields))
             if (!f.trimmed().isEmpty())
-                return false;
-        return true;
-    };
-    records.removeIf(blank);
-    if (records.isEmpty()) {
-        plan.error = QStringLiteral("Tệp không có dòng nào");
-        return plan;
+                return r;
     }
-    // Where each column stands in the file.
-    std::array<int, ColumnCount> at;
-    at.fill(-1);
-    const Csv::Record header = records.takeFirst();
-    if (header.unclosedQuote) {
-        plan.error = QStringLiteral("Dòng tiêu đề có dấu ngoặc kép không được đóng");
-        return plan;
-    }
-    for (int i = 0; i < header.fields.size(); ++i) {
-        const int column = ClassListColumn(header.fields.at(i));
+}
+
+QString ClassListReader::readHeader()
+{
+    const std::optional<Csv::Record> header = nextNotBlank();
+    if (!header)
+        return QStringLiteral("Tệp không có dòng nào");
+    if (header->unclosedQuote)
+        return QStringLiteral("Dòng tiêu đề có dấu ngoặc kép không được đóng");
+    m_at.fill(-1);
+    for (int i = 0; i < header->fields.size(); ++i) {
+        const int column = ClassListColumn(header->fields.at(i));
         if (column < 0)
             continue;
-        if (at[size_t(column)] >= 0) {
-            plan.error = QStringLiteral("Dòng tiêu đề có hai cột \"%1\"").arg(exportHeaders().at(column));
-            return plan;
-        }
-        at[size_t(column)] = i;
+        if (m_at[size_t(column)] >= 0)
+            return QStringLiteral("Dòng tiêu đề có hai cột \"%1\"").arg(exportHeaders().at(column));
+        m_at[size_t(column)] = i;
     }
-    if (at[Code] < 0 || at[Name] < 0) {
-        plan.error = QStringLiteral("Dòng đầu phải là dòng tiêu đề có cột \"Mã học sinh\" và cột \"Tên học sinh\"");
-        return plan;
+    if (m_at[Code] < 0 || m_at[Name] < 0)
+        return QStringLiteral("Dòng đầu phải là dòng tiêu đề có cột \"Mã học sinh\" và cột \"Tên học sinh\"");
+    return {};
+}
+
+std::optional<ListLine> ClassListReader::next(const TakenCodes &taken)
+{
+    const std::optional<Csv::Record> record = nextNotBlank();
+    if (!record)
+        return std::nullopt;
+    const Csv::Record &r = *record;
+    ListLine l;
+    l.line = r.line;
+    if (r.unclosedQuote || !controlRefusal(r).isEmpty()) {
+        l.cells = r.fields;
+        l.refusal = r.unclosedQuote ? QStringLiteral("Dấu ngoặc kép mở trên dòng này không được đóng") : controlRefusal(r);
+        return l;
     }
-    QHash<qint32, int> lineOfCode;
-    for (const Csv::Record &r : std::as_const(records)) {
-        ListLine l;
-        l.line = r.line;
-        if (r.unclosedQuote || !controlRefusal(r).isEmpty()) {
-            l.cells = r.fields;
-            l.refusal = r.unclosedQuote ? QStringLiteral("Dấu ngoặc kép mở trên dòng này không được đóng")
-                                        : controlRefusal(r);
-            plan.lines.append(l);
-            continue;
-        }
-        // Every cell goes into a one-line name.
-        for (int c = 0; c < ColumnCount; ++c) {
-            const int i = at[size_t(c)];
-            l.cells << (i >= 0 && i < r.fields.size() ? PlainText::nameForm(r.fields.at(i)) : QString());
-        }
-        StudentRow &row = l.row;
-        row.name = l.cells[Name];
-        row.className = l.cells[Class];
-        row.course = l.cells[Course];
-        l.refusal = codeRefusal(l.cells[Code], row.code);
-        if (l.refusal.isEmpty() && row.name.isEmpty())
-            l.refusal = QStringLiteral("Thiếu tên học sinh");
-        if (l.refusal.isEmpty()) {
-            if (taken.students.contains(row.code))
-                l.refusal = QStringLiteral("Mã đã có trong sổ học sinh");
-            else if (taken.leftovers.contains(row.code))
-                l.refusal = QStringLiteral("Mã còn kết quả hoặc yêu cầu của một học sinh đã xoá");
-            else if (lineOfCode.contains(row.code))
-                l.refusal = QStringLiteral("Mã trùng với dòng %1").arg(lineOfCode.value(row.code));
-        }
-        for (int c : {Name, Class, Course}) {
-            const QString unstorable = PlainText::firstUnstorable(l.cells[c]);
-            if (l.refusal.isEmpty() && !unstorable.isEmpty())
-                l.refusal = PlainText::unstorableMessage(unstorable);
-            if (l.refusal.isEmpty() && l.cells[c].size() > StudentTextRoom)
-                l.refusal = QStringLiteral("\"%1\" dài %2 ký tự, sổ học sinh chỉ chứa được %3")
-                                .arg(exportHeaders().at(c))
-                                .arg(l.cells[c].size())
-                                .arg(StudentTextRoom);
-        }
-        if (l.refusal.isEmpty() && !ReadSex(l.cells[Sex], row.sex))
-            l.refusal = QStringLiteral("Giới tính phải là \"Nam\" hoặc \"Nữ\"");
-        if (l.refusal.isEmpty() && !ReadYear(l.cells[Year], row.year))
-            l.refusal = QStringLiteral("Năm nhập học phải là số có nhiều nhất bốn chữ số");
-        if (l.refusal.isEmpty())
-            lineOfCode.insert(row.code, l.line);
-        plan.lines.append(l);
+    // Every cell goes into a one-line name.
+    for (int c = 0; c < ColumnCount; ++c) {
+        const int i = m_at[size_t(c)];
+        l.cells << (i >= 0 && i < r.fields.size() ? PlainText::nameForm(r.fields.at(i)) : QString());
     }
-    return plan;
+    StudentRow &row = l.row;
+    row.name = l.cells[Name];
+    row.className = l.cells[Class];
+    row.course = l.cells[Course];
+    l.refusal = codeRefusal(l.cells[Code], row.code);
+    if (l.refusal.isEmpty() && row.name.isEmpty())
+        l.refusal = QStringLiteral("Thiếu tên học sinh");
+    if (l.refusal.isEmpty()) {
+        if (taken.students.contains(row.code))
+            l.refusal = QStringLiteral("Mã đã có trong sổ học sinh");
+        else if (taken.leftovers.contains(row.code))
+            l.refusal = QStringLiteral("Mã còn kết quả hoặc yêu cầu của một học sinh đã xoá");
+        else if (m_lineOfCode.contains(row.code))
+            l.refusal = QStringLiteral("Mã trùng với dòng %1").arg(m_lineOfCode.value(row.code));
+    }
+    for (int c : {Name, Class, Course}) {
+        const QString unstorable = PlainText::firstUnstorable(l.cells[c]);
+        if (l.refusal.isEmpty() && !unstorable.isEmpty())
+            l.refusal = PlainText::unstorableMessage(unstorable);
+        if (l.refusal.isEmpty() && l.cells[c].size() > StudentTextRoom)
+            l.refusal = QStringLiteral("\"%1\" dài %2 ký tự, sổ học sinh chỉ chứa được %3")
+                            .arg(exportHeaders().at(c))
+                            .arg(l.cells[c].size())
+                            .arg(StudentTextRoom);
+    }
+    if (l.refusal.isEmpty() && !ReadSex(l.cells[Sex], row.sex))
+        l.refusal = QStringLiteral("Giới tính phải là \"Nam\" hoặc \"Nữ\"");
+    if (l.refusal.isEmpty() && !ReadYear(l.cells[Year], row.year))
+        l.refusal = QStringLiteral("Năm nhập học phải là số có nhiều nhất bốn chữ số");
+    if (l.refusal.isEmpty())
+        m_lineOfCode.insert(row.code, l.line);
+    return l;
 }
 
 QString ClassListText(const QList<StudentRow> &rows)

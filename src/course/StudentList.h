@@ -1,10 +1,15 @@
 #pragma once
 
+#include "Csv.h"
+
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
+#include <optional>
 
 // The most characters a name, class or course of the register holds, as a text
 // column of the older program's files did.
@@ -55,6 +60,26 @@ struct ListPlan {
 // repeated, its name is empty, a text is longer than the register holds, or
 // its sex or year cannot be read.
 ListPlan PlanClassList(const QString &csvText, const TakenCodes &taken);
+
+// A class list read a line at a time by the same rules: the header row first,
+// then each line with what becomes of it. Only the codes of the lines it gave
+// as added are kept (for "repeated").
+class ClassListReader {
+public:
+    explicit ClassListReader(Csv::Records &records) : m_records(records) {}
+
+    // Reads up to the header row: why nothing can be read, or empty.
+    QString readHeader();
+    // The next line that is not empty and what becomes of it; nothing after the last.
+    std::optional<ListLine> next(const TakenCodes &taken);
+
+private:
+    std::optional<Csv::Record> nextNotBlank();
+
+    Csv::Records &m_records;
+    std::array<int, 6> m_at{}; // where each column stands in the file
+    QHash<qint32, int> m_lineOfCode;
+};
 
 // The register as a class list: the header row and one line per student, CR LF
 // line ends, the form PlanClassList reads back.

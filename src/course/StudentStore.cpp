@@ -137,27 +137,20 @@ QList<StudentRow> students(const QString &database)
     return rows;
 }
 
-int addStudents(Store &store, const QList<StudentRow> &rows)
+void addRows(Writes &w, const QList<StudentRow> &rows)
 {
-    int added = 0;
-    store.run(QStringLiteral("students.import"), [&](Writes &w) {
-        // The codes are checked again under the lock: another program may have
-        // given one out since the list was planned.
-        const TakenCodes taken = takenCodes(w.file());
-        Query q = Query::wholeTable(HS::table);
-        q.condition = QStringLiteral("1 = 0"); // only the columns are needed, not the rows
-        RecordCursor &c = w.cursor(q);
-        for (const StudentRow &r : rows) {
-            if (taken.students.contains(r.code) || taken.leftovers.contains(r.code))
-                continue;
-            c.addNew();
-            setFields(c, r);
-            c.update();
-            w.student(r.code);
-            ++added;
-        }
-    });
-    return added;
+    if (rows.isEmpty())
+        return;
+    Query q = Query::wholeTable(HS::table);
+    q.condition = QStringLiteral("1 = 0"); // only the columns are needed, not the rows
+    RecordCursor c;
+    c.bind(w.file(), q);
+    for (const StudentRow &r : rows) {
+        c.addNew();
+        setFields(c, r);
+        c.update();
+        w.student(r.code);
+    }
 }
 
 } // namespace StudentStore

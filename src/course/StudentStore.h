@@ -8,6 +8,7 @@
 
 class RecordCursor;
 class Store;
+class Writes;
 
 // The student table and the rows of other tables that carry a student's code,
 // on the database file named (relative to the program's folder or in full).
@@ -45,9 +46,8 @@ TakenCodes takenCodes(const QString &database);
 // Every student in stored order.
 QList<StudentRow> students(const QString &database);
 
-// Adds the students after the last one, all in one operation: either every
-// row is added or none. A row whose code a student, results or requests carry
-// by the time the lock is held is left out. Gives how many were added.
-int addStudents(Store &store, const QList<StudentRow> &rows);
+// Adds the students after the last one, inside the caller's operation, through
+// a cursor of their own that is let go with the rows it held.
+void addRows(Writes &w, const QList<StudentRow> &rows);
 
 } // namespace StudentStore

@@ -187,9 +187,9 @@ void Frm_NhapDanhSach::showPlan()
 
 void Frm_NhapDanhSach::Cmd_NhapVao_Click()
 {
-    // The register is read again, so that a code taken since the preview is still refused.
-    m_plan = ClassListFile::plan(AppState.DatabaseName, m_text);
-    const int added = ClassListFile::add(AppState.DatabaseName, m_plan);
+    // The text shown is read again under the operation's lock, so that a code
+    // taken since the preview is still refused.
+    const int added = ClassListFile::import(AppState.DatabaseName, Csv::onePiece(m_text)).added;
     Cmd_NhapVao->setEnabled(false);
     emit studentsAdded(added);
     Messages::notice(QStringLiteral("Đã thêm %1 học sinh vào sổ.").arg(added));

@@ -5,6 +5,7 @@
 #include "Tcvn3.h"
 #include "ToneFolding.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QStringEncoder>
@@ -200,6 +201,32 @@ private slots:
         QCOMPARE(gotLines, lines);
     }
 
+    // The same records when the text comes a few characters at a time: a quoted
+    // field, a CR LF or a quote never closed cut between two pieces.
+    void csvParseInPieces_data() { csvParse_data(); }
+    void csvParseInPieces()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, lines);
+        QFETCH(QList<QStringList>, records);
+        for (const int size : {1, 2, 3, 5}) {
+            qsizetype given = 0;
+            Csv::Records reader([&] {
+                const QString piece = text.mid(given, size);
+                given += piece.size();
+                return piece;
+            });
+            QList<int> gotLines;
+            QList<QStringList> gotRecords;
+            while (const std::optional<Csv::Record> r = reader.next()) {
+                gotLines << r->line;
+                gotRecords << r->fields;
+            }
+            QCOMPARE(gotRecords, records);
+            QCOMPARE(gotLines, lines);
+        }
+    }
+
     void csvLineRoundTrip()
     {
         const QStringList fields = {"1001", "Lê \"Bé\"", "a,b", "x;y", " blank", "two\nlines", ""};
@@ -241,6 +268,15 @@ private slots:
         QString badText = names;
         badText.insert(badText.indexOf(QStringLiteral("Thị")), QChar(0xFFFD));
         QTest::newRow("UTF-8 with one bad byte on line 2") << bad << E::Auto << badText << E::Utf8;
+        // The first lines alone would say UTF-8: the last decides.
+        const QString late = QStringLiteral("Mã,Tên\n") + QStringLiteral("1,Le Ba\n").repeated(40) + QStringLiteral("2,Đỗ Thuỳ Dương");
+        QTest::newRow("TCVN3 only on the last line") << Tcvn3::encode(late) << E::Auto << late << E::Tcvn3;
+        QTest::newRow("1258 only on the last line") << cp1258(late) << E::Auto << late << E::Cp1258;
+        QByteArray lateBad = late.toUtf8() + '\xE1';
+        QTest::newRow("UTF-8 cut short at its end") << lateBad << E::Auto << late + QChar(0xFFFD) << E::Utf8;
+        QTest::newRow("a mark inside a UTF-8 file stays")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFMa,Ten\n\xEF\xBB\xBF" "1,A") << E::Auto
+            << QStringLiteral("Ma,Ten\n") + QChar(0xFEFF) + QStringLiteral("1,A") << E::Utf8;
     }
     void csvDecode()
     {
@@ -251,6 +287,27 @@ private slots:
         const Csv::Decoded decoded = Csv::decode(bytes, asked);
         QCOMPARE(decoded.text, text);
         QCOMPARE(decoded.encoding, read);
+    }
+
+    // The same text when the file is read a few bytes at a time: no letter, tone
+    // mark, UTF-8 sequence or UTF-16 unit is cut, and the whole file still decides.
+    void csvDecodeInBlocks_data() { csvDecode_data(); }
+    void csvDecodeInBlocks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Csv::Encoding, asked);
+        QFETCH(QString, text);
+        QFETCH(Csv::Encoding, read);
+        for (const int size : {1, 2, 3, 7, 64}) {
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            Csv::TextReader reader(buffer, asked, size);
+            QCOMPARE(reader.encoding(), read);
+            QString got;
+            for (QString piece = reader.next(); !piece.isEmpty(); piece = reader.next())
+                got += piece;
+            QCOMPARE(got, text);
+        }
     }
 
     void encodingNames_data()

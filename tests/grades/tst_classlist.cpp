@@ -180,14 +180,25 @@ private slots:
                  QVariant(Tcvn3::toStored(QStringLiteral("Nguyễn Thị Ánh"))));
     }
 
+    void allRowsOrNone_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("faultCode"); // the write of this code fails
+        QTest::newRow("the last of three lines") << header + "3001,A,,,,\n3002,B,,,,\n3003,C,,,,\n" << 3003;
+        QString many = header;
+        for (int code = 1; code <= 2500; ++code)
+            many += QStringLiteral("%1,Hoc Sinh %1,10A1,,,\n").arg(code);
+        QTest::newRow("a line of the second batch") << many << 1500;
+    }
     void allRowsOrNone()
     {
+        QFETCH(QString, list);
+        QFETCH(int, faultCode);
         MessageScript messages;
         Window r(0);
         r.db.refuseWrites(QStringLiteral("INSERT"), QStringLiteral("Hoc_sinh"), QStringLiteral("refused"),
-                          QStringLiteral("NEW.Ma_hoc_sinh = 3003"));
-        const QString file = writeFile(r.db, QStringLiteral("lop.csv"),
-                                       (header + "3001,A,,,,\n3002,B,,,,\n3003,C,,,,\n").toUtf8());
+                          QStringLiteral("NEW.Ma_hoc_sinh = %1").arg(faultCode));
+        const QString file = writeFile(r.db, QStringLiteral("lop.csv"), list.toUtf8());
         FrmNhap_HS *w = r.open();
         ModalScript script([&](QWidget *window) {
             auto *d = qobject_cast<Frm_NhapDanhSach *>(window);
@@ -221,6 +232,84 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Hoc_sinh")).toInt(), 2);
         QCOMPARE(db.scalar(QStringLiteral("SELECT Ten_hoc_sinh FROM Hoc_sinh WHERE Ma_hoc_sinh = 2002")).toString(),
                  Tcvn3::toStored(QStringLiteral("Trần Thị Bình")));
+    }
+
+    // A list longer than a batch of rows and a block of the file, through the
+    // tool: a line cut by either is read whole, a code is still repeated two
+    // batches later, a fault in a later batch leaves nothing written, and a
+    // reading is judged from a line far into the file.
+    void aLongListThroughTheTool_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("faultCode"); // the write of this code fails (0: none)
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("errors"); // "@" for the file's path
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("names"); // "code|name" as stored
+        const auto students = [](int from, int to) {
+            QString t;
+            for (int code = from; code <= to; ++code)
+                t += QStringLiteral("%1,Hoc Sinh %1,10A1,,,\n").arg(code);
+            return t;
+        };
+        // Code 1000 ends the first batch; the name of the code whose line the
+        // first 64 KiB end inside spans two lines as well.
+        QString across = header + students(1, 999) + QStringLiteral("1000,\"Lê\nBa\",10A1,,,\n");
+        int code = 1001;
+        while (across.toUtf8().size() < 65536 - 90)
+            across += students(code, code), ++code;
+        const int inside = code;
+        const QString longName = QStringLiteral("Nguyễn Văn Một Hai Ba Bốn Năm Sáu Bảy Tám Chín Mười Mười Một Mười Hai");
+        across += QStringLiteral("%1,\"%2\nHọc Sinh\",10A1,,,\n").arg(inside).arg(longName);
+        QVERIFY(across.toUtf8().size() > 65536);
+        across += students(inside + 1, 4000);
+        QTest::newRow("a quoted name across a batch and a block of the file")
+            << across.toUtf8() << 0 << 0 << QString() << 4000
+            << QStringList{QStringLiteral("1000|Lê Ba"), QStringLiteral("%1|%2 Học Sinh").arg(inside).arg(longName),
+                           QStringLiteral("4000|Hoc Sinh 4000")};
+        QTest::newRow("a code repeated three batches later")
+            << (across + QStringLiteral("2,Trùng,10A1,,,\n")).toUtf8() << 0 << 3
+            << QStringLiteral("@:4004: Mã trùng với dòng 3\n") << 4000 << QStringList{QStringLiteral("2|Hoc Sinh 2")};
+        QTest::newRow("a fault in the second batch writes nothing")
+            << (header + students(1, 4) + QStringLiteral("5,,10A1,,,\n") + students(6, 2500)).toUtf8() << 1500 << 1
+            << QStringLiteral("@:6: Thiếu tên học sinh\ndayhoc-tool: Lỗi cơ sở dữ liệu") << 0 << QStringList{};
+        const QString late = header + students(1, 3000) + QStringLiteral("3001,Đỗ Thuỳ Dương,10A1,,Nữ,\n");
+        QTest::newRow("TCVN3 only from line 3002 on")
+            << Tcvn3::encode(late) << 0 << 0 << QString() << 3001 << QStringList{QStringLiteral("3001|Đỗ Thuỳ Dương")};
+        QByteArray lateBad = late.toUtf8();
+        lateBad.insert(lateBad.indexOf("Dương"), '\xA0');
+        QTest::newRow("UTF-8 with a bad byte on line 3002")
+            << lateBad << 0 << 3 << QStringLiteral("@:3002: Dòng có byte không đọc được theo bảng mã của tệp, không ghi vào sổ được\n")
+            << 3000 << QStringList{QStringLiteral("3000|Hoc Sinh 3000")};
+    }
+    void aLongListThroughTheTool()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, faultCode);
+        QFETCH(int, exitCode);
+        QFETCH(QString, errors);
+        QFETCH(int, rows);
+        QFETCH(QStringList, names);
+        TempDatabase db;
+        if (faultCode)
+            db.refuseWrites(QStringLiteral("INSERT"), QStringLiteral("Hoc_sinh"), QStringLiteral("refused"),
+                            QStringLiteral("NEW.Ma_hoc_sinh = %1").arg(faultCode));
+        Database::closeAll();
+        const QString in = writeFile(db, QStringLiteral("lop.csv"), bytes);
+        QString got;
+        QCOMPARE(runTool({QStringLiteral("students"), QStringLiteral("import"), in, QStringLiteral("--database"), db.path()}, &got),
+                 exitCode);
+        // The engine's own words for a fault follow the program's.
+        if (faultCode)
+            QVERIFY2(got.startsWith(QString(errors).replace(u'@', in)), qPrintable(got));
+        else
+            QCOMPARE(got, QString(errors).replace(u'@', in));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Hoc_sinh")).toInt(), rows);
+        for (const QString &n : names) {
+            const QStringList codeName = n.split(u'|');
+            QCOMPARE(db.scalar(QStringLiteral("SELECT Ten_hoc_sinh FROM Hoc_sinh WHERE Ma_hoc_sinh = %1").arg(codeName[0])).toString(),
+                     Tcvn3::toStored(codeName[1]));
+        }
     }
 
     void toolImportsAndExports()
