@@ -303,10 +303,22 @@ int main(int argc, char *argv[])
         f.write(QByteArray("\xEF\xBB\xBF") + ClassListText(rows).toUtf8());
     }
     rows.clear();
-    const QString empty = dir.filePath(QStringLiteral("empty.mdb"));
-    Database::createFile(empty);
-    const Measure import = runTool(tool, {QStringLiteral("students"), QStringLiteral("import"), list,
-                                          QStringLiteral("--database"), empty});
+    // Each time into an empty register; the medians of five.
+    std::vector<double> importSeconds, importPeaks;
+    Measure import;
+    for (int i = 0; i < 5; ++i) {
+        const QString empty = dir.filePath(QStringLiteral("empty-%1.mdb").arg(i));
+        Database::createFile(empty);
+        const Measure one = runTool(tool, {QStringLiteral("students"), QStringLiteral("import"), list,
+                                           QStringLiteral("--database"), empty});
+        import.exitCode |= one.exitCode;
+        importSeconds.push_back(one.seconds);
+        importPeaks.push_back(double(one.peakKb));
+        Database::close(empty);
+        QFile::remove(empty);
+    }
+    import.seconds = median(importSeconds);
+    import.peakKb = long(median(importPeaks));
     const double listMb = QFileInfo(list).size() / 1048576.0;
 
     std::printf("start to the first painted main window: demo %.1f ms, %lld MB %.1f ms: %.2fx (goal < 1.5x)\n",
@@ -323,7 +335,7 @@ int main(int argc, char *argv[])
                 "CSV %.2f s, peak %ld MB; PDF %.2f s, peak %ld MB%s\n",
                 xlsx.seconds, xlsx.peakKb / 1024, csv.seconds, csv.peakKb / 1024, pdf.seconds, pdf.peakKb / 1024,
                 xlsx.exitCode || csv.exitCode || pdf.exitCode ? " (a tool run failed)" : "");
-    std::printf("class list of 300,000 students, %.1f MB: import %.2f s, peak %ld MB: %.1fx its size (goal < 5x)%s\n", listMb,
+    std::printf("class list of 300,000 students, %.1f MB (medians of 5): import %.2f s, peak %ld MB: %.1fx its size (goal < 5x)%s\n", listMb,
                 import.seconds, import.peakKb / 1024, import.peakKb / 1024.0 / listMb, import.exitCode ? " (the import failed)" : "");
     Database::closeAll();
     return 0;
