@@ -1,5 +1,6 @@
 #include "../browser/MainWindowFixture.h"
 
+#include "ClassListFile.h"
 #include "Frm_ChonDung1n.h"
 #include "Frm_KTMaHS.h"
 #include "Frm_MCML.h"
@@ -13,8 +14,6 @@
 #include "Schema.h"
 #include "Server.h"
 #include "ServerFiles.h"
-#include "Store.h"
-#include "StudentStore.h"
 #include "SingleInstance.h"
 #include "Startup.h"
 #include "StartupChecks.h"
@@ -665,11 +664,8 @@ private slots:
             auto *main = qobject_cast<FrmMain *>(Windows::find(QStringLiteral("FrmMain")));
             QVERIFY(main && main->isVisible());
             QTRY_COMPARE_WITH_TIMEOUT(waitingForALock(), 1, 30000);
-            StudentRow row;
-            row.code = 909001;
-            row.name = QStringLiteral("Trần Thị Bình");
-            row.className = QStringLiteral("12C9");
-            QCOMPARE(StudentStore::addStudents(Store::of(m_database), {row}), 1);
+            const QString list = QStringLiteral("Mã học sinh,Tên học sinh,Lớp\n909001,Trần Thị Bình,12C9\n");
+            QCOMPARE(ClassListFile::import(m_database, Csv::onePiece(list)).added, 1);
             QVERIFY(!QFile::exists(daysCopy(folder.path())));
         }
         EndDatabaseCheck();
