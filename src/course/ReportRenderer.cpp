@@ -73,7 +73,7 @@ Layout layOut(QPagedPaintDevice &device, const ReportDefinition &d, const Report
         left += l.columnWidth.back();
     }
 
-    auto rowHeight = [&](const QFont &font, bool heading, auto textOf) {
+    auto rowHeight = [&](const QFont &font, auto textOf) {
         const QFontMetricsF m(font, &device);
         qreal h = m.height();
         for (qsizetype i = 0; i < d.columns.size(); ++i) {
@@ -83,14 +83,14 @@ Layout layOut(QPagedPaintDevice &device, const ReportDefinition &d, const Report
         return h + 2 * l.padding();
     };
     l.headerHeight = title.height() * 1.4 + l.line * 1.8;
-    l.headingRowHeight = rowHeight(l.bold, true, [&](qsizetype i) { return d.columns[i].heading; });
+    l.headingRowHeight = rowHeight(l.bold, [&](qsizetype i) { return d.columns[i].heading; });
     l.footerHeight = l.line * 2;
     // Each row is made, measured and let go: only its height stays.
     const size_t rows = data.rowCount();
     l.rowHeights.reserve(rows);
     for (size_t r = 0; r < rows; ++r) {
         const ReportRow row = data.row(r);
-        l.rowHeights.push_back(rowHeight(l.body, false, [&](qsizetype i) {
+        l.rowHeights.push_back(rowHeight(l.body, [&](qsizetype i) {
             return ReportFieldText(row, d.columns[i].field, int(r) + 1, d, data.bands);
         }));
         l.spread.count(row, data.bands);
