@@ -164,7 +164,6 @@ struct PicturePlan {
     {
         m_sourceFile = sourceFile;
         m_targetFile = targetFile;
-        const QString sourceFolder = Database::folderOf(sourceFile);
         const QString targetFolder = Database::folderOf(targetFile);
         QSet<QString> seen;
         const auto &tables = copyTables();
@@ -175,11 +174,11 @@ struct PicturePlan {
                     if (stored.isEmpty() || seen.contains(stored))
                         continue;
                     seen.insert(stored);
-                    bringOne(stored, sourceFolder, targetFolder, ask, report);
+                    bringOne(stored, targetFolder, ask, report);
                 }
     }
 
-    void bringOne(const QString &stored, const QString &sourceFolder, const QString &targetFolder,
+    void bringOne(const QString &stored, const QString &targetFolder,
                   const PictureClashQuestion &ask, CopyReport &report)
     {
         const QString path = Tcvn3::fromStored(stored);
