@@ -6,6 +6,7 @@
 #include "Backup.h"
 #include "BenchProcess.h"
 #include "BenchTiming.h"
+#include "Database.h"
 #include "Integrity.h"
 
 #include <QCoreApplication>
@@ -40,10 +41,13 @@ void writeShortParagraphs(const QString &path, qint64 megabytes)
 
 void makeDatabase(const QString &path, qint64 megabytes)
 {
+    // One of this program's files (the day's copy refuses any other), grown
+    // by one table of long requests.
+    Database::createFile(path);
+    Database::closeAll();
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db, "CREATE TABLE TT_Nguoc (Ma_mon INTEGER, Ma_hoc_sinh INTEGER, Yeu_cau TEXT); BEGIN", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO TT_Nguoc VALUES (1, ?, ?)", -1, &insert, nullptr);
     const QByteArray text(2000, 'x');
