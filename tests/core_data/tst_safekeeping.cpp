@@ -18,6 +18,9 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include <functional>
+#include <stop_token>
+
 namespace {
 
 // A VFS that passes everything to the real one and records each file deletion
@@ -34,6 +37,18 @@ int shimDelete(sqlite3_vfs *, const char *path, int syncDir)
 {
     (syncDir ? g_deletes.synced : g_deletes.unsynced) << QString::fromUtf8(path);
     return g_real->xDelete(g_real, path, syncDir);
+}
+
+// Called with each name whose existence SQLite asks about: a connection asks
+// for its file's journal each time it takes the read lock, so a copy asks for
+// its source's journal at each of its steps.
+std::function<void(const QString &)> g_accessed;
+
+int shimAccess(sqlite3_vfs *, const char *path, int flags, int *result)
+{
+    if (g_accessed)
+        g_accessed(QString::fromUtf8(path));
+    return g_real->xAccess(g_real, path, flags, result);
 }
 
 void addSubjects(const QString &file, int from, int count)
@@ -108,11 +123,13 @@ private slots:
         g_shim = *g_real;
         g_shim.zName = "dayhoc-delete-log";
         g_shim.xDelete = shimDelete;
+        g_shim.xAccess = shimAccess;
         QCOMPARE(sqlite3_vfs_register(&g_shim, 1), SQLITE_OK);
     }
 
     void cleanup()
     {
+        g_accessed = {};
         Database::closeAll();
     }
 
@@ -392,6 +409,147 @@ private slots:
         QCOMPARE(Integrity::faultOfCopy(path, true), QString());
         QCOMPARE(count(path, QStringLiteral("SELECT COUNT(*) FROM Hoc_sinh")), 98);
         QCOMPARE(Integrity::faultOfCopy(aside, true), QString());
+    }
+
+    // Closing the program stops the day's copy, before it begins or between two
+    // of its steps: no copy of the day is left, nor the new file it was writing.
+    void aStoppedCopyLeavesNothing_data()
+    {
+        QTest::addColumn<int>("stopAtStep"); // 0: asked before the copy
+        QTest::newRow("stopped before the copy") << 0;
+        QTest::newRow("stopped after its first step") << 2;
+    }
+
+    void aStoppedCopyLeavesNothing()
+    {
+        QFETCH(int, stopAtStep);
+        DatabaseFile db(DatabaseFile::Engine::File);
+        // Some megabytes: a copy of several steps.
+        db.exec(QStringLiteral("INSERT INTO Mon (Ma_mon, Ten_mon) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                               "SELECT i + 1 FROM n WHERE i < 4000) SELECT i, printf('%.*c', 800, 'x') FROM n"));
+        Database::closeAll();
+        QVERIFY(QFileInfo(db.path()).size() > 3 * 1024 * 1024);
+        const QDir folder(QDir(db.folder()).filePath(QStringLiteral("backup")));
+        std::stop_source stop;
+        int steps = 0;
+        qint64 writtenWhenStopped = -1;
+        const QString journal = db.path() + QStringLiteral("-journal");
+        g_accessed = [&](const QString &path) {
+            if (path != journal || folder.entryList(QDir::Files | QDir::Hidden).isEmpty())
+                return; // not the copy's source, or not yet the copy
+            if (++steps == stopAtStep) {
+                writtenWhenStopped = 0;
+                for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden))
+                    writtenWhenStopped += file.size();
+                stop.request_stop();
+            }
+        };
+        if (stopAtStep == 0)
+            stop.request_stop();
+        try {
+            Backup::dailyCopy(db.path(), QDate(2027, 1, 4), Backup::Generations, stop.get_token());
+            QFAIL("a stopped copy was made");
+        } catch (const AppError &e) {
+            QCOMPARE(e.description(), QStringLiteral("Việc chép đã dừng: chương trình đang đóng"));
+        }
+        g_accessed = {};
+        if (stopAtStep > 0) {
+            QCOMPARE(steps, stopAtStep); // the step asked for is the last one taken
+            QVERIFY(writtenWhenStopped >= 0);
+        } else {
+            QCOMPARE(steps, 0);
+        }
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        QVERIFY(Backup::list(db.path()).isEmpty());
+        // Nothing stopped: the copy is made whole, in steps as well.
+        std::stop_source unstopped;
+        const QString copy = Backup::dailyCopy(db.path(), QDate(2027, 1, 4), Backup::Generations, unstopped.get_token());
+        QCOMPARE(Integrity::fullCheck(copy).state, Integrity::State::Whole);
+        QCOMPARE(count(copy, QStringLiteral("SELECT COUNT(*) FROM Mon")), 4000);
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(copy).fileName()});
+    }
+
+    // A check stopped (the program closes) says nothing about the file: not damaged.
+    void aStoppedCheckFindsNothing_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("a whole file") << false;
+        QTest::newRow("a damaged file") << true;
+    }
+
+    void aStoppedCheckFindsNothing()
+    {
+        QFETCH(bool, damaged);
+        DatabaseFile db(DatabaseFile::Engine::File);
+        addSubjects(db.path(), 1, 400);
+        Database::closeAll();
+        if (damaged)
+            damage(db.path());
+        std::stop_source stop;
+        stop.request_stop();
+        const Integrity::Report report = Integrity::quickCheck(db.path(), 0, stop.get_token());
+        QCOMPARE(report.state, Integrity::State::Unfinished);
+        QCOMPARE(report.problems, QStringList());
+        QCOMPARE(Integrity::quickCheck(db.path(), 0).state, damaged ? Integrity::State::Damaged : Integrity::State::Whole);
+    }
+
+    // The hidden new files that copies cut short left (a process killed mid-copy)
+    // go when the next day's copy is made; no other file does.
+    void copiesCutShortGoAtTheNextCopy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("another day's copy cut short") << ".Database-2027-01-02.mdb.a1b2c3" << true;
+        QTest::newRow("this day's copy cut short") << ".Database-2027-01-04.mdb.0f9e8d" << true;
+        QTest::newRow("a user's own hidden file") << ".something" << false;
+        QTest::newRow("another day's copy") << "Database-2027-01-03.mdb" << false;
+        QTest::newRow("five hex digits") << ".Database-2027-01-02.mdb.a1b2c" << false;
+        QTest::newRow("capital hex digits") << ".Database-2027-01-02.mdb.A1B2C3" << false;
+        QTest::newRow("no such day") << ".Database-2027-02-30.mdb.a1b2c3" << false;
+        QTest::newRow("more after the digits") << ".Database-2027-01-02.mdb.a1b2c3.bak" << false;
+        QTest::newRow("another database's copy") << ".Other-2027-01-02.mdb.a1b2c3" << false;
+        QTest::newRow("a kept file's new file") << ".Database.mdb.truoc-khoi-phuc-20270102-101010.a1b2c3" << false;
+        QTest::newRow("a folder of the name") << "folder:.Database-2027-01-01.mdb.abcdef" << false;
+        QTest::newRow("a link of the name") << "link:.Database-2027-01-01.mdb.abcdef" << false;
+    }
+
+    void copiesCutShortGoAtTheNextCopy()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        DatabaseFile db(DatabaseFile::Engine::File);
+        addSubjects(db.path(), 1, 2);
+        Database::closeAll();
+        QVERIFY(!Backup::dailyCopy(db.path(), QDate(2027, 1, 3)).isEmpty());
+        const QDir folder(Backup::folderFor(db.path()));
+        const QString other = db.folder() + QStringLiteral("/elsewhere");
+        writeBytes(other, "a user's");
+        QString entry = name;
+        if (name.startsWith(QLatin1String("folder:"))) {
+            entry = name.mid(7);
+            QVERIFY(folder.mkdir(entry));
+        } else if (name.startsWith(QLatin1String("link:"))) {
+            entry = name.mid(5);
+            QVERIFY(QFile::link(other, folder.filePath(entry)));
+        } else if (!QFile::exists(folder.filePath(entry))) {
+            writeBytes(folder.filePath(entry), QByteArray(5000, 'z'));
+        }
+        QVERIFY(!Backup::dailyCopy(db.path(), QDate(2027, 1, 4)).isEmpty());
+        QCOMPARE(QFileInfo::exists(folder.filePath(entry)) || QFileInfo(folder.filePath(entry)).isSymLink(), !removed);
+        QCOMPARE(contentOf(other), QByteArray("a user's"));
+        QStringList left = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList expected{QStringLiteral("Database-2027-01-03.mdb"), QStringLiteral("Database-2027-01-04.mdb")};
+        if (!removed && !expected.contains(entry))
+            expected << entry;
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
+        // Only a day's copy being made clears them: a day that has its copy leaves them be.
+        if (removed) {
+            writeBytes(folder.filePath(entry), QByteArray(5000, 'z'));
+            QCOMPARE(Backup::dailyCopy(db.path(), QDate(2027, 1, 4)), QString());
+            QVERIFY(QFileInfo::exists(folder.filePath(entry)));
+        }
     }
 };
 

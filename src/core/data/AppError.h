@@ -18,6 +18,9 @@ private:
     QString m_description;
 };
 
+// A copy that a stop ended because the program closes: nothing of it is kept.
+[[noreturn]] void ThrowCopyStopped();
+
 namespace ErrorNumber {
 constexpr int Overflow = 6;
 constexpr int TypeMismatch = 13;

@@ -51,8 +51,20 @@ QString suffixOf(const QString &databasePath)
     return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
 }
 
+// The name of a day's copy, as a pattern that captures its day.
+QString dayCopyName(const QString &databasePath)
+{
+    return QStringLiteral("%1-(\\d{4}-\\d{2}-\\d{2})%2")
+        .arg(QRegularExpression::escape(baseName(databasePath)), QRegularExpression::escape(suffixOf(databasePath)));
+}
+
+// Pages copied in one step of a copy that may be stopped: about a megabyte on
+// the usual page size, a few milliseconds between two looks at the stop.
+constexpr int StepPages = 256;
+
 // SQLite's online backup of `from` into the (empty) file `to`; a server's
-// consistent snapshot when `from` names one (which a stop can end).
+// consistent snapshot when `from` names one. A stop asked meanwhile ends either
+// with AppError, and the file writer then removes the new file.
 void backUpInto(const QString &from, const QString &to, const std::stop_token &stop = {})
 {
     if (Server::isServer(from)) {
@@ -61,13 +73,31 @@ void backUpInto(const QString &from, const QString &to, const std::stop_token &s
     }
     Handle source = open(from, SQLITE_OPEN_READONLY);
     Handle target = open(to, SQLITE_OPEN_READWRITE);
+    // The new file is thrown away whole when the copy fails or the process
+    // dies: a journal beside it on the disk would only be one more file left.
+    sqlite3_exec(target.get(), "PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
     sqlite3_backup *backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
     if (!backup)
         throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không sao được tệp '%1': %2")
                                                        .arg(from, QString::fromUtf8(sqlite3_errmsg(target.get()))));
+    // A copy that may be stopped goes a bounded number of pages at a time and
+    // looks at the stop between steps. The source's read lock is held for one
+    // step only, so another connection may write the file between two steps;
+    // SQLite then starts the copy again from the first page at the next step,
+    // and the copy is still the file as it was at one moment. That costs time
+    // only, and hardly happens here: the program's own writes wait for the
+    // check's verdict, which comes after the day's copy, and tools that write
+    // are kept out by the folder's lock while the program runs. A copy nobody
+    // stops (a kept copy put back, which nothing writes) goes in one step,
+    // holding the read lock throughout: the fastest way.
+    const int pages = stop.stop_possible() ? StepPages : -1;
     int rc;
     do {
-        rc = sqlite3_backup_step(backup, -1);
+        if (stop.stop_requested()) {
+            sqlite3_backup_finish(backup);
+            ThrowCopyStopped();
+        }
+        rc = sqlite3_backup_step(backup, pages);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             sqlite3_sleep(50);
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
@@ -96,6 +126,23 @@ bool good(const Backup::Generation &generation)
 bool madeAndChecked(const QString &copy)
 {
     return Integrity::firstLook(copy).state == Integrity::State::Whole && Integrity::schemaProblems(copy).isEmpty();
+}
+
+// The hidden new files of day's copies cut short (a process killed, a power
+// cut): the file writer's temporary names for a day's copy, ".<name of the
+// day's copy>.<6 hex digits>". Only the program makes a day's copy, at its start,
+// on one worker, holding its folder's lock (SingleInstance); tools that write
+// take the same lock and make no day's copy. So no such file is being written
+// when the day's copy is made, and each one is garbage. Nothing else is touched.
+void removeCopiesCutShort(const QString &databasePath)
+{
+    const QRegularExpression pattern(QStringLiteral("^\\.%1\\.[0-9a-f]{6}$").arg(dayCopyName(databasePath)));
+    const QDir folder(Backup::folderFor(databasePath));
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const auto m = pattern.match(name);
+        if (m.hasMatch() && QDate::fromString(m.captured(1), Qt::ISODate).isValid())
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 // A name beside `path` for what a restore keeps aside, never one in use.
@@ -144,9 +191,7 @@ QString folderFor(const QString &databasePath)
 
 QList<Generation> list(const QString &databasePath)
 {
-    const QRegularExpression pattern(QStringLiteral("^%1-(\\d{4}-\\d{2}-\\d{2})%2$")
-                                         .arg(QRegularExpression::escape(baseName(databasePath)),
-                                              QRegularExpression::escape(suffixOf(databasePath))));
+    const QRegularExpression pattern(QStringLiteral("^%1$").arg(dayCopyName(databasePath)));
     QList<Generation> out;
     const QDir folder(folderFor(databasePath));
     for (const QString &name : folder.entryList(QDir::Files, QDir::Name | QDir::Reversed)) {
@@ -176,6 +221,7 @@ QString dailyCopy(const QString &databasePath, const QDate &day, int keep, std::
         baseName(databasePath), day.toString(Qt::ISODate), suffixOf(databasePath)));
     if (QFileInfo::exists(target) && madeAndChecked(target))
         return {};
+    removeCopiesCutShort(databasePath);
     Integrity::settleJournal(databasePath);
     FileWriter::writeNamed(
         target,

@@ -30,8 +30,10 @@ QList<Generation> list(const QString &databasePath);
 // is older than those). Returns the path of the copy made, or "" when the day
 // had one. Throws AppError when the copy cannot be made or would be no good
 // (the file is damaged, empty or not of our schema): no copy is replaced then.
-// A server's copy runs on any thread, on connections of its own; a stop asked
-// meanwhile ends it with AppError, leaving no copy of the day.
+// Runs on any thread, on connections of its own; a stop asked meanwhile ends
+// it with AppError, leaving no copy of the day and no new file. Before it makes
+// the copy it removes the hidden new files that copies cut short left in the
+// folder (the file writer's ".<copy's name>.XXXXXX"), and nothing else.
 QString dailyCopy(const QString &databasePath, const QDate &day, int keep = Generations, std::stop_token stop = {});
 
 // A consistent copy of an SQLite file put in place of `to` by the one file

@@ -24,11 +24,14 @@ namespace {
 struct Budget {
     QElapsedTimer clock;
     qint64 limitMs = 0;
+    std::stop_token stop;
 };
 
 int stopWhenSpent(void *data)
 {
     auto *budget = static_cast<Budget *>(data);
+    if (budget->stop.stop_requested())
+        return 1;
     return budget->limitMs > 0 && budget->clock.elapsed() > budget->limitMs ? 1 : 0;
 }
 
@@ -72,7 +75,8 @@ bool cutShort(int extendedRc)
 
 // `pragma` either answers "ok" for a whole file (the checks) or is a plain read
 // whose rows are not problems (`rowsAreProblems` false).
-Integrity::Report run(const QString &databasePath, const char *pragma, int budgetMs, bool rowsAreProblems = true)
+Integrity::Report run(const QString &databasePath, const char *pragma, int budgetMs, bool rowsAreProblems = true,
+                      std::stop_token stop = {})
 {
     Integrity::settleJournal(databasePath);
     Integrity::Report report;
@@ -91,8 +95,16 @@ Integrity::Report run(const QString &databasePath, const char *pragma, int budge
         return report;
     }
     sqlite3_busy_timeout(raw, Database::busyTimeoutMs());
+    if (stop.stop_requested()) {
+        report.state = Integrity::State::Unfinished;
+        return report;
+    }
+    // The engine walks each tree in one of its own steps, where the progress
+    // handler is not called: only an interrupt ends that walk early.
+    const std::stop_callback interrupt(stop, [raw] { sqlite3_interrupt(raw); });
     Budget budget;
     budget.limitMs = budgetMs;
+    budget.stop = stop;
     budget.clock.start();
     sqlite3_progress_handler(raw, 1000, stopWhenSpent, &budget);
     sqlite3_stmt *stmt = nullptr;
@@ -356,9 +368,9 @@ QStringList consistencyProblems(const QString &databasePath)
     return problems;
 }
 
-Report quickCheck(const QString &databasePath, int budgetMs)
+Report quickCheck(const QString &databasePath, int budgetMs, std::stop_token stop)
 {
-    return run(databasePath, "PRAGMA quick_check", budgetMs);
+    return run(databasePath, "PRAGMA quick_check", budgetMs, true, std::move(stop));
 }
 
 Report firstLook(const QString &databasePath)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <stop_token>
+
 // Whether a database file is whole. A damaged page otherwise shows only when its
 // table is read, perhaps weeks later, after new rows were written around it.
 namespace Integrity {
@@ -10,7 +12,7 @@ namespace Integrity {
 enum class State {
     Whole,      // the check found nothing wrong
     Damaged,    // the engine found damage; `problems` says where
-    Unfinished, // the time allowed ran out before the end: nothing found so far
+    Unfinished, // the time allowed ran out, or a stop was asked, before the end: nothing found so far
     Locked,     // another program held the file in a write past the busy timeout: not checked
     CutShort    // a write a crash cut short is left in the journal and cannot be undone
                 // here (the file or its folder cannot be written): not checked, not damaged
@@ -23,8 +25,9 @@ struct Report {
 
 // SQLite's quick check (page and index structure, no cross-check of every index
 // entry), stopped after about `budgetMs` milliseconds so that a large file does not
-// hold up the start; 0 runs it to the end. Opens its own read-only connection.
-Report quickCheck(const QString &databasePath, int budgetMs);
+// hold up the start; 0 runs it to the end. A stop asked from another thread ends
+// it soon too (the program closes). Opens its own read-only connection.
+Report quickCheck(const QString &databasePath, int budgetMs, std::stop_token stop = {});
 
 // What opening the file and reading its schema shows, in a time that does not
 // grow with the file: Locked, CutShort, Damaged (the header or the schema's pages

@@ -73,11 +73,6 @@ bool isWhole(QMetaType type)
     }
 }
 
-[[noreturn]] void stopped()
-{
-    throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Việc chép đã dừng: chương trình đang đóng"));
-}
-
 // Every row of every table from one database into the other, row identity
 // first; a stop asked meanwhile ends it at the next row.
 qint64 copyRows(QSqlDatabase &from, QSqlDatabase &to, const std::stop_token &stop = {})
@@ -88,7 +83,7 @@ qint64 copyRows(QSqlDatabase &from, QSqlDatabase &to, const std::stop_token &sto
         const QString name(table.table);
         run(to, QStringLiteral("DELETE FROM %1").arg(name));
         if (stop.stop_requested())
-            stopped();
+            ThrowCopyStopped();
         QSqlQuery read = run(from, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(QLatin1Char(',')), name));
         QSqlQuery write(to);
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -100,7 +95,7 @@ qint64 copyRows(QSqlDatabase &from, QSqlDatabase &to, const std::stop_token &sto
         const QSqlRecord shape = to.record(name.toLower());
         while (read.next()) {
             if (stop.stop_requested())
-                stopped();
+                ThrowCopyStopped();
             for (int i = 0; i < columns.size(); ++i) {
                 const QVariant value = read.value(i);
                 // A file's integer column may keep a fraction; the server's would
@@ -242,7 +237,7 @@ qint64 fillNew(const QString &server, const QString &newFile, std::stop_token st
         rows = fillFrom(own.db(), newFile, stop);
     }
     if (stop.stop_requested())
-        stopped(); // a statement the cancel cut short may look ended
+        ThrowCopyStopped(); // a statement the cancel cut short may look ended
     return rows;
 }
 

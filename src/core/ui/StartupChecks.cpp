@@ -58,6 +58,27 @@ void noteCopyFault(const QString &fault)
 
 } // namespace
 
+BesideOutcome CheckAndCopy(const QString &databaseName, const QDate &today, std::stop_token stop)
+{
+    BesideOutcome outcome;
+    const Integrity::Report report = Integrity::quickCheck(databaseName, 0, stop);
+    if (report.state == Integrity::State::Damaged) {
+        outcome.damaged = true;
+        return outcome; // a damaged copy would push a good one out of the seven kept
+    }
+    if (stop.stop_requested())
+        return outcome; // the program closes: what was read found nothing, and no copy is begun
+    if (report.state != Integrity::State::Whole && report.state != Integrity::State::Unfinished)
+        return outcome; // busy or cut short since the first look: no copy of a file mid-write
+    try {
+        Backup::dailyCopy(databaseName, today, Backup::Generations, stop);
+    } catch (const AppError &e) {
+        if (!stop.stop_requested())
+            outcome.copyFault = e.description();
+    }
+    return outcome;
+}
+
 QString LockedDatabaseText(const QString &databaseName)
 {
     return QStringLiteral("Tệp cơ sở dữ liệu %1 đang bị chương trình khác khoá.\n"
@@ -67,18 +88,11 @@ QString LockedDatabaseText(const QString &databaseName)
 
 namespace {
 
-// What the check beside the start found, for the word said when it ends.
-struct BesideOutcome {
-    bool damaged = false;
-    QString copyFault; // the day's copy could not be made: why
-};
-
 struct BesideRun {
     QString databaseName;
     QThread *thread = nullptr;
     std::shared_ptr<BesideOutcome> outcome;
     std::stop_source stop; // asked when the program closes
-    bool stoppable = false; // a server's copy heeds it; a file's check runs to its end
 };
 
 std::optional<BesideRun> &besideRun()
@@ -87,37 +101,16 @@ std::optional<BesideRun> &besideRun()
     return run;
 }
 
-// On the worker: the check of every page, to the end now that nobody waits for
-// it to see the window, then, for a file found whole, the day's copy. Touches
-// nothing but its own connections and files.
-BesideOutcome checkAndCopy(const QString &databaseName, const QDate &today)
-{
-    BesideOutcome outcome;
-    const Integrity::Report report = Integrity::quickCheck(databaseName, 0);
-    if (report.state == Integrity::State::Damaged) {
-        outcome.damaged = true;
-        return outcome; // a damaged copy would push a good one out of the seven kept
-    }
-    if (report.state != Integrity::State::Whole && report.state != Integrity::State::Unfinished)
-        return outcome; // busy or cut short since the first look: no copy of a file mid-write
-    try {
-        Backup::dailyCopy(databaseName, today);
-    } catch (const AppError &e) {
-        outcome.copyFault = e.description();
-    }
-    return outcome;
-}
-
 // The work on a worker beside the main window; its outcome is said on the main
 // thread, once, when it ends (unless someone waited for it before).
-void startBeside(const QString &databaseName, std::function<BesideOutcome(std::stop_token)> work, bool stoppable)
+void startBeside(const QString &databaseName, std::function<BesideOutcome(std::stop_token)> work)
 {
     auto outcome = std::make_shared<BesideOutcome>();
     std::stop_source stop;
     QThread *thread = QThread::create([work = std::move(work), outcome, token = stop.get_token()] { *outcome = work(token); });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     QObject::connect(thread, &QThread::finished, qApp, [] { EndDatabaseCheck(); }, Qt::QueuedConnection);
-    besideRun() = BesideRun{databaseName, thread, outcome, stop, stoppable};
+    besideRun() = BesideRun{databaseName, thread, outcome, stop};
     thread->start();
 }
 
@@ -143,8 +136,7 @@ void BeginServerCopy(const QString &server, const QDate &today)
                 outcome.copyFault = e.description();
             }
             return outcome;
-        },
-        true);
+        });
 }
 
 } // namespace
@@ -193,12 +185,11 @@ void BeginDatabaseCheck(const QString &databaseName, const QDate &today)
     Database::checkBeside(databaseName, verdict->get_future().share());
     startBeside(
         databaseName,
-        [databaseName, today, verdict](std::stop_token) {
-            const BesideOutcome outcome = checkAndCopy(databaseName, today);
+        [databaseName, today, verdict](std::stop_token stop) {
+            const BesideOutcome outcome = CheckAndCopy(databaseName, today, stop);
             verdict->set_value(outcome.damaged);
             return outcome;
-        },
-        false);
+        });
 }
 
 std::optional<int> EndDatabaseCheck()
@@ -232,12 +223,13 @@ void StopDatabaseCheck()
 {
     std::optional<BesideRun> run = std::exchange(besideRun(), std::nullopt);
     const QPointer<QThread> thread = run ? run->thread : nullptr;
-    if (!run || !run->stoppable || !thread)
+    if (!run || !thread)
         return;
-    // The stop reaches the server over the network: asked from a thread of its
-    // own, so that a server out of reach holds up nothing. A copy that has not
-    // ended by the time the wait ends leaves only its hidden new file, never a
-    // copy of the day.
+    // A server's stop reaches it over the network: asked from a thread of its
+    // own, so that a server out of reach holds up nothing. A file's check and
+    // copy look at the stop between their small steps. A copy that has not
+    // ended by the time the wait ends leaves only its hidden new file (removed
+    // at the next day's copy), never a copy of the day.
     std::thread([stop = run->stop]() mutable { stop.request_stop(); }).detach();
     thread->wait(QDeadlineTimer(StopWaitMs));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 
 // What the start does for the database file before the main window opens it,
 // none of it growing with the file: a read-only file is opened read-only with a
@@ -21,11 +22,24 @@ void BeginDatabaseCheck(const QString &databaseName, const QDate &today);
 // meanwhile; returns the exit code when the program was ended meanwhile.
 std::optional<int> EndDatabaseCheck();
 
-// The program closes: a server's copy still running is stopped (no copy of the
-// day is left by it) and waited for, at most StopWaitMs; a file's check is left
-// to end with the process.
+// The program closes: the check or the day's copy still running is stopped (no
+// copy of the day, nor its new file, is left by it) and waited for, at most
+// StopWaitMs.
 void StopDatabaseCheck();
 constexpr int StopWaitMs = 3000;
+
+// What the work beside the main window found, for the word said when it ends.
+struct BesideOutcome {
+    bool damaged = false;
+    QString copyFault; // the day's copy could not be made: why
+};
+
+// The worker's work on a file: the check of every page, to the end now that
+// nobody waits for it to see the window, then, for a file found whole, the
+// day's copy. Touches nothing but its own connections and files. A stop asked
+// meanwhile ends the check or the copy; once it is asked no copy is begun, and
+// a copy it ended is no fault to tell.
+BesideOutcome CheckAndCopy(const QString &databaseName, const QDate &today, std::stop_token stop = {});
 
 // Both, one after the other.
 void CheckDatabaseAtStart(const QString &databaseName, const QDate &today);
