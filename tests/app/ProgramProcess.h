@@ -10,10 +10,12 @@
 // it (it works in the folder it lives in and converts old files through the
 // tool there), on the offscreen screen, with the test's hand in it
 // (RoomDriver.cpp: every message box is answered with its default button; the
-// main window's exit button is clicked once the file `exitWhen` names exists).
+// main window's exit button is clicked once the file `exitWhen` names exists;
+// with `holdDaysCopy`, the day's copy of a file waits until the program stops it).
 class ProgramProcess {
 public:
-    ProgramProcess(const QString &folder, const QString &grades = QString(), const QString &exitWhen = QString())
+    ProgramProcess(const QString &folder, const QString &grades = QString(), const QString &exitWhen = QString(),
+                   bool holdDaysCopy = false)
         : m_log(QDir(folder).filePath(QStringLiteral("driver-%1.log").arg(++s_count)))
     {
         for (const char *name : {"dayhoc", "dayhoc-tool", "dayhoc-tool-full"}) {
@@ -29,6 +31,8 @@ public:
         env.insert(QStringLiteral("DAYHOC_ROOM_DRIVER_GRADES"), grades);
         if (!exitWhen.isEmpty())
             env.insert(QStringLiteral("DAYHOC_ROOM_DRIVER_EXIT"), exitWhen);
+        if (holdDaysCopy)
+            env.insert(QStringLiteral("DAYHOC_ROOM_DRIVER_HOLD_COPY"), QStringLiteral("1"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());

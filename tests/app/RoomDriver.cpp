@@ -10,6 +10,11 @@
 // and "done" once the grade table has been read. With DAYHOC_ROOM_DRIVER_EXIT naming
 // a file, it clicks the main window's exit button once the window is shown and
 // the file exists (the test makes it when the moment has come).
+// With DAYHOC_ROOM_DRIVER_HOLD_COPY=1, the day's copy of a database file never
+// gets past its start: once the copy's new file is opened in backup/, the file
+// Database.mdb is busy to every thread but the windows' (as if another program
+// held it in a write), so the copy waits for it, step after step, however small
+// the file, until the program stops it.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -19,9 +24,62 @@
 #include <QGenericPlugin>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
 #include <QTimer>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstring>
 
 namespace {
+
+namespace hold {
+
+sqlite3_vfs *g_real = nullptr;
+sqlite3_vfs g_vfs;
+const sqlite3_io_methods *g_realMethods = nullptr;
+sqlite3_io_methods g_heldMethods;
+std::atomic<bool> g_copyStarted{false};
+
+int lock(sqlite3_file *file, int level)
+{
+    const bool windowsThread = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (g_copyStarted && level == SQLITE_LOCK_SHARED && !windowsThread)
+        return SQLITE_BUSY;
+    return g_realMethods->xLock(file, level);
+}
+
+int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
+{
+    const int rc = g_real->xOpen(g_real, name, file, flags, outFlags);
+    if (rc != SQLITE_OK || !name || !(flags & SQLITE_OPEN_MAIN_DB) || !file->pMethods)
+        return rc;
+    const QFileInfo info(QString::fromUtf8(name));
+    if (info.fileName().startsWith(QLatin1Char('.')) && info.absoluteDir().dirName() == QLatin1String("backup"))
+        g_copyStarted = true;
+    if (info.fileName() == QLatin1String("Database.mdb") && (!g_realMethods || file->pMethods == g_realMethods)) {
+        if (!g_realMethods) {
+            g_realMethods = file->pMethods;
+            g_heldMethods = *g_realMethods;
+            g_heldMethods.xLock = lock;
+        }
+        file->pMethods = &g_heldMethods;
+    }
+    return rc;
+}
+
+void install()
+{
+    g_real = sqlite3_vfs_find(nullptr);
+    g_vfs = *g_real;
+    g_vfs.zName = "dayhoc-room-hold";
+    g_vfs.xOpen = open;
+    sqlite3_vfs_register(&g_vfs, 1);
+}
+
+} // namespace hold
 
 class Driver : public QObject {
 public:
@@ -29,6 +87,8 @@ public:
         : m_grades(qEnvironmentVariable("DAYHOC_ROOM_DRIVER_GRADES")),
           m_exitWhen(qEnvironmentVariable("DAYHOC_ROOM_DRIVER_EXIT"))
     {
+        if (qEnvironmentVariable("DAYHOC_ROOM_DRIVER_HOLD_COPY") == QLatin1String("1"))
+            hold::install();
         m_out.setFileName(qEnvironmentVariable("DAYHOC_ROOM_DRIVER_OUT"));
         m_out.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
         auto *timer = new QTimer(this);

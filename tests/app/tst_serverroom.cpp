@@ -592,6 +592,34 @@ private slots:
         QCOMPARE(resultsOf(student), QVariant(QStringLiteral("1_2_1")));
     }
 
+    // A room computer keeps its day's copies of the server as a file's: the
+    // hidden new files of copies cut short (a computer switched off mid-copy)
+    // go when the day's copy is made, and nothing else there.
+    void aRoomComputersCopyClearsCopiesCutShort()
+    {
+        QTemporaryDir folder;
+        writeIni(folder.path(), m_database);
+        const QDir backup(QDir(folder.path()).filePath(QStringLiteral("backup")));
+        QVERIFY(QDir().mkpath(backup.path()));
+        const QStringList kept{QStringLiteral(".something"), QStringLiteral("Database-2027-01-03.mdb"),
+                               QStringLiteral(".Database-2027-01-02.mdb.a1b2c3.bak")};
+        for (const QString &name : kept + QStringList{QStringLiteral(".Database-2027-01-02.mdb.a1b2c3")}) {
+            QFile f(backup.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("left") == 4);
+        }
+        QVERIFY(QDir::setCurrent(folder.path()));
+        MessageScript messages;
+        BeginDatabaseCheck(m_database, QDate::currentDate());
+        EndDatabaseCheck();
+        QCOMPARE(messages.count(), 0);
+        QStringList expected = kept + QStringList{QFileInfo(daysCopy(folder.path())).fileName()};
+        expected.sort();
+        QStringList left = inBackup(folder.path());
+        left.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(rowsInFile(daysCopy(folder.path())), rowsOnServer());
+    }
+
     // A room computer's first start of the day shows its main window while the
     // day's copy of the server waits for a table another session holds; the
     // copy is made, whole, once the table is free, and nothing is said.

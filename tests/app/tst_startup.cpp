@@ -2,6 +2,7 @@
 #include "Backup.h"
 #include "Database.h"
 #include "FrmLogo.h"
+#include "ProgramProcess.h"
 #include "RegisterBrowserWindows.h"
 #include "Startup.h"
 #include "StartupChecks.h"
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <stop_token>
 
 namespace {
 
@@ -365,6 +368,82 @@ private slots:
         // Every window went at once with the exit.
         for (QWidget *window : QApplication::topLevelWidgets())
             QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+    }
+
+    // The program closes while the check beside the window runs: once the stop
+    // is asked, the file is not called damaged and no copy is begun.
+    void aCheckStoppedAtCloseSaysNothingAndMakesNoCopy_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("a whole file") << false;
+        QTest::newRow("a file damaged past its schema") << true;
+    }
+
+    void aCheckStoppedAtCloseSaysNothingAndMakesNoCopy()
+    {
+        QFETCH(bool, damaged);
+        TempDatabase db;
+        if (damaged)
+            damageAmongTheRequests(db);
+        else
+            db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
+        Database::closeAll();
+        std::stop_source stop;
+        stop.request_stop();
+        const BesideOutcome outcome = CheckAndCopy(db.path(), QDate::currentDate(), stop.get_token());
+        QCOMPARE(outcome.damaged, false);
+        QCOMPARE(outcome.copyFault, QString());
+        QVERIFY(!QFileInfo::exists(QDir(db.folder()).filePath(QStringLiteral("backup"))));
+        // Not stopped, the same check tells damage, or makes the copy.
+        const BesideOutcome unstopped = CheckAndCopy(db.path(), QDate::currentDate(), std::stop_source().get_token());
+        QCOMPARE(unstopped.damaged, damaged);
+        QCOMPARE(unstopped.copyFault, QString());
+        QCOMPARE(Backup::list(db.path()).size(), qsizetype(damaged ? 0 : 1));
+    }
+
+    // The real program, closed while the day's copy of its file runs (the copy
+    // made to wait for the file, as behind another program's write), ends at
+    // once with its code, and leaves no copy of the day nor its new file; the
+    // next start makes the copy.
+    void theProgramClosedWhileTheDaysCopyRunsLeavesNothing()
+    {
+        QTemporaryDir folder;
+        const QDir program(QStringLiteral(DAYHOC_PROGRAM_DIR));
+        for (const QString &file : program.entryList({QStringLiteral("*.mdb"), QStringLiteral("*.bmp")}, QDir::Files))
+            QVERIFY(QFile::copy(program.filePath(file), QDir(folder.path()).filePath(file)));
+        const QDir backup(QDir(folder.path()).filePath(QStringLiteral("backup")));
+        // A copy cut short by a process killed on an earlier day.
+        QVERIFY(QDir().mkpath(backup.path()));
+        const QString cutShort = backup.filePath(QStringLiteral(".Database-2027-01-01.mdb.c0ffee"));
+        QFile leftover(cutShort);
+        QVERIFY(leftover.open(QIODevice::WriteOnly) && leftover.write(QByteArray(8192, 'z')) == 8192);
+        leftover.close();
+        const auto inBackup = [&] { return backup.entryList(QDir::Files | QDir::Hidden | QDir::System); };
+        {
+            const QString exitNow = QDir(folder.path()).filePath(QStringLiteral("exit-now"));
+            ProgramProcess running(folder.path(), {}, exitNow, true);
+            QTRY_VERIFY_WITH_TIMEOUT(running.seen().contains(QStringLiteral("main")), 60000);
+            // The copy's own new file, under way; the one cut short has gone.
+            QTRY_VERIFY_WITH_TIMEOUT(!inBackup().isEmpty() && !inBackup().contains(QFileInfo(cutShort).fileName()), 30000);
+            const QStringList underWay = inBackup();
+            QCOMPARE(underWay.size(), qsizetype(1));
+            QVERIFY2(underWay.first().startsWith(QStringLiteral(".Database-%1.mdb.").arg(QDate::currentDate().toString(Qt::ISODate))),
+                     qPrintable(underWay.first()));
+            QVERIFY(QFile(exitNow).open(QIODevice::WriteOnly));
+            QVERIFY(running.process().waitForFinished(60000));
+            QCOMPARE(running.process().exitStatus(), QProcess::NormalExit);
+            QCOMPARE(running.process().exitCode(), 0);
+            QCOMPARE(running.seen(), QStringList{QStringLiteral("main")});
+            QCOMPARE(inBackup(), QStringList());
+        }
+        MessageScript script;
+        StartProgram(folder.path());
+        EndDatabaseCheck();
+        QCOMPARE(script.count(), 0);
+        const QList<Backup::Generation> copies = Backup::list(QDir(folder.path()).filePath(QStringLiteral("Database.mdb")));
+        QCOMPARE(copies.size(), qsizetype(1));
+        QCOMPARE(copies.first().day, QDate::currentDate());
+        QCOMPARE(inBackup(), QStringList{QFileInfo(copies.first().path).fileName()});
     }
 };
 
