@@ -50,7 +50,12 @@ int RunProgram()
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("dayhoc-tool"))));
     if (!StartProgram(folder))
         return 0;
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    // While the folder's lock is still held: a start that follows at once finds
+    // no copy of this one's still being written, which its own day's copy would
+    // take for one cut short.
+    StopDatabaseCheck();
+    return exitCode;
 }
 
 } // namespace

@@ -12,8 +12,8 @@ bool StartProgram(const QString &programFolder);
 // ends the process (EndProcess).
 void EndProgram(int exitCode = 0);
 
-// After the event loop has ended: stops a day's copy of a server still under
-// way (StopDatabaseCheck), destroys every window, closes the database files
+// After the event loop has ended: stops the check or the day's copy still under
+// way (StopDatabaseCheck, unless the caller did already), destroys every window, closes the database files
 // (all writes are on disk), and ends the process at once. The platform's
 // own teardown after that (handing the clipboard over, leaving the desktop's
 // accessibility bus, unloading plugins) has nothing of the program's to keep,
