@@ -96,9 +96,12 @@ int RunGradesCommand(const QStringList &args)
         const QString folder = Database::folderOf(database);
 
         RecordCursor cursor;
-        const std::optional<qint16> subject = SubjectCode(cursor, database, o.subject);
-        if (!subject)
+        const std::optional<NamedSubject> named = SubjectNamed(cursor, database, o.subject);
+        if (!named)
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có môn học này !"));
+        // The tables are headed by the subject as the register names it.
+        const std::optional<qint16> subject = named->code;
+        o.subject = named->name;
         // "10a1" is the register's 10A1; a class it does not have would give a
         // table of zeros that looks like a class that never started.
         const std::optional<QString> className = ClassNamed(cursor, database, o.className);

@@ -4,13 +4,14 @@
 #include "Database.h"
 #include "FileContent.h"
 #include "FileWriter.h"
+#include "GradeTableQueries.h"
 #include "PictureJournal.h"
+#include "RecordCursor.h"
 #include "Schema.h"
 #include "Server.h"
 #include "ServerFiles.h"
 #include "Tcvn3.h"
 #include "Store.h"
-#include "TonePlacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -479,12 +480,9 @@ CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QStr
 
 qint16 SubjectCodeByName(const QString &databaseFile, const QString &name)
 {
-    QSqlQuery q = BoundQuery(Database::connection(databaseFile), QStringLiteral("SELECT Ma_mon, Ten_mon FROM Mon ORDER BY rowid"),
-                      {}, QStringLiteral("Mon"));
-    while (q.next())
-        if (SameTonePlacement(Tcvn3::fromStored(q.value(1).toString()), name))
-            return qint16(q.value(0).toInt());
-    return 0;
+    RecordCursor cursor;
+    const std::optional<NamedSubject> subject = SubjectNamed(cursor, databaseFile, name);
+    return subject ? subject->code : qint16(0);
 }
 
 QSqlQuery BoundQuery(QSqlDatabase db, const QString &sql, const QVariantList &values, const QString &what)

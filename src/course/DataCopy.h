@@ -43,8 +43,9 @@ struct CopyReport {
 CopyReport CopyNode(const QString &sourceFile, const NodeCodes &node, const QString &targetFile,
                     const NodeCodes &under, const PictureClashQuestion &ask = {});
 
-// The first subject of a file with this name (stored order; the tone marks of
-// "Hoà" and "Hòa" may stand in either place); 0 when none.
+// The code of the subject of a file with this name (SubjectNamed: exactly so,
+// else the one alike but for case, blanks and tone placement); 0 when none.
+// Two alike are refused (AppError).
 qint16 SubjectCodeByName(const QString &databaseFile, const QString &name);
 
 // Called after the copied rows of each table are written (tests make it fail there).

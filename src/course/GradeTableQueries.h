@@ -16,16 +16,30 @@ class RecordCursor;
 QStringList SubjectNames(RecordCursor &cursor, const QString &database);
 
 // Every class of the student register once, in the order first stored; a
-// student without a class gives a single blank.
+// student without a class gives a single blank. A class is its name form
+// (PlainText::nameForm): "10A1 " and "10A1" of an older file are one class;
+// "10A1" and "10a1" stay two, as the register stores and reads them.
 QStringList ClassNames(RecordCursor &cursor, const QString &database);
 
-// The class of the register spelled as given, or else the first one that is the
-// same but for the case of its letters or the place of its tone marks; none
-// when the register has no such class.
+// The class of the list spelled as given, or else the one that is the same but
+// for case, blanks or the place of its tone marks (LookUpName); none when the
+// register has no such class. Two such classes are refused (AppError).
 std::optional<QString> ClassNamed(RecordCursor &cursor, const QString &database, const QString &name);
 
-// The code of the first subject whose name is that text (the tone marks of
-// "Hoà" and "Hòa" may stand in either place).
+// Every text the register stores for a listed class ("10A1 ", "10A1"; for the
+// blank class an empty text stands for no class).
+QStringList ClassSpellings(RecordCursor &cursor, const QString &database, const QString &className);
+
+struct NamedSubject {
+    qint16 code = 0;
+    QString name; // as stored
+};
+
+// The subject of that name: the first stored exactly so, else the one that is
+// the same but for case, blanks or the place of tone marks ("tin học ",
+// "Tin học"). Two such subjects are refused (AppError naming both).
+std::optional<NamedSubject> SubjectNamed(RecordCursor &cursor, const QString &database, const QString &name);
+// Its code.
 std::optional<qint16> SubjectCode(RecordCursor &cursor, const QString &database, const QString &name);
 
 // The number of frames of a subject (its final test included): its rows of Noi_dung.
@@ -35,9 +49,11 @@ int SubjectFrameCount(RecordCursor &cursor, const QString &database, qint16 subj
 // register. A class text of blanks only stands for the students without a class,
 // which the class list shows as a single blank.
 std::vector<StudentResults> ClassResults(RecordCursor &cursor, const QString &database, qint16 subjectCode, const QString &className);
-// What ClassResults reads: the code, name and results text of each of them.
-// The condition on Hoc_sinh that picks a class's students, with one value: the
-// class name. The blank class (" ") is every student listed under it.
-QString ClassCondition(const QString &className);
+// The condition on Hoc_sinh that picks the students stored under any of the
+// class's spellings (ClassSpellings), by the index of classes; its values are
+// ClassValues, in that order.
+QString ClassCondition(const QStringList &spellings);
+QVariantList ClassValues(const QStringList &spellings);
 
-Query ClassResultsQuery(qint16 subjectCode, const QString &className);
+// What ClassResults reads: the code, name and results text of each of them.
+Query ClassResultsQuery(qint16 subjectCode, const QStringList &spellings);

@@ -33,8 +33,9 @@ std::vector<RoomStudent> RoomStudents(RecordCursor &cursor, const QString &datab
     q.columns = QStringLiteral("Hoc_sinh.Ma_hoc_sinh, Hoc_sinh.Ten_hoc_sinh, Diem_mon_hoc.Ket_qua");
     q.joins = QStringLiteral("LEFT JOIN Diem_mon_hoc ON Hoc_sinh.Ma_hoc_sinh = Diem_mon_hoc.Ma_hoc_sinh "
                              "AND Diem_mon_hoc.Ma_mon = ?");
-    q.condition = ClassCondition(className);
-    q.values = {subject, className};
+    const QStringList spellings = ClassSpellings(cursor, database, className);
+    q.condition = ClassCondition(spellings);
+    q.values = QVariantList{subject} + ClassValues(spellings);
     cursor.bind(database, q);
     std::vector<RoomStudent> students;
     QHash<qint32, size_t> placeOf;

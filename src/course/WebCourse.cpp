@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DataCopy.h"
 #include "FrameOrder.h"
+#include "GradeTableQueries.h"
 #include "StoredPath.h"
 #include "Numbers.h"
 #include "RecordCursor.h"
@@ -202,19 +203,21 @@ QJsonArray frameTests(RecordCursor &cursor, const QString &databaseFile, const F
 WebCourse ReadWebCourse(const QString &databaseFile, const QString &subjectName, const WebProgress &progress)
 {
     WebCourse course;
-    course.subjectName = subjectName;
-    course.subjectCode = SubjectCodeByName(databaseFile, subjectName);
-    if (course.subjectCode == 0)
-        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Tệp %1 không có môn %2.").arg(databaseFile, subjectName));
-    PictureFiles pictures(course, databaseFile);
     RecordCursor cursor;
+    // The package carries the subject's name as stored, however it was asked for.
+    const std::optional<NamedSubject> subject = SubjectNamed(cursor, databaseFile, subjectName);
+    if (!subject)
+        throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Tệp %1 không có môn %2.").arg(databaseFile, subjectName));
+    course.subjectName = subject->name;
+    course.subjectCode = subject->code;
+    PictureFiles pictures(course, databaseFile);
 
     cursor.bind(databaseFile, Query::matching(Schema::Mon::table, {{columnName(Schema::Mon::Ma_mon), course.subjectCode}}));
     const bool theory = cursor.yes(Schema::Mon::Ly_thuyet);
     cursor.close();
 
     const QList<FrameOrder::Frame> frames = FrameOrder::SubjectFrames(cursor, databaseFile, course.subjectCode);
-    course.packageChecksum = PackageChecksum(course.subjectCode, subjectName, frames);
+    course.packageChecksum = PackageChecksum(course.subjectCode, course.subjectName, frames);
 
     QJsonArray frameList;
     for (int i = 0; i < frames.size(); ++i) {
@@ -288,7 +291,7 @@ WebCourse ReadWebCourse(const QString &databaseFile, const QString &subjectName,
     course.data = QJsonObject{
         {QStringLiteral("package"), course.packageChecksum},
         {QStringLiteral("subject"), QJsonObject{{QStringLiteral("code"), int(course.subjectCode)},
-                                                {QStringLiteral("name"), subjectName},
+                                                {QStringLiteral("name"), course.subjectName},
                                                 {QStringLiteral("theory"), theory}}},
         {QStringLiteral("chapters"), chapters},
         {QStringLiteral("frames"), frameList},

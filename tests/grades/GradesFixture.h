@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
+
 namespace Fixture {
 
 inline const QString subject = QStringLiteral("Tin học cơ sở");
@@ -54,9 +56,14 @@ inline int scratchRows(TempDatabase &db)
 // The grade table over the fixture, shown.
 class GradeTable {
 public:
-    GradeTable()
+    // `more` adds to the fixture before the window opens.
+    explicit GradeTable(const std::function<void(TempDatabase &)> &more = {})
     {
         fill(db);
+        if (more) {
+            more(db);
+            Database::closeAll();
+        }
         RegisterGradesWindows();
         w = qobject_cast<BangDiem *>(Windows::touch(QStringLiteral("BangDiem")));
         w->show();

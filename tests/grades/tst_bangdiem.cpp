@@ -193,6 +193,50 @@ private slots:
         QCOMPARE(t.cell(0, 7), QStringLiteral("1"));
     }
 
+    // A subject typed in the box is found as the register names it, or alike but
+    // for case and blanks; an older file's "10A1 " is listed once, as 10A1, and
+    // its students are in the table.
+    void typedNamesOfAnOlderFile_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("alike");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("as listed") << subject << "" << "";
+        QTest::newRow("small letters and blanks") << " tin học  cơ sở" << "" << "";
+        QTest::newRow("the listed one of two alike") << subject << "TIN HỌC CƠ SỞ" << "";
+        QTest::newRow("two alike") << "tin học cơ sở" << "TIN HỌC CƠ SỞ"
+                                   << "Tên \"tin học cơ sở\" ứng với hai môn học: \"Tin học cơ sở\" và \"TIN HỌC CƠ SỞ\" !";
+    }
+    void typedNamesOfAnOlderFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, alike);
+        QFETCH(QString, refusal);
+        GradeTable t([&](TempDatabase &db) {
+            db.insert(QStringLiteral("Hoc_sinh"), {1006, QStringLiteral("Vũ Thị Giang"), QStringLiteral("10A1 "), QVariant(), 0, 2026});
+            db.insert(QStringLiteral("Diem_mon_hoc"), {1006, 1, QVariant(), QStringLiteral("1_9_1")});
+            if (!alike.isEmpty())
+                db.insert(QStringLiteral("Mon"), {3, alike, QVariant(), true, QVariant(), QVariant(), QVariant()});
+        });
+        QStringList classes;
+        for (int i = 0; i < t.w->Combo2->count(); ++i)
+            classes << t.w->Combo2->itemText(i);
+        QCOMPARE(classes, (QStringList{QStringLiteral("10A1"), QStringLiteral("10A2"), QStringLiteral(" ")}));
+        MessageScript messages;
+        t.build(typed, QStringLiteral("10A1"));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.last().title, QStringLiteral("Thông báo lỗi"));
+            QVERIFY2(messages.last().text.startsWith(refusal + QLatin1Char('\n')), qPrintable(messages.last().text));
+            QCOMPARE(t.grid().rowCount(), 0);
+            QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+            return;
+        }
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(t.grid().rowCount(), 3);
+        QCOMPARE(t.cell(2, 1), QStringLiteral("Vũ Thị Giang"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("subjectName");

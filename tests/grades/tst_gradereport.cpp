@@ -461,6 +461,61 @@ private slots:
         QVERIFY2(lines[1].startsWith(QStringLiteral("1002,Trần Thị Bình,")), qPrintable(lines[1]));
     }
 
+    // A register written by an older program holds "10A1 " beside "10A1": one
+    // class, and the subject is found however the teacher types it, unless two
+    // subjects are alike but for case and blanks.
+    void toolFindsEverySpellingOfTheClass_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("alike");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("as stored") << subject << "10A1" << "" << "";
+        QTest::newRow("small letters") << "tin học cơ sở" << "10A1" << "" << "";
+        QTest::newRow("outer and doubled blanks") << " Tin  học cơ sở " << " 10a1 " << "" << "";
+        QTest::newRow("exactly one of two alike") << subject << "10A1 " << "TIN HỌC CƠ SỞ" << "";
+        QTest::newRow("two alike")
+            << "tin học cơ sở" << "10A1" << "TIN HỌC CƠ SỞ"
+            << "dayhoc-tool: Tên \"tin học cơ sở\" ứng với hai môn học: \"Tin học cơ sở\" và \"TIN HỌC CƠ SỞ\" !\n";
+    }
+
+    void toolFindsEverySpellingOfTheClass()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, className);
+        QFETCH(QString, alike);
+        QFETCH(QString, refusal);
+        TempDatabase db;
+        fill(db);
+        db.insert(QStringLiteral("Hoc_sinh"), {1006, QStringLiteral("Vũ Thị Giang"), QStringLiteral("10A1 "), QVariant(), 0, 2026});
+        db.insert(QStringLiteral("Diem_mon_hoc"), {1006, 1, QVariant(), QStringLiteral("1_9_1 1_9_1 1_9_1 1_9_1")});
+        if (!alike.isEmpty())
+            db.insert(QStringLiteral("Mon"), {3, alike, QVariant(), true, QVariant(), QVariant(), QVariant()});
+        Database::closeAll();
+        const QString out = QDir(db.folder()).filePath(QStringLiteral("10A1.csv"));
+        QProcess tool;
+        tool.setWorkingDirectory(db.folder());
+        tool.start(QStringLiteral(DAYHOC_TOOL),
+                   QStringList{"grades", "export", "--subject", typed, "--class", className, "--frames", "4", out});
+        QVERIFY(tool.waitForFinished(60000));
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        if (!refusal.isEmpty()) {
+            QVERIFY2(err.endsWith(refusal), qPrintable(err));
+            QCOMPARE(tool.exitCode(), 1);
+            QVERIFY(!QFile::exists(out));
+            return;
+        }
+        QVERIFY2(tool.exitCode() == 0, qPrintable(err));
+        const QStringList lines = csvLines(out);
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[1].startsWith(QStringLiteral("1001,Nguyễn Văn An,")), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("1002,Trần Thị Bình,")), qPrintable(lines[2]));
+        QVERIFY2(lines[3].startsWith(QStringLiteral("1006,Vũ Thị Giang,")), qPrintable(lines[3]));
+        // Read only: the register keeps what the older program stored.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Lop FROM Hoc_sinh WHERE Ma_hoc_sinh = 1006")).toString(),
+                 QStringLiteral("10A1 "));
+    }
+
     void toolRefusals_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -40,6 +40,7 @@ private slots:
     void halvesToEvenAndLimitsAsInTheProgram();
     void keyboardSlipsLoseNothing();
     void markupInNamesShowsAsText();
+    void theSubjectTypedOtherwiseKeepsItsName();
     void exportRefusesUnknownSubject();
     void unfinishableSubjectsRefusedOrWarned();
     void lmsRefusalKeptAndSentAgain();
@@ -571,6 +572,27 @@ void TestWebPackage::markupInNamesShowsAsText()
     QCOMPARE(run[QStringLiteral("firstFrameText")].toString(), QStringLiteral("<script>alert(2)</script>"));
     QVERIFY(messageTexts(run).contains(QStringLiteral("Thông báo | Liều học này chưa (hoặc không) có bài kiểm tra\n"
                                                       "             bạn hãy chọn OK để tiếp tục")));
+}
+
+// Asked for in other letters and blanks, the package is the subject's and
+// carries its name as the register stores it.
+void TestWebPackage::theSubjectTypedOtherwiseKeepsItsName()
+{
+    DatabaseFile file;
+    file.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học"), QVariant(), -1, QVariant(), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Chuong_bai"), {1, 1, QStringLiteral("Chương 1"), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Muc"), {1, 1, 1, QStringLiteral("Mục 1"), QVariant(), QVariant()});
+    file.insert(QStringLiteral("Noi_dung"), {1, 1, 1, 1, QStringLiteral("Liều 1"), QVariant(), QStringLiteral("Bài"), 5, 1});
+    Database::closeAll();
+    const QString zip = QDir(file.folder()).filePath(QStringLiteral("goi.zip"));
+    QCOMPARE(runTool({QStringLiteral("export-web"), QStringLiteral("--subject"), QStringLiteral(" tin  HỌC "),
+                      QStringLiteral("--database"), file.path(), zip}),
+             3); // its one frame has no test
+    const QString dir = QDir(file.folder()).filePath(QStringLiteral("goi"));
+    QVERIFY(unzip(zip, dir));
+    const QJsonObject run = studentRun(dir, 7, QJsonArray{QJsonObject{{QStringLiteral("frame"), 0}, {QStringLiteral("tests"), QJsonArray()}}});
+    verifyClean(run);
+    QCOMPARE(run[QStringLiteral("title")].toString(), QStringLiteral("Tin học"));
 }
 
 void TestWebPackage::exportRefusesUnknownSubject()
