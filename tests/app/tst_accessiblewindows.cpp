@@ -85,7 +85,7 @@ private slots:
         });
         for (const char *name : {"Frm_ShowMucDich", "Frm_MCML", "Frm_ShowIcon", "Frm_HienSodo", "Frm_CopyData",
                                  "Frm_YeuCau", "Frm_XemYC", "BangDiem", "Frm_TL", "FrmNhap_HS", "Frm_KTMaHS",
-                                 "Frm_HienHinhHoc", "Frm_ChonDung1n", "Frm_Ghep34", "Frm_Ghep45", "Frm_ThongKeLieu",
+                                 "Frm_HienHinhHoc", "Frm_ChonDung1n", "Frm_Ghep34", "Frm_Ghep45", "Frm_ThongKeLieu", "Frm_PhongMay",
                                  "Frm_KiemTraMon"})
             QTest::newRow(name) << Opener([name](MainWindow &) { return touched(name); });
         QTest::newRow("Frm_MatKhau") << Opener([](MainWindow &) {
