@@ -129,9 +129,8 @@ private:
     static QTextCharFormat charFormat(const CharState &s, const Tables &t)
     {
         QTextCharFormat f;
-        const int font = t.fontIndex.value(s.font < 0 ? t.defaultFont : s.font, -1);
-        if (font >= 0 && !t.fonts[font].name.isEmpty())
-            f.setFontFamilies({t.fonts[font].name});
+        if (const Font *font = t.fontOf(s))
+            f.setFontFamilies({font->name});
         f.setFontPointSize(s.size / 2.0);
         if (s.bold)
             f.setFontWeight(QFont::Bold);
@@ -144,10 +143,10 @@ private:
         if (s.vertical)
             f.setVerticalAlignment(s.vertical > 0 ? QTextCharFormat::AlignSuperScript
                                                   : QTextCharFormat::AlignSubScript);
-        if (s.color > 0 && size_t(s.color) < t.colors.size() && t.colors[s.color].isValid())
-            f.setForeground(qColor(t.colors[s.color]));
-        if (s.background > 0 && size_t(s.background) < t.colors.size() && t.colors[s.background].isValid())
-            f.setBackground(qColor(t.colors[s.background]));
+        if (const Color *color = t.color(s.color))
+            f.setForeground(qColor(*color));
+        if (const Color *background = t.color(s.background))
+            f.setBackground(qColor(*background));
         return f;
     }
 

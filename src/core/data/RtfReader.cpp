@@ -447,9 +447,8 @@ private:
     static QByteArray charStyle(const CharState &s, const Tables &t)
     {
         QByteArray style;
-        const int font = t.fontIndex.value(s.font < 0 ? t.defaultFont : s.font, -1);
-        if (font >= 0 && !t.fonts[font].name.isEmpty()) {
-            QString family = t.fonts[font].name;
+        if (const Font *font = t.fontOf(s)) {
+            QString family = font->name;
             family.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char('<')).remove(QLatin1Char('>'));
             style += "font-family:'" + family.toUtf8() + "';";
         }
@@ -462,10 +461,10 @@ private:
             style += QByteArray(";text-decoration:") + (s.underline ? " underline" : "") + (s.strike ? " line-through" : "");
         if (s.vertical)
             style += s.vertical > 0 ? ";vertical-align:super" : ";vertical-align:sub";
-        if (s.color > 0 && size_t(s.color) < t.colors.size() && t.colors[s.color].isValid())
-            style += ";color:" + t.colors[s.color].name();
-        if (s.background > 0 && size_t(s.background) < t.colors.size() && t.colors[s.background].isValid())
-            style += ";background-color:" + t.colors[s.background].name();
+        if (const Color *color = t.color(s.color))
+            style += ";color:" + color->name();
+        if (const Color *background = t.color(s.background))
+            style += ";background-color:" + background->name();
         return style;
     }
 

@@ -74,6 +74,21 @@ struct Tables {
     std::vector<Color> colors;
     int defaultFont = 0;
     int codePage = 1252;
+
+    // The named font a state is in (the default font when it names none), or
+    // null when the table has no such font or it has no name.
+    const Font *fontOf(const CharState &state) const
+    {
+        const int at = fontIndex.value(state.font < 0 ? defaultFont : state.font, -1);
+        return at >= 0 && !fonts[size_t(at)].name.isEmpty() ? &fonts[size_t(at)] : nullptr;
+    }
+    // The colour at an index of the table, or null for the automatic colour
+    // and for an index the table does not have.
+    const Color *color(int index) const
+    {
+        return index > 0 && size_t(index) < colors.size() && colors[size_t(index)].isValid() ? &colors[size_t(index)]
+                                                                                             : nullptr;
+    }
 };
 
 // Joins a combining mark to the letter before it when one character holds both.
