@@ -124,34 +124,21 @@ Frm_CopyData::Frm_CopyData(QWidget *parent) : QDialog(parent)
     grid->setRowStretch(1, 3);
     grid->setRowStretch(3, 1);
 
-    connect(Cmd_Nguon, &QPushButton::clicked, this, [this] {
-        Trap([this] {
-            const QString file = chooseFile(QStringLiteral("Chọn tệp dữ liệu nguồn"));
-            if (!file.isEmpty())
-                openSource(file);
+    // Each side takes a file or a server's connection text; no answer leaves it as it was.
+    const auto opens = [this](QPushButton *button, QString (Frm_CopyData::*ask)(const QString &), const QString &title,
+                              void (Frm_CopyData::*open)(const QString &)) {
+        connect(button, &QPushButton::clicked, this, [this, ask, title, open] {
+            Trap([&] {
+                const QString database = (this->*ask)(title);
+                if (!database.isEmpty())
+                    (this->*open)(database);
+            });
         });
-    });
-    connect(Cmd_Dich, &QPushButton::clicked, this, [this] {
-        Trap([this] {
-            const QString file = chooseFile(QStringLiteral("Chọn tệp dữ liệu đích"));
-            if (!file.isEmpty())
-                openTarget(file);
-        });
-    });
-    connect(Cmd_NguonMayChu, &QPushButton::clicked, this, [this] {
-        Trap([this] {
-            const QString server = chooseServer(QStringLiteral("Chọn máy chủ nguồn"));
-            if (!server.isEmpty())
-                openSource(server);
-        });
-    });
-    connect(Cmd_DichMayChu, &QPushButton::clicked, this, [this] {
-        Trap([this] {
-            const QString server = chooseServer(QStringLiteral("Chọn máy chủ đích"));
-            if (!server.isEmpty())
-                openTarget(server);
-        });
-    });
+    };
+    opens(Cmd_Nguon, &Frm_CopyData::chooseFile, QStringLiteral("Chọn tệp dữ liệu nguồn"), &Frm_CopyData::openSource);
+    opens(Cmd_Dich, &Frm_CopyData::chooseFile, QStringLiteral("Chọn tệp dữ liệu đích"), &Frm_CopyData::openTarget);
+    opens(Cmd_NguonMayChu, &Frm_CopyData::chooseServer, QStringLiteral("Chọn máy chủ nguồn"), &Frm_CopyData::openSource);
+    opens(Cmd_DichMayChu, &Frm_CopyData::chooseServer, QStringLiteral("Chọn máy chủ đích"), &Frm_CopyData::openTarget);
     connect(Cmd_Chep, &QPushButton::clicked, this, [this] { Trap([this] { copySelected(); }); });
     connect(Cmd_Xoa, &QPushButton::clicked, this, [this] { Trap([this] { deleteSelected(); }); });
     connect(Cmd_ChepKQ, &QPushButton::clicked, this, [this] { Trap([this] { mergeResults(); }); });
