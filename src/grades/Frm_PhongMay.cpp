@@ -35,6 +35,7 @@ Frm_PhongMay::Frm_PhongMay(QWidget *parent)
     Grid->verticalHeader()->hide();
     Grid->setColumnCount(int(RoomHeadings().size()));
     Grid->setHorizontalHeaderLabels(RoomHeadings());
+    Grid->horizontalHeader()->setStretchLastSection(true);
     Label2->setAccessibleName(QStringLiteral("Lần đọc gần nhất"));
     Command1->setAutoDefault(false);
 
@@ -112,7 +113,6 @@ void Frm_PhongMay::refresh()
         }
     }
     Grid->resizeColumnsToContents();
-    Grid->horizontalHeader()->setStretchLastSection(true);
     Label1->setText(QStringLiteral("Môn: %1    Lớp: %2    Số học sinh: %3    Cần chú ý: %4")
                         .arg(m_subjectName, m_class.trimmed().isEmpty() ? QStringLiteral("(không có lớp)") : m_class)
                         .arg(rows.size())
