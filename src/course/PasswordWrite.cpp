@@ -1,12 +1,8 @@
 #include "PasswordWrite.h"
 
-#include "Database.h"
 #include "RecordCursor.h"
 #include "Schema.h"
 #include "Store.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 void WritePassword(Store &store, RecordCursor &row, int column, const QString &value)
 {
@@ -19,11 +15,11 @@ void WritePassword(Store &store, RecordCursor &row, int column, const QString &v
 
 bool HasSystemPasswordRow(const QString &database)
 {
-    QSqlQuery rows(Database::connection(database));
-    const QString table = Schema::QLHeThong::table;
-    if (!rows.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !rows.next())
-        Database::raise(rows.lastError(), table);
-    return rows.value(0).toInt() != 0;
+    RecordCursor rows;
+    rows.bind(database, Query::wholeTable(QString(Schema::QLHeThong::table)));
+    const bool has = !rows.atEOF();
+    rows.close();
+    return has;
 }
 
 void ClearSystemPassword(Store &store)
