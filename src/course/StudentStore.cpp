@@ -153,10 +153,6 @@ void addRows(Writes &w, const QList<StudentRow> &rows)
     }
 }
 
-} // namespace StudentStore
-
-namespace StudentStore {
-
 void addStudent(Store &store, RecordCursor &cursor, const StudentRow &row)
 {
     store.run(QStringLiteral("student.add"), [&](Writes &w) {
