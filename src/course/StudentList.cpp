@@ -5,7 +5,6 @@
 #include "StudentCode.h"
 #include "ToneFolding.h"
 
-
 namespace {
 
 enum Column { Code, Name, Class, Course, Sex, Year, ColumnCount };
@@ -182,9 +181,9 @@ std::optional<ListLine> ClassListReader::next(const TakenCodes &taken)
     const Csv::Record &r = *record;
     ListLine l;
     l.line = r.line;
-    if (r.unclosedQuote || !controlRefusal(r).isEmpty()) {
+    l.refusal = r.unclosedQuote ? QStringLiteral("Dấu ngoặc kép mở trên dòng này không được đóng") : controlRefusal(r);
+    if (!l.refusal.isEmpty()) {
         l.cells = r.fields;
-        l.refusal = r.unclosedQuote ? QStringLiteral("Dấu ngoặc kép mở trên dòng này không được đóng") : controlRefusal(r);
         return l;
     }
     // Every cell goes into a one-line name.
