@@ -131,7 +131,7 @@ QStringList RoomCells(const RoomRow &row, const QStringList &frameNames)
     if (row.retaking)
         marks << QStringLiteral("làm lại liều %1 đã %2 lần").arg(row.lastFrame).arg(row.lastAttempts - 1);
     if (row.idle)
-        marks << QStringLiteral("10 phút chưa có kết quả mới");
+        marks << QStringLiteral("%1 phút chưa có kết quả mới").arg(RoomIdleSeconds / 60);
     return {QString::number(row.code),
             row.name,
             current,
