@@ -6,6 +6,8 @@
 #include "ResultsText.h"
 #include "Schema.h"
 
+#include <QSet>
+
 namespace {
 
 struct Entry {
@@ -38,14 +40,14 @@ std::vector<RoomStudent> RoomStudents(RecordCursor &cursor, const QString &datab
     q.values = QVariantList{subject} + ClassValues(spellings);
     cursor.bind(database, q);
     std::vector<RoomStudent> students;
-    QHash<qint32, size_t> placeOf;
+    QSet<qint32> listed;
     for (; !cursor.atEOF(); cursor.moveNext()) {
         const qint32 code = cursor.integer(Code);
         // A student listed twice in the register, or with two rows of results,
         // is one student of the room: the first row counts, as the study reads it.
-        if (placeOf.contains(code))
+        if (listed.contains(code))
             continue;
-        placeOf.insert(code, students.size());
+        listed.insert(code);
         students.push_back({code, cursor.text(Name), cursor.text(Results)});
     }
     cursor.close();
