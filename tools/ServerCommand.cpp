@@ -56,23 +56,29 @@ int RunServerCommand(const QStringList &args)
         usage();
         return 2;
     }
-    try {
-        QString report;
-        if (action == QLatin1String("init")) {
-            Database::createOnServer(server);
-            report = QStringLiteral("%1: tables made\n").arg(Server::displayName(server));
-        } else if (action == QLatin1String("push")) {
-            const qint64 rows = ServerTransfer::push(files.first(), server, replace);
-            report = QStringLiteral("%1 -> %2: %3 rows\n").arg(files.first(), Server::displayName(server)).arg(rows);
-        } else {
-            const qint64 rows = ServerTransfer::pull(server, files.first(), replace);
-            report = QStringLiteral("%1 -> %2: %3 rows\n").arg(Server::displayName(server), files.first()).arg(rows);
+    const auto transfer = [&]() -> int {
+        try {
+            QString report;
+            if (action == QLatin1String("init")) {
+                Database::createOnServer(server);
+                report = QStringLiteral("%1: tables made\n").arg(Server::displayName(server));
+            } else if (action == QLatin1String("push")) {
+                const qint64 rows = ServerTransfer::push(files.first(), server, replace);
+                report = QStringLiteral("%1 -> %2: %3 rows\n").arg(files.first(), Server::displayName(server)).arg(rows);
+            } else {
+                const qint64 rows = ServerTransfer::pull(server, files.first(), replace);
+                report = QStringLiteral("%1 -> %2: %3 rows\n").arg(Server::displayName(server), files.first()).arg(rows);
+            }
+            Database::closeAll();
+            return WriteOutput(report.toUtf8());
+        } catch (const AppError &e) {
+            Database::closeAll();
+            std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(e.description()));
+            return 1;
         }
-        Database::closeAll();
-        return WriteOutput(report.toUtf8());
-    } catch (const AppError &e) {
-        Database::closeAll();
-        std::fprintf(stderr, "dayhoc-tool: %s\n", qPrintable(e.description()));
-        return 1;
-    }
+    };
+    // What is pulled takes the place of a file, maybe in a folder the program runs in.
+    if (action == QLatin1String("pull"))
+        return WriteHoldingFolderLock(files.first(), transfer);
+    return transfer();
 }

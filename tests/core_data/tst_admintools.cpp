@@ -151,6 +151,8 @@ private slots:
         QTest::newRow("import-mdb") << QStringList{"import-mdb", "old.mdb", "#"};
         QTest::newRow("tests import") << QStringList{"tests", "import", "--subject", "Tin", "--frame", "Liều", "--database", "@",
                                                      "bank.txt"};
+        QTest::newRow("server pull") << QStringList{"server", "pull", "@", "--database", "postgresql:///dayhoc-none",
+                                                    "--replace"};
     }
 
     void writingToolsRespectTheProgramsLock()
