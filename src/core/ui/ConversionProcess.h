@@ -18,10 +18,4 @@ using Limits = ConversionChild::Limits;
 // time or memory, or is stopped.
 OldDatabase::Converter converter(const QString &toolPath, Limits limits = {});
 
-// The log beside the database: "Database.chuyen-doi.log" for "Database.mdb".
-inline QString logPathFor(const QString &oldFile)
-{
-    return ConversionChild::logPathFor(oldFile);
-}
-
 } // namespace ConversionProcess
