@@ -8,7 +8,6 @@
 #include "RecordCursor.h"
 #include "ReportAverages.h"
 #include "ReportRenderer.h"
-#include "Server.h"
 #include "ServerFiles.h"
 #include "ToolCommands.h"
 
@@ -90,9 +89,7 @@ int RunGradesCommand(const QStringList &args)
     }
     const FontsApplication app; // a PDF report is laid out
     try {
-        const QString database = Database::key(o.database);
-        if (!Server::isServer(database) && !QFileInfo::exists(database))
-            throw AppError(ErrorNumber::DatabaseNotFound, QStringLiteral("Không có tệp %1").arg(o.database));
+        const QString database = ExistingDatabase(o.database);
         const QString folder = Database::folderOf(database);
 
         RecordCursor cursor;

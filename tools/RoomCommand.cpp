@@ -1,13 +1,10 @@
 #include "AppError.h"
-#include "Database.h"
 #include "GradeTableQueries.h"
 #include "RecordCursor.h"
 #include "RoomView.h"
-#include "Server.h"
 #include "ToolCommands.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -38,10 +35,7 @@ int RunRoomCommand(const QStringList &args)
         return 2;
     }
     try {
-        const QString given = values.value(QStringLiteral("--database"), FolderDatabase());
-        const QString database = Database::key(given);
-        if (!Server::isServer(database) && !QFileInfo::exists(database))
-            throw AppError(ErrorNumber::DatabaseNotFound, QStringLiteral("Không có tệp %1").arg(given));
+        const QString database = ExistingDatabase(values.value(QStringLiteral("--database"), FolderDatabase()));
         RecordCursor cursor;
         const std::optional<qint16> subject = SubjectCode(cursor, database, values.value(QStringLiteral("--subject")));
         if (!subject)

@@ -1,12 +1,10 @@
 #include "AppError.h"
 #include "DataCopy.h"
 #include "Database.h"
-#include "Server.h"
 #include "TestBank.h"
 #include "ToolCommands.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 
 // A frame's tests from a question bank (Aiken, GIFT, Moodle XML), and a frame's
@@ -89,8 +87,7 @@ int RunTestsCommand(const QStringList &args)
     const FontsApplication app; // rich texts are laid out, pictures read
     const QString database = Database::key(o.database);
     const auto run = [&] {
-        if (!Server::isServer(database) && !QFileInfo(database).isFile())
-            throw AppError(ErrorNumber::DatabaseNotFound, QStringLiteral("Không có tệp %1").arg(o.database));
+        ExistingDatabase(o.database);
         const qint16 subject = SubjectCodeByName(database, o.subject);
         if (subject == 0)
             throw AppError(ErrorNumber::DatabaseError, QStringLiteral("Không có môn học %1").arg(o.subject));

@@ -41,6 +41,10 @@ QString FolderDatabase();
 // arguments are not understood.
 QString DatabaseArgument(const QStringList &args);
 
+// The database a command works on, named as given: its key (Database::key).
+// Throws AppError "Không có tệp GIVEN" when it names a file that is not there.
+QString ExistingDatabase(const QString &given);
+
 // A command's write on a database, run while the tool holds the lock of the
 // database's folder (the one the program holds while it runs there): while the
 // program runs in that folder nothing is written. The refusal (or `refusal`

@@ -2,11 +2,13 @@
 
 #include "AppError.h"
 #include "DataFolder.h"
+#include "Database.h"
 #include "Fonts.h"
 #include "ProgramLock.h"
 #include "Server.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -33,6 +35,14 @@ QString DatabaseArgument(const QStringList &args)
     if (args.size() == 2 && args[0] == QLatin1String("--database"))
         return args[1];
     return QString();
+}
+
+QString ExistingDatabase(const QString &given)
+{
+    const QString database = Database::key(given);
+    if (!Server::isServer(database) && !QFileInfo(database).isFile())
+        throw AppError(ErrorNumber::DatabaseNotFound, QStringLiteral("Không có tệp %1").arg(given));
+    return database;
 }
 
 int WriteHoldingFolderLock(const QString &database, const std::function<int()> &write, const char *refusal)
