@@ -309,8 +309,6 @@ private slots:
         QVERIFY2(crossing.failure.isEmpty(), qPrintable(crossing.failure));
     }
 
-    // A recording holds only one student's results: a change of the course run
-    // inside it could wait for a recording that waits for it, so it is refused.
     // Which operation may run inside which: the outer one's lock must already
     // hold what the inner one needs.
     void anOuterLockCoversWhatItHolds_data()
@@ -328,6 +326,7 @@ private slots:
         QTest::newRow("recording: another student") << 2 << 4 << false;
         QTest::newRow("recording: its subject") << 2 << 1 << false;
     }
+
     void anOuterLockCoversWhatItHolds()
     {
         QFETCH(int, outer);
@@ -338,6 +337,8 @@ private slots:
         QCOMPARE(locks[outer].covers(locks[inner]), covered);
     }
 
+    // A recording holds only one student's results: a change of the course run
+    // inside it could wait for a recording that waits for it, so it is refused.
     void aWholeDatabaseWriteInsideARecordingIsRefused()
     {
         const QString database = freshRoom();
