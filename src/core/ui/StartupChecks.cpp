@@ -56,6 +56,19 @@ void noteCopyFault(const QString &fault)
     Messages::notice(QStringLiteral("Không sao lưu được cơ sở dữ liệu hôm nay:\n%1").arg(fault));
 }
 
+// The day's copy, on the worker: why it could not be made, or "" (a copy the
+// program's close stopped is no fault to tell).
+QString daysCopyFault(const QString &databaseName, const QDate &today, const std::stop_token &stop)
+{
+    try {
+        Backup::dailyCopy(databaseName, today, Backup::Generations, stop);
+    } catch (const AppError &e) {
+        if (!stop.stop_requested())
+            return e.description();
+    }
+    return {};
+}
+
 } // namespace
 
 BesideOutcome CheckAndCopy(const QString &databaseName, const QDate &today, std::stop_token stop)
@@ -70,12 +83,7 @@ BesideOutcome CheckAndCopy(const QString &databaseName, const QDate &today, std:
         return outcome; // the program closes: what was read found nothing, and no copy is begun
     if (report.state != Integrity::State::Whole && report.state != Integrity::State::Unfinished)
         return outcome; // busy or cut short since the first look: no copy of a file mid-write
-    try {
-        Backup::dailyCopy(databaseName, today, Backup::Generations, stop);
-    } catch (const AppError &e) {
-        if (!stop.stop_requested())
-            outcome.copyFault = e.description();
-    }
+    outcome.copyFault = daysCopyFault(databaseName, today, stop);
     return outcome;
 }
 
@@ -126,17 +134,11 @@ void BeginServerCopy(const QString &server, const QDate &today)
     } catch (const AppError &) {
         return; // the main window's load says that the server cannot be reached
     }
-    startBeside(
-        server,
-        [server, today](std::stop_token stop) {
-            BesideOutcome outcome;
-            try {
-                Backup::dailyCopy(server, today, Backup::Generations, stop);
-            } catch (const AppError &e) {
-                outcome.copyFault = e.description();
-            }
-            return outcome;
-        });
+    startBeside(server, [server, today](std::stop_token stop) {
+        BesideOutcome outcome;
+        outcome.copyFault = daysCopyFault(server, today, stop);
+        return outcome;
+    });
 }
 
 } // namespace
