@@ -33,18 +33,30 @@ QStringList items(QListWidget *list)
     return out;
 }
 
-// The damage falls among the students' requests, past the schema: the subject
-// list still reads, and only a check of every page finds it.
-void damageAmongTheRequests(TempDatabase &db)
+// A subject, and students' requests enough to fill pages well past the schema.
+void fillWithRequests(TempDatabase &db)
 {
     db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
     for (int code = 1; code <= 300; ++code)
         db.exec(QStringLiteral("INSERT INTO TT_Nguoc VALUES (?, 1, ?)"), {code, QString(300, QLatin1Char('x'))});
     Database::closeAll();
-    QFile f(db.path());
+}
+
+// Pages in the middle of the file overwritten.
+void damageTheMiddle(const QString &path)
+{
+    QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
     f.seek(f.size() / 2);
     f.write(QByteArray(4 * 4096, '\x5a'));
+}
+
+// The damage falls among the students' requests, past the schema: the subject
+// list still reads, and only a check of every page finds it.
+void damageAmongTheRequests(TempDatabase &db)
+{
+    fillWithRequests(db);
+    damageTheMiddle(db.path());
 }
 
 } // namespace
@@ -207,18 +219,10 @@ private slots:
     void theDaysCopyIsNotCheckedAgain()
     {
         TempDatabase db;
-        db.insert(QStringLiteral("Mon"), {1, QStringLiteral("Tin học cơ sở"), QVariant(), true});
-        for (int code = 1; code <= 300; ++code)
-            db.exec(QStringLiteral("INSERT INTO TT_Nguoc VALUES (?, 1, ?)"), {code, QString(300, QLatin1Char('x'))});
-        Database::closeAll();
+        fillWithRequests(db);
         const QString copy = Backup::dailyCopy(db.path(), QDate::currentDate());
         QVERIFY(!copy.isEmpty());
-        {
-            QFile f(copy);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            f.seek(f.size() / 2);
-            f.write(QByteArray(4 * 4096, '\x5a'));
-        }
+        damageTheMiddle(copy);
         const QByteArray marked = [&] {
             QFile f(copy);
             f.open(QIODevice::ReadOnly);
