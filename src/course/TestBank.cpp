@@ -207,15 +207,13 @@ QString nameIn(const QString &databaseName, const QString &table, std::initializ
     return c.atEOF() ? QString() : c.text(0);
 }
 
-// The names from the subject down to the frame, as a bank's category holds them.
-QStringList namesOf(const QString &databaseName, const FrameCodes &f)
+// The names from the chapter down to the frame, as the lists show its path.
+QStringList pathNamesOf(const QString &databaseName, const FrameCodes &f)
 {
-    namespace M = Schema::Mon;
     namespace C = Schema::Chuong_bai;
     namespace S = Schema::Muc;
     namespace N = Schema::Noi_dung;
     QStringList names;
-    names << nameIn(databaseName, M::table, {{columnName(M::Ma_mon), f.Ma_mon}}, columnName(M::Ten_mon));
     // A chapter's code is its subject's own, a section's its chapter's.
     names << nameIn(databaseName, C::table,
                     {{columnName(C::Ma_mon), f.Ma_mon}, {columnName(C::Ma_chuong_bai), f.Ma_chuong_bai}},
@@ -233,6 +231,14 @@ QStringList namesOf(const QString &databaseName, const FrameCodes &f)
                      {columnName(N::Ma_lieu), f.Ma_lieu}},
                     columnName(N::Ten_lieu));
     return names;
+}
+
+// The names from the subject down to the frame, as a bank's category holds them.
+QStringList namesOf(const QString &databaseName, const FrameCodes &f)
+{
+    namespace M = Schema::Mon;
+    return QStringList{nameIn(databaseName, M::table, {{columnName(M::Ma_mon), f.Ma_mon}}, columnName(M::Ten_mon))}
+           + pathNamesOf(databaseName, f);
 }
 
 Picture pictureFile(const QString &databaseName, const QString &programFolder, const QString &storedPath,
@@ -349,7 +355,7 @@ QList<NamedFrame> FramesNamed(const QString &databaseName, qint16 subject, const
     RecordCursor c;
     for (const FrameOrder::Frame &f : FrameOrder::SubjectFrames(c, databaseName, subject)) {
         const FrameCodes codes{f.Ma_mon, f.Ma_chuong_bai, f.Ma_muc, f.Ma_lieu};
-        const QStringList names = namesOf(databaseName, codes).mid(1); // chapter, [section,] frame
+        const QStringList names = pathNamesOf(databaseName, codes); // chapter, [section,] frame
         // The frame's own name (which may hold a '/'), or the last names of its path.
         bool fits = same(names.last(), name);
         if (!fits && wanted.size() > 1 && wanted.size() <= names.size()) {
