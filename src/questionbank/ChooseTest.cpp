@@ -1,6 +1,7 @@
 #include "BankReaders.h"
 
 #include "BankRichText.h"
+#include "Numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -30,7 +31,7 @@ qint64 wholeMark(const QString &text, qint64 least, const QString &leastReason, 
         m.refusal = QStringLiteral("điểm %1 quá lớn: ô Điểm giữ được đến 32767.").arg(t);
         return 0;
     }
-    const double rounded = std::nearbyint(mark); // the default rounding: halves to the even number
+    const double rounded = Numbers::RoundHalfEven(mark, 0);
     if (rounded < double(least)) {
         m.refusal = QStringLiteral("điểm %1 %2").arg(t, leastReason);
         return 0;
