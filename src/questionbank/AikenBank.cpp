@@ -21,9 +21,7 @@ Bank ReadAiken(const QString &text)
     ChooseParts parts;
     int start = 0;
     const auto leftOut = [&](int line, const QString &name, const QString &reason) {
-        Question q = LeftOut(QStringLiteral("Aiken"), name, QStringLiteral("Dòng %1: %2").arg(line).arg(reason));
-        q.line = line;
-        bank.questions << q;
+        bank.questions << LeftOutAt(QStringLiteral("Aiken"), name, line, reason);
     };
     QString all = text;
     all.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

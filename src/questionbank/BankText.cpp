@@ -203,4 +203,17 @@ Question LeftOut(const QString &bankKind, const QString &name, const QString &re
     return q;
 }
 
+Question AtLine(Question q, int line)
+{
+    q.line = line;
+    if (q.becomes == Becomes::Nothing && !q.reason.isEmpty())
+        q.reason = QStringLiteral("Dòng %1: %2").arg(line).arg(q.reason);
+    return q;
+}
+
+Question LeftOutAt(const QString &bankKind, const QString &name, int line, const QString &reason)
+{
+    return AtLine(LeftOut(bankKind, name, reason), line);
+}
+
 } // namespace QuestionBank

@@ -36,4 +36,10 @@ QString KindReason(const QString &bankKind);
 // A question left out: its kind, its name and why.
 Question LeftOut(const QString &bankKind, const QString &name, const QString &reason);
 
+// A question with the line it starts on in the file; one left out says that line
+// first in its reason ("Dòng 12: ...").
+Question AtLine(Question q, int line);
+// A question left out at a line of the file.
+Question LeftOutAt(const QString &bankKind, const QString &name, int line, const QString &reason);
+
 } // namespace QuestionBank

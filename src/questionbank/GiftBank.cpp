@@ -113,13 +113,6 @@ struct BlockLines {
     }
 };
 
-Question leftOutAt(const QString &kind, const QString &name, int line, const QString &reason)
-{
-    Question q = LeftOut(kind, name, QStringLiteral("Dòng %1: %2").arg(line).arg(reason));
-    q.line = line;
-    return q;
-}
-
 // One question of GIFT, its kind found as the LMS finds it: no braces a
 // description, empty braces an essay, '#' first a numerical question, a '~' among
 // the answers multiple choice, '=' with "->" matching, T/TRUE/F/FALSE (capitals)
@@ -143,19 +136,19 @@ Question readQuestion(const QString &block, const BlockLines &lines, const QStri
     const qsizetype open = text.indexOf(QLatin1Char('{'));
     const qsizetype close = text.indexOf(QLatin1Char('}'));
     if (open < 0 && close < 0)
-        return leftOutAt(QStringLiteral("description"), name.isEmpty() ? FirstWords(restore(text)) : name, first,
+        return LeftOutAt(QStringLiteral("description"), name.isEmpty() ? FirstWords(restore(text)) : name, first,
                          KindReason(QStringLiteral("description")));
     const Part stem = partOf(text.left(open >= 0 ? open : close), TextFormat::Auto);
     if (name.isEmpty())
         name = FirstWords(PlainOf(stem.text, stem.format));
     if (open < 0)
-        return leftOutAt(QStringLiteral("GIFT"), name, lines.at(block, base + close),
+        return LeftOutAt(QStringLiteral("GIFT"), name, lines.at(block, base + close),
                          QStringLiteral("có dấu } mà thiếu dấu { mở các câu trả lời."));
     if (close < 0)
-        return leftOutAt(QStringLiteral("GIFT"), name, lines.at(block, base + open),
+        return LeftOutAt(QStringLiteral("GIFT"), name, lines.at(block, base + open),
                          QStringLiteral("thiếu dấu } đóng các câu trả lời."));
     if (close < open)
-        return leftOutAt(QStringLiteral("GIFT"), name, lines.at(block, base + close),
+        return LeftOutAt(QStringLiteral("GIFT"), name, lines.at(block, base + close),
                          QStringLiteral("dấu } đứng trước dấu { mở các câu trả lời."));
     // Another brace after the answers: two questions with no blank line between
     // them (or two blanks in one question, which GIFT has not). The LMS would glue
@@ -166,7 +159,7 @@ Question readQuestion(const QString &block, const BlockLines &lines, const QStri
         return o < 0 ? c : (c < 0 ? o : std::min(o, c));
     }();
     if (again >= 0)
-        return leftOutAt(QStringLiteral("GIFT"), name, lines.at(block, base + again),
+        return LeftOutAt(QStringLiteral("GIFT"), name, lines.at(block, base + again),
                          QStringLiteral("thêm một khối câu trả lời sau khối đầu (dòng %1): hai câu hỏi không có dòng "
                                         "trống ngăn cách, hoặc một câu có hai chỗ trống, điều GIFT không có.")
                              .arg(lines.at(block, base + close)));
@@ -191,13 +184,7 @@ Question readQuestion(const QString &block, const BlockLines &lines, const QStri
     parts.mark = pointsComment;
 
     const auto kindLeftOut = [&](const QString &kind, const QString &reason) {
-        return leftOutAt(kind, name, first, reason);
-    };
-    const auto taken = [&](Question q) {
-        q.line = first;
-        if (q.becomes == Becomes::Nothing && !q.reason.isEmpty())
-            q.reason = QStringLiteral("Dòng %1: %2").arg(first).arg(q.reason);
-        return q;
+        return LeftOutAt(kind, name, first, reason);
     };
     if (trimmed.isEmpty())
         return kindLeftOut(QStringLiteral("essay"), KindReason(QStringLiteral("essay")));
@@ -216,7 +203,7 @@ Question readQuestion(const QString &block, const BlockLines &lines, const QStri
         parts.answers = {QStringLiteral("Đúng"), QStringLiteral("Sai")};
         parts.answerFormats = {TextFormat::Plain, TextFormat::Plain};
         parts.right = answer.startsWith(QLatin1Char('T')) ? 0 : 1;
-        return taken(ChooseTest(parts));
+        return AtLine(ChooseTest(parts), first);
     }
     parts.bankKind = QStringLiteral("multichoice");
     QList<double> weights;
@@ -230,7 +217,7 @@ Question readQuestion(const QString &block, const BlockLines &lines, const QStri
     parts.right = RightAnswer(weights, reason);
     if (parts.right < 0)
         return kindLeftOut(parts.bankKind, reason);
-    return taken(ChooseTest(parts));
+    return AtLine(ChooseTest(parts), first);
 }
 
 } // namespace

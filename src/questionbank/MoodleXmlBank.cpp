@@ -276,10 +276,7 @@ Bank ReadMoodleXml(const QByteArray &content)
             q = matching(question);
         else
             q = LeftOut(type, nameOf(partsOf(question, type)), KindReason(type));
-        q.line = question.lineNumber();
-        if (q.becomes == Becomes::Nothing)
-            q.reason = QStringLiteral("Dòng %1: %2").arg(q.line).arg(q.reason);
-        bank.questions << q;
+        bank.questions << AtLine(q, question.lineNumber());
     }
     // Every gap an entity left is named with the question it is in.
     for (const Gap &gap : externalEntityUses(content)) {
