@@ -10,7 +10,6 @@
 #include "Tcvn3.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -19,7 +18,6 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -72,19 +70,6 @@ QByteArray makeDocument(qsizetype size)
     return out;
 }
 
-// Best of a few runs, in seconds.
-double timeOf(const std::function<void()> &work, int runs = 3)
-{
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
-
 double mb(qsizetype bytes)
 {
     return bytes / (1024.0 * 1024.0);
@@ -111,17 +96,17 @@ int main(int argc, char *argv[])
     std::printf("document: %.1f MB RTF\n", mb(rtf.size()));
 
     qsizetype textSize = 0;
-    const double plain = timeOf([&] { textSize = Rtf::plainText(rtf).size(); });
+    const double plain = bestSeconds(3, [&] { textSize = Rtf::plainText(rtf).size(); });
     std::printf("plain text:      %7.3f s  %7.1f MB/s  (%lld characters)\n", plain, mb(rtf.size()) / plain,
                 (long long)textSize);
 
     QTextDocument doc;
-    const double full = timeOf([&] { Rtf::read(rtf, &doc); }, 2);
+    const double full = bestSeconds(2, [&] { Rtf::read(rtf, &doc); });
     std::printf("full document:   %7.3f s  %7.1f MB/s  (%d paragraphs)\n", full, mb(rtf.size()) / full,
                 doc.blockCount());
 
     QByteArray written;
-    const double write = timeOf([&] { written = Rtf::write(doc); }, 2);
+    const double write = bestSeconds(2, [&] { written = Rtf::write(doc); });
     std::printf("write document:  %7.3f s  %7.1f MB/s  (%.1f MB RTF written)\n", write, mb(written.size()) / write,
                 mb(written.size()));
 
@@ -131,7 +116,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     qint64 unrtfOut = 0;
-    const double other = timeOf([&] {
+    const double other = bestSeconds(3, [&] {
         QProcess p;
         p.setProgram(unrtf);
         p.setArguments({QStringLiteral("--text"), path});
