@@ -21,7 +21,9 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6sql6-s
           mtpaint
           libqt6sql6-psql libpq-dev postgresql
           # The Debian package: scripts/package.sh builds it, its test checks it.
-          dpkg-dev debhelper fakeroot lintian)
+          # adduser: the package depends on it; here, so that the package test
+          # installs it without fetching anything.
+          dpkg-dev debhelper fakeroot lintian adduser)
 # The web package's tests drive chromium from Node.js; a machine that has its
 # own Node.js keeps it.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
