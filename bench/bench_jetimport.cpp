@@ -2,6 +2,7 @@
 // file grown to 150 frames of 1 MB (its peak memory) and on the school test
 // file, beside mdb-export of the same tables; the Jet reader over the test
 // fixtures; the conversion and writing of 100,000 generated rows.
+#include "BenchProcess.h"
 #include "BenchTiming.h"
 #include "LargeJetFile.h"
 #include "JetConvert.h"
@@ -18,7 +19,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -103,14 +103,6 @@ double runSeconds(const QString &program, const QStringList &args)
     return t.nsecsElapsed() / 1e9;
 }
 
-// The largest resident memory of any child ended so far, children's children included, in MB.
-long childrenPeakMb()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
 // The whole command, as a user runs it, beside mdb-export of the same tables.
 void wholeCommand(const QString &tool, const QString &oldFile, const QStringList &tables, qint64 rows,
                   const char *what, int runs)
@@ -147,8 +139,7 @@ int main(int argc, char *argv[])
     const QStringList ourTables = {"Mon",     "Chuong_bai",   "Muc",      "Noi_dung", "QLHeThong", "Chon_dung_135",
                                    "Ghep_doi_34", "Ghep_doi_45", "Diem_mon_hoc", "Hoc_sinh", "Diem_TG",   "TT_Nguoc"};
 
-    // 150 frames of 1 MB each: memory must not grow with the file (measured
-    // first, while no other child has run).
+    // 150 frames of 1 MB each: memory must not grow with the file.
     {
         QTemporaryDir dir;
         const QString large = QDir(dir.path()).filePath(QStringLiteral("large.mdb"));
@@ -156,10 +147,11 @@ int main(int argc, char *argv[])
             std::printf("large file: the school test file is not the one the generator knows\n");
             return 1;
         }
-        const double seconds = runSeconds(tool, {QStringLiteral("import-mdb"), large, QDir(dir.path()).filePath(QStringLiteral("new.mdb"))});
-        const long peak = childrenPeakMb();
+        const Measure m = runTool(tool, {QStringLiteral("import-mdb"), large, QDir(dir.path()).filePath(QStringLiteral("new.mdb"))});
+        if (m.exitCode != 0)
+            std::printf("  (import-mdb of the large file ended with %d)\n", m.exitCode);
         std::printf("150 frames x 1 MB (old file %lld MB): import-mdb %.1f s, peak memory %ld MB (goal < 256 MB)\n",
-                    static_cast<long long>(QFileInfo(large).size() >> 20), seconds, peak);
+                    static_cast<long long>(QFileInfo(large).size() >> 20), m.seconds, m.peakKb / 1024);
         // mdb-export writes only the first 200,000 or so characters of each memo.
         wholeCommand(tool, large, ourTables, 152 + 19, "150 frames x 1 MB (mdb-export cuts each memo short)", 1);
     }
