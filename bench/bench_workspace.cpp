@@ -174,9 +174,8 @@ int main(int argc, char *argv[])
         editor->viewport()->repaint();
         times.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    report("keystroke to repaint, spelling on (median of 60)", times[times.size() / 2], 16);
-    report("keystroke to repaint, spelling on (slowest of 60)", times.back(), 16);
+    report("keystroke to repaint, spelling on (median of 60)", median(times), 16);
+    report("keystroke to repaint, spelling on (slowest of 60)", *std::max_element(times.begin(), times.end()), 16);
 
     Windows::closeAll();
     Database::closeAll();
