@@ -33,13 +33,16 @@ QList<FrameLimits> SubjectFrameLimits(RecordCursor &cursor, const QString &file,
     QList<FrameLimits> limits;
     for (const FrameOrder::Frame &f : frames) {
         using namespace Schema::Noi_dung;
-        cursor.bind(file, Query::matching(table, {{columnName(Ma_mon), f.Ma_mon},
-                                                  {columnName(Ma_chuong_bai), f.Ma_chuong_bai},
-                                                  {columnName(Ma_muc), f.Ma_muc},
-                                                  {columnName(Ma_lieu), f.Ma_lieu}}));
-        const QString coefficient = cursor.atEOF() || cursor.isNull(He_so)
+        // The coefficient alone: the frame's row also holds its whole rich text.
+        Query q = Query::matching(table, {{columnName(Ma_mon), f.Ma_mon},
+                                          {columnName(Ma_chuong_bai), f.Ma_chuong_bai},
+                                          {columnName(Ma_muc), f.Ma_muc},
+                                          {columnName(Ma_lieu), f.Ma_lieu}});
+        q.columns = QString(columnName(He_so));
+        cursor.bind(file, q);
+        const QString coefficient = cursor.atEOF() || cursor.isNull(0)
                                         ? QString()
-                                        : ResultsText::FormatCoefficient(float(cursor.number(He_so)));
+                                        : ResultsText::FormatCoefficient(float(cursor.number(0)));
         cursor.close();
         QList<double> points;
         QList<ScoredTest> tests;
