@@ -60,9 +60,7 @@ Bank ReadAiken(const QString &text)
                             .arg(letter, QChar(char16_t('A' + parts.answers.size() - 1))));
                 continue;
             }
-            Question q = ChooseTest(parts);
-            q.line = start;
-            bank.questions << q;
+            bank.questions << AtLine(ChooseTest(parts), start);
             continue;
         }
         if (open)
