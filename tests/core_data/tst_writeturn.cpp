@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <future>
 
 namespace {
 
@@ -173,6 +174,42 @@ private slots:
         delete p;
         QVERIFY2(took >= 1500, qPrintable(QString::number(took)));
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Diem_mon_hoc")).toInt(), 0);
+    }
+
+    // A write that waits for the start's check of the file is told in the
+    // same words as a wait for its turn, past a second only.
+    void aWaitForTheStartsCheckIsTold_data()
+    {
+        QTest::addColumn<int>("checkMs");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("1.6 s") << 1600 << true;
+        QTest::newRow("0.3 s") << 300 << false;
+    }
+    void aWaitForTheStartsCheckIsTold()
+    {
+        QFETCH(int, checkMs);
+        QFETCH(bool, told);
+        DatabaseFile db;
+        plantRoom(db, 1, 2);
+        std::promise<bool> verdict;
+        Database::checkBeside(db.path(), verdict.get_future().share());
+        QList<bool> notices;
+        WriteTurn::setWaitNotice([&](bool waiting) {
+            if (notices.isEmpty() || notices.last() != waiting)
+                notices << waiting;
+        });
+        QThread *check = QThread::create([&] {
+            QThread::msleep(ulong(checkMs));
+            verdict.set_value(false);
+        });
+        check->start();
+        const auto recorded = WriteFrameResult(Store::of(db.path()), firstStudent, {subject, 1, 1, 1}, 1, 7);
+        check->wait();
+        delete check;
+        WriteTurn::setWaitNotice({});
+        QCOMPARE(recorded, ResultsText::Verdict::First);
+        QCOMPARE(notices, told ? QList<bool>({true, false}) : QList<bool>());
+        QCOMPARE(db.column(QStringLiteral("SELECT Ket_qua FROM Diem_mon_hoc")), QStringList{QStringLiteral("1_7_1")});
     }
 
     // A wait past a second is told ("đang chờ"), once it begins and until it

@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <chrono>
 #include <optional>
 #include <sqlite3.h>
 
@@ -424,6 +425,15 @@ bool awaitCheck(const QString &fileName)
     if (it == besideChecks().cend())
         return false;
     const std::shared_future<bool> verdict = *it;
+    // A write asked for while the start still reads a large file waits as for
+    // its turn: past a second the window says so, and again now and then.
+    bool told = false;
+    while (verdict.wait_for(std::chrono::milliseconds(told ? 100 : 1000)) != std::future_status::ready) {
+        told = true;
+        WriteTurn::tellWaiting(true);
+    }
+    if (told)
+        WriteTurn::tellWaiting(false);
     const bool damaged = verdict.get();
     besideChecks().remove(key(fileName));
     if (damaged) {

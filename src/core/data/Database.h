@@ -72,7 +72,8 @@ bool isReadOnly(const QString &fileName);
 void checkBeside(const QString &fileName, std::shared_future<bool> damaged);
 // Waits for that check, if one runs, and takes its verdict (a damaged file's
 // open connection is closed, so that the next one is read-only); true when the
-// file was found damaged. Every write calls it before it begins.
+// file was found damaged. Every write calls it before it begins; a wait past a
+// second is told as a wait for the write's turn is (WriteTurn::setWaitNotice).
 bool awaitCheck(const QString &fileName);
 
 // How long a write waits for a lock held by another program before it fails.

@@ -147,6 +147,12 @@ void setWaitNotice(std::function<void(bool)> notice)
     waitNotice() = std::move(notice);
 }
 
+void tellWaiting(bool waiting)
+{
+    if (waitNotice())
+        waitNotice()(waiting);
+}
+
 Held::Held(const QString &absolutePath)
 {
     const int fd = handleOf(absolutePath);

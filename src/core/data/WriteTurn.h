@@ -31,6 +31,9 @@ int timeoutMs();
 // while it still waits (so a window can paint "đang chờ"), and false when the
 // wait ends, taken or not. Called on the waiting thread.
 void setWaitNotice(std::function<void(bool waiting)> notice);
+// Tells that notice (when one is set) from a wait of another kind that holds
+// a write back, in the same words.
+void tellWaiting(bool waiting);
 
 // The turn on a database file for as long as the object lives. Throws AppError
 // (DatabaseLocked) when the turn does not come within timeoutMs(). A file that
